@@ -1,0 +1,32 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace kestrova {
+
+// Fill colour, each component 0...1; `a` is opacity.
+struct ColorRGBA {
+    double r = 0.0;
+    double g = 0.0;
+    double b = 0.0;
+    double a = 0.0;
+
+    friend bool operator==(const ColorRGBA&, const ColorRGBA&) = default;
+};
+
+// One signal-strength class. Bands are cumulative: a stronger band's minimum
+// score is never below a weaker one's. Immutable value.
+struct CoverageBand {
+    std::string id;
+    std::string label;
+    int strength = 0;
+    double minimumScore = 0.0;
+    ColorRGBA colorRGBA;
+
+    friend bool operator==(const CoverageBand&, const CoverageBand&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const CoverageBand& band);
+
+}  // namespace kestrova

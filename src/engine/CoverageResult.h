@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/BearingSample.h"
+#include "engine/CoverageBand.h"
+#include "engine/SiteParameters.h"
+
+#include <vector>
+
+namespace kestrova {
+
+// The engine's output: the parameters as passed, the bands weakest first and one
+// sample per bearing in bearing order. Immutable value.
+struct CoverageResult {
+    SiteParameters siteParameters;
+    std::vector<CoverageBand> bands;
+    std::vector<BearingSample> bearingSamples;
+
+    friend bool operator==(const CoverageResult&, const CoverageResult&) = default;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,29 @@
+#include "geodesy/GeoCoordinate.h"
+
+#include <nlohmann/json.hpp>
+
+#include <ostream>
+
+namespace kestrova {
+
+std::ostream& operator<<(std::ostream& out, const GeoCoordinate& coordinate) {
+    return out << "(" << coordinate.latitude << ", " << coordinate.longitude << ")";
+}
+
+void to_json(nlohmann::json& json, const GeoCoordinate& coordinate) {
+    json = nlohmann::json{{"latitude", coordinate.latitude}, {"longitude", coordinate.longitude}};
+}
+
+void from_json(const nlohmann::json& json, GeoCoordinate& coordinate) {
+    auto number = [&json](const char* key) {
+        const auto& value = json.at(key);
+        if (!value.is_number()) {
+            throw nlohmann::json::type_error::create(
+                302, std::string("\"") + key + "\" must be a number", &json);
+        }
+        return value.get<double>();
+    };
+    coordinate = GeoCoordinate{number("latitude"), number("longitude")};
+}
+
+}  // namespace kestrova

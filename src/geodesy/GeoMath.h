@@ -1,0 +1,30 @@
+#pragma once
+
+#include "geodesy/GeoCoordinate.h"
+
+// Spherical-earth arithmetic. Pure functions: thread-safe, no allocation, no failure.
+namespace kestrova::GeoMath {
+
+inline constexpr double pi = 3.141592653589793;
+inline constexpr double earthRadiusMeters = 6371000.0;
+// Radio paths bend with the atmosphere; k = 4/3 is the standard refraction factor.
+inline constexpr double effectiveEarthRadiusMeters = earthRadiusMeters * 4.0 / 3.0;
+
+constexpr double degreesToRadians(double degrees) { return degrees * pi / 180.0; }
+constexpr double radiansToDegrees(double radians) { return radians * 180.0 / pi; }
+
+// Haversine great-circle distance on earthRadiusMeters.
+double distanceMeters(const GeoCoordinate& from, const GeoCoordinate& to);
+
+// Initial bearing from `from` to `to`, degrees clockwise from true north, in [0, 360).
+double initialBearingDegrees(const GeoCoordinate& from, const GeoCoordinate& to);
+
+// Point reached along the great circle; longitude normalised to [-180, 180).
+GeoCoordinate destination(const GeoCoordinate& from, double bearingDegrees, double distanceMeters);
+
+// Height by which the (k = 4/3) earth rises above the chord between two path ends.
+constexpr double earthBulgeMeters(double d1, double d2) {
+    return d1 * d2 / (2.0 * effectiveEarthRadiusMeters);
+}
+
+}  // namespace kestrova::GeoMath
