@@ -41,6 +41,9 @@ LoopbackTileServer::LoopbackTileServer() : server_(std::make_unique<httplib::Ser
     if (port_ <= 0) throw std::runtime_error("loopback tile server could not bind to 127.0.0.1");
     // The socket is already listening, so requests queue until the loop accepts them.
     listener_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() does nothing to a server whose loop has not started yet, so the
+    // destructor could wait for ever: return only once the loop runs.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LoopbackTileServer::~LoopbackTileServer() {
