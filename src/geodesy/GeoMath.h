@@ -22,6 +22,19 @@ double initialBearingDegrees(const GeoCoordinate& from, const GeoCoordinate& to)
 // Point reached along the great circle; longitude normalised to [-180, 180).
 GeoCoordinate destination(const GeoCoordinate& from, double bearingDegrees, double distanceMeters);
 
+// Many destinations along one bearing from one start: the trigonometry of the
+// start and the bearing is done once. Gives bit-for-bit what destination() gives.
+class GreatCircleWalk {
+public:
+    GreatCircleWalk(const GeoCoordinate& from, double bearingDegrees);
+    GeoCoordinate at(double distanceMeters) const;
+
+private:
+    double lambda1_;
+    double sinPhi1_, cosPhi1_;
+    double sinTheta_, cosTheta_;
+};
+
 // Height by which the (k = 4/3) earth rises above the chord between two path ends.
 constexpr double earthBulgeMeters(double d1, double d2) {
     return d1 * d2 / (2.0 * effectiveEarthRadiusMeters);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/ElevationProviding.h"
+#include "engine/TerrainProfile.h"
+
+#include <atomic>
+#include <memory>
+
+namespace kestrova {
+
+// Builds a terrain profile along one great-circle path by asking an elevation
+// source for every sample. Immutable: safe to share between threads as long as
+// the elevation source is (which ElevationProviding requires).
+class TerrainProfileSampler {
+public:
+    explicit TerrainProfileSampler(std::shared_ptr<ElevationProviding> elevationProvider);
+
+    // `sampleCount` >= 2 samples, both ends included, evenly spaced out to
+    // `distanceMeters`. An elevation failure propagates unchanged. When `stop` is
+    // given and becomes true, the walk gives up early by throwing Stopped.
+    TerrainProfile sampleProfile(const GeoCoordinate& origin, double bearingDegrees, double distanceMeters,
+                                 int sampleCount, double transmitterAntennaHeightAGL,
+                                 double receiverAntennaHeightAGL, double frequencyMHz,
+                                 const std::atomic<bool>* stop = nullptr) const;
+
+    struct Stopped {};
+
+    const std::shared_ptr<ElevationProviding>& elevationProvider() const { return elevationProvider_; }
+
+private:
+    std::shared_ptr<ElevationProviding> elevationProvider_;
+};
+
+}  // namespace kestrova
