@@ -17,6 +17,7 @@ LoopbackTileServer::LoopbackTileServer() : server_(std::make_unique<httplib::Ser
         ScriptedResponse scripted = nextResponse(request.matches[1], request.get_header_value("User-Agent"));
         if (scripted.delay.count() > 0 && !pauseUnlessStopping(scripted.delay)) return;
         response.status = scripted.status;
+        if (!scripted.location.empty()) response.set_header("Location", scripted.location);
         if (scripted.fault == ScriptedResponse::BodyFault::none) {
             response.set_content(std::string(scripted.body.begin(), scripted.body.end()), "application/octet-stream");
             return;
