@@ -67,10 +67,11 @@ double SRTMElevationProvider::elevationMeters(const GeoCoordinate& at) {
 }
 
 SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& corner, std::promise<Outcome>& promise) {
+    // Ends the download (erasing cannot throw, so it goes first) and records its outcome.
     const auto settle = [&](auto&& updateTables) {
         const std::lock_guard lock(mutex_);
-        updateTables();
         inFlightDownloads_.erase(corner);
+        updateTables();
     };
     try {
         const std::string key = SRTMTileNaming::tileKey(corner);
