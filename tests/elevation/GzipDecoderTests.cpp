@@ -30,6 +30,14 @@ TEST(GzipDecoderTest, DecodesATileMuchSmallerThanTheHint) {
     EXPECT_EQ(GzipDecoder::decompress(GzipWriting::gzip(tile), tileHint), tile);
 }
 
+TEST(GzipDecoderTest, DecodesATileExactlyTheSizeOfTheHint) {
+    // ISIZE = hint = 25 934 402: the first buffer is filled exactly, which counts as
+    // not fitting, and the data comes back from the 2C attempt.
+    const auto tile = testing::SyntheticTerrain::tileBytes(36, -119, 3601);
+    ASSERT_EQ(tile.size(), static_cast<std::size_t>(tileHint));
+    EXPECT_TRUE(GzipDecoder::decompress(GzipWriting::gzip(tile), tileHint) == tile);
+}
+
 // The capacity ladder: C from ISIZE (or the hint when ISIZE is 0), never below the
 // hint, then 2C, 4C, 8C; output that fills a buffer exactly has not fitted.
 struct LadderCase {
