@@ -1,0 +1,71 @@
+#pragma once
+
+#include "cb/CBAntenna.h"
+#include "cb/CBChannel.h"
+#include "cb/CBGainBasis.h"
+#include "cb/CBPolarization.h"
+#include "cb/CBSetupCategory.h"
+#include "engine/CoverageBand.h"
+#include "engine/SiteParameters.h"
+#include "geodesy/GeoCoordinate.h"
+
+#include <iosfwd>
+#include <optional>
+
+namespace kestrova {
+
+// One CB station: installation, antenna, gain basis, mount height, power,
+// channel and the assumptions about the receiving end. Every field can be
+// changed; the power goes through setPowerWatts so that it never exceeds
+// CBPower::maxAppWatts. Plain value: safe to copy between threads.
+class CBSetup {
+public:
+    // Without a mount height, the category's default mount height is used. The
+    // power is stored clamped to the application limit.
+    CBSetup(CBSetupCategory category, CBAntenna antenna, CBGainBasis gainBasis,
+            std::optional<double> mountHeightMeters, double powerWatts, CBChannel channel,
+            CBPolarization receiverPolarization, double dipoleAxisBearingDegrees);
+
+    CBSetupCategory category;
+    CBAntenna antenna;
+    CBGainBasis gainBasis;
+    double mountHeightMeters;
+
+private:
+    double powerWatts_;
+
+public:
+    CBChannel channel;
+    CBPolarization receiverPolarization;
+    // Bearing of a horizontal dipole's wire; used only by that pattern.
+    double dipoleAxisBearingDegrees;
+
+    // Transmit power in watts, used unchanged whatever the power type; <= 1000.
+    double powerWatts() const { return powerWatts_; }
+    // Stores min(CBPower::maxAppWatts, watts).
+    void setPowerWatts(double watts);
+
+    double gainDbi() const { return antenna.gainDbi(gainBasis); }
+    // 0 when the polarizations match, else the cross-polarization loss.
+    double polarizationLossDb() const;
+    // The antenna pattern towards a bearing (0 for omnidirectional antennas).
+    double gainOffsetDb(double towardBearingDegrees) const;
+    // Height of the radiating centre above ground.
+    double effectiveHeightMeters() const;
+    // Power plus antenna gain; neither the polarization loss nor the pattern is included.
+    double eirpDbm() const;
+
+    // The engine's input for this station; the polarization mismatch is charged
+    // to the receiving side.
+    SiteParameters siteParameters(const GeoCoordinate& location, double maxRangeKm, double receiverHeightMeters,
+                                  double receiverGainDbi) const;
+
+    // Range over flat open ground at which `band` is still met; no pattern offset.
+    double flatGroundRangeKm(const CoverageBand& band, double receiverHeightMeters, double receiverGainDbi) const;
+
+    friend bool operator==(const CBSetup&, const CBSetup&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const CBSetup& setup);
+
+}  // namespace kestrova
