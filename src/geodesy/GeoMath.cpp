@@ -11,8 +11,9 @@ double distanceMeters(const GeoCoordinate& from, const GeoCoordinate& to) {
     const double deltaPhi = phi2 - phi1;
     const double sinHalfLambda = std::sin(deltaLambda / 2.0);
     const double sinHalfPhi = std::sin(deltaPhi / 2.0);
-    const double a = std::cos(phi1) * std::cos(phi2) * sinHalfLambda * sinHalfLambda
-                     + sinHalfPhi * sinHalfPhi;
+    const double sinSquaredHalfLambda = sinHalfLambda * sinHalfLambda;
+    const double sinSquaredHalfPhi = sinHalfPhi * sinHalfPhi;
+    const double a = std::cos(phi1) * std::cos(phi2) * sinSquaredHalfLambda + sinSquaredHalfPhi;
     const double c = 2.0 * std::atan2(std::sqrt(a), std::sqrt(1.0 - a));
     return earthRadiusMeters * c;
 }
