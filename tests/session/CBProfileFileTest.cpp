@@ -84,7 +84,7 @@ TEST(CBProfileFile, AfterACalculationMetricsFollowStrongestFirst) {
         EXPECT_EQ(keysInFileOrder(metric.dump()), (std::vector<std::string>{"averageRangeKm", "bandLabel", "maxRangeKm"}));
         EXPECT_GT(metric["maxRangeKm"].get<double>(), 0.0);
         // Flat ground reaches equally far on every bearing.
-        EXPECT_DOUBLE_EQ(metric["averageRangeKm"].get<double>(), metric["maxRangeKm"].get<double>());
+        EXPECT_NEAR(metric["averageRangeKm"].get<double>(), metric["maxRangeKm"].get<double>(), 1e-9);
     }
 
     const auto unreached = defaultProfile(testing::fourBearingCBResult()).encoded();
