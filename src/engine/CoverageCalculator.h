@@ -37,6 +37,9 @@ public:
     CoverageResult computeCoverage(const SiteParameters& parameters, const PropagationModel& model,
                                    std::vector<CoverageBand> bands, const GainOffset& gainOffsetDbForBearing = {},
                                    const Progress& progress = {}) const;
+
+    // Runs the built-in model and bands named by `parameters.propagationModel`, with no gain offset.
+    CoverageResult computeCoverage(const SiteParameters& parameters, const Progress& progress = {}) const;
 };
 
 }  // namespace kestrova

@@ -1,0 +1,12 @@
+#include "engine/CoverageCalculator.h"
+#include "engine/PropagationModelCatalog.h"
+#include "engine/PropagationModelFactory.h"
+
+namespace kestrova {
+
+CoverageResult CoverageCalculator::computeCoverage(const SiteParameters& parameters, const Progress& progress) const {
+    const std::unique_ptr<PropagationModel> model = PropagationModelFactory::make(parameters.propagationModel);
+    return computeCoverage(parameters, *model, bands(parameters.propagationModel), {}, progress);
+}
+
+}  // namespace kestrova

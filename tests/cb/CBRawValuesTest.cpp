@@ -1,0 +1,80 @@
+#include "cb/CBAzimuthPattern.h"
+#include "cb/CBGainBasis.h"
+#include "cb/CBPolarization.h"
+#include "cb/CBPowerMode.h"
+#include "cb/CBSetupCategory.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kestrova {
+namespace {
+
+// Every case in declared order with its raw value: allCases follows that order,
+// each raw value converts back to its case, and near misses convert to nothing.
+template <typename E>
+void expectRawValues(const std::vector<std::pair<E, std::string>>& expected) {
+    const auto& cases = allCases<E>();
+    ASSERT_EQ(cases.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& [value, raw] = expected[i];
+        SCOPED_TRACE(raw);
+        EXPECT_EQ(cases[i], value);
+        EXPECT_EQ(rawValue(value), raw);
+        EXPECT_EQ(fromRawValue<E>(raw), value);
+
+        std::string upper = raw;
+        upper[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(upper[0])));
+        EXPECT_EQ(fromRawValue<E>(upper), std::nullopt);
+        EXPECT_EQ(fromRawValue<E>(raw + " "), std::nullopt);
+        EXPECT_EQ(fromRawValue<E>(raw.substr(1)), std::nullopt);
+    }
+    EXPECT_EQ(fromRawValue<E>(""), std::nullopt);
+}
+
+TEST(CBRawValuesTest, PowerMode) {
+    expectRawValues<CBPowerMode>(
+        {{CBPowerMode::amCarrier, "amCarrier"}, {CBPowerMode::ssbPEP, "ssbPEP"}, {CBPowerMode::custom, "custom"}});
+    EXPECT_EQ(fromRawValue<CBPowerMode>("AMCARRIER"), std::nullopt);
+}
+
+TEST(CBRawValuesTest, SetupCategory) {
+    expectRawValues<CBSetupCategory>({{CBSetupCategory::mobile, "mobile"}, {CBSetupCategory::base, "base"}});
+    EXPECT_EQ(fromRawValue<CBSetupCategory>("MOBILE"), std::nullopt);
+}
+
+TEST(CBRawValuesTest, GainBasis) {
+    expectRawValues<CBGainBasis>({{CBGainBasis::realisticEstimate, "realisticEstimate"},
+                                  {CBGainBasis::manufacturerClaim, "manufacturerClaim"}});
+}
+
+TEST(CBRawValuesTest, Polarization) {
+    expectRawValues<CBPolarization>({{CBPolarization::vertical, "vertical"}, {CBPolarization::horizontal, "horizontal"}});
+}
+
+TEST(CBRawValuesTest, AzimuthPattern) {
+    expectRawValues<CBAzimuthPattern>({{CBAzimuthPattern::omnidirectional, "omnidirectional"},
+                                       {CBAzimuthPattern::horizontalDipole, "horizontalDipole"}});
+}
+
+TEST(CBRawValuesTest, DisplayTextsAndConstants) {
+    EXPECT_EQ(displayName(CBSetupCategory::mobile), "Mobile (vehicle)");
+    EXPECT_EQ(displayName(CBSetupCategory::base), "Base station");
+    EXPECT_EQ(mountHeightLabel(CBSetupCategory::mobile), "Mount height on vehicle");
+    EXPECT_EQ(mountHeightLabel(CBSetupCategory::base), "Mount height (base of antenna)");
+    EXPECT_EQ(defaultMountHeightMeters(CBSetupCategory::mobile), 1.524);
+    EXPECT_EQ(defaultMountHeightMeters(CBSetupCategory::base), 7.62);
+    EXPECT_EQ(displayName(CBGainBasis::realisticEstimate), "Realistic estimate");
+    EXPECT_EQ(displayName(CBGainBasis::manufacturerClaim), "Manufacturer claim (where published)");
+    EXPECT_EQ(displayName(CBPolarization::vertical), "Vertical (typical mobile whip)");
+    EXPECT_EQ(displayName(CBPolarization::horizontal), "Horizontal");
+    EXPECT_EQ(CBPolarizations::crossPolarizationLossDb, 20.0);
+    EXPECT_EQ(CBAzimuthPatterns::nullFloorDb, -25.0);
+}
+
+}  // namespace
+}  // namespace kestrova
