@@ -84,6 +84,7 @@ CoverageResult CoverageCalculator::computeCoverage(const SiteParameters& paramet
             try {
                 BearingSample sample = computeBearing(i);
                 std::lock_guard lock(collectMutex);
+                if (firstError) return;  // the collection ended with the first failure
                 samples[static_cast<std::size_t>(i)] = std::move(sample);
                 ++completed;
                 if (progress) progress(static_cast<double>(completed) / static_cast<double>(bearingCount));

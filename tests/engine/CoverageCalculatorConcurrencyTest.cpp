@@ -1,0 +1,120 @@
+#include "engine/CoverageCalculator.h"
+
+#include "engine/SimpleLOSModel.h"
+#include "support/FakeElevationSources.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+namespace kestrova {
+namespace {
+
+using namespace kestrova::testing;
+
+const GeoCoordinate site{47.0, 8.0};
+
+SiteParameters station() {
+    return SiteParameters{site, 10.0, 0.0, 4.0, 27.185, 12.0, PropagationModelType::simpleLineOfSight, 2.0, 0.0};
+}
+
+const std::vector<CoverageBand> bands{{"los.marginal", "Partial", 0, 0.0, {1, 1, 0, 0.5}},
+                                      {"los.clear", "Full", 1, 60.0, {0, 1, 0, 0.5}}};
+
+// Rolling hills, different on every bearing.
+double hills(const GeoCoordinate& at) {
+    return 300.0 + 80.0 * std::sin((at.latitude - site.latitude) * 900.0)
+           + 60.0 * std::cos((at.longitude - site.longitude) * 700.0);
+}
+
+CoverageCalculator smallFan(std::shared_ptr<ElevationProviding> provider) {
+    CoverageCalculator calculator(std::move(provider));
+    calculator.bearingCount = 24;
+    calculator.samplesPerBearing = 30;
+    calculator.workerCount = 4;
+    return calculator;
+}
+
+TEST(CoverageCalculatorConcurrency, OutOfOrderAnswersGiveTheSameResultAsOneThread) {
+    auto reference = smallFan(std::make_shared<FunctionElevation>(hills));
+    reference.workerCount = 1;
+    const auto expected = reference.computeCoverage(station(), SimpleLOSModel(), bands);
+
+    const auto scrambled = smallFan(std::make_shared<ScramblingElevation>(std::make_shared<FunctionElevation>(hills),
+                                                                          std::chrono::microseconds(100)));
+    const auto result = scrambled.computeCoverage(station(), SimpleLOSModel(), bands);
+    EXPECT_EQ(result, expected);
+    // The terrain really differs between bearings, so a mix-up would show.
+    EXPECT_NE(expected.bearingSamples[0].bandBoundaries, expected.bearingSamples[7].bandBoundaries);
+}
+
+TEST(CoverageCalculatorConcurrency, ProgressIsReportedOnceAtATimeInIncreasingOrder) {
+    const auto calculator = smallFan(std::make_shared<ScramblingElevation>(std::make_shared<FlatElevation>(0.0),
+                                                                           std::chrono::microseconds(50)));
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
+    std::vector<double> reports;  // written only inside progress, which never overlaps itself
+    (void)calculator.computeCoverage(station(), SimpleLOSModel(), bands, {}, [&](double fraction) {
+        if (inside.fetch_add(1) != 0) overlapped = true;
+        reports.push_back(fraction);
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        inside.fetch_sub(1);
+    });
+    EXPECT_FALSE(overlapped);
+    ASSERT_EQ(reports.size(), 24u);
+    for (std::size_t k = 0; k < reports.size(); ++k) EXPECT_EQ(reports[k], static_cast<double>(k + 1) / 24.0);
+}
+
+TEST(CoverageCalculatorConcurrency, FirstFailureIsRethrownAndNoResultIsProduced) {
+    // Only the bearings around due east fail (bearing 90 is the seventh of 24).
+    auto failing = std::make_shared<FailingElevation>(
+        std::make_shared<FlatElevation>(0.0),
+        [](const GeoCoordinate& at) {
+            return at.longitude > site.longitude + 0.01 && std::abs(at.latitude - site.latitude) < 0.01;
+        },
+        "tile N47E008 could not be read");
+    const auto calculator = smallFan(failing);
+    std::atomic<int> reports{0};
+    std::atomic<bool> finished{false};
+    try {
+        (void)calculator.computeCoverage(station(), SimpleLOSModel(), bands, {}, [&](double fraction) {
+            ++reports;
+            if (fraction == 1.0) finished = true;
+        });
+        ADD_FAILURE() << "the calculation returned a result";
+    } catch (const FakeElevationFailure& failure) {
+        EXPECT_STREQ(failure.what(), "tile N47E008 could not be read");
+    }
+    EXPECT_LT(reports.load(), 24);
+    EXPECT_FALSE(finished);
+}
+
+TEST(CoverageCalculatorConcurrency, FailureEverywhereStopsHandingOutBearingsAndNeverHangs) {
+    for (int workers : {1, 2, 16}) {
+        SCOPED_TRACE(workers);
+        auto counting = std::make_shared<CountingElevation>(std::make_shared<FailingElevation>(
+            std::make_shared<FlatElevation>(0.0), [](const GeoCoordinate& at) { return !(at == site); }));
+        CoverageCalculator calculator(counting);
+        calculator.bearingCount = 8;  // fewer bearings than some worker counts
+        calculator.workerCount = workers;
+        EXPECT_THROW((void)calculator.computeCoverage(station(), SimpleLOSModel(), bands), FakeElevationFailure);
+        // Each worker gets through at most one bearing, which fails at its second sample.
+        EXPECT_LE(counting->calls(), 2L * std::min(workers, 8));
+    }
+}
+
+TEST(CoverageCalculatorConcurrency, OneCalculatorRunsSeveralCalculationsAtOnce) {
+    const auto calculator = smallFan(std::make_shared<FunctionElevation>(hills));
+    CoverageResult first, second;
+    {
+        std::jthread a([&] { first = calculator.computeCoverage(station(), SimpleLOSModel(), bands); });
+        std::jthread b([&] { second = calculator.computeCoverage(station(), SimpleLOSModel(), bands); });
+    }
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first.bearingSamples.size(), 24u);
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,89 @@
+#include "engine/SimpleLOSModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace kestrova {
+namespace {
+
+constexpr double cbMHz = 27.185;
+
+SiteParameters anySite() {
+    return SiteParameters{{36.5, -118.3}, 10.0, 0.0, 4.0, cbMHz, 10.0, PropagationModelType::simpleLineOfSight,
+                          2.0, 0.0};
+}
+
+TerrainProfile flat(double rangeMeters, int count, double txAGL, double rxAGL) {
+    TerrainProfile profile{{}, txAGL, rxAGL, cbMHz};
+    for (int i = 0; i < count; ++i) profile.points.push_back({i * (rangeMeters / (count - 1)), 0.0});
+    return profile;
+}
+
+struct ScoreCase {
+    const char* name;
+    TerrainProfile profile;
+    double score;
+    double tolerance;
+};
+
+std::ostream& operator<<(std::ostream& out, const ScoreCase& c) { return out << c.name; }
+
+class SimpleLOSScore : public ::testing::TestWithParam<ScoreCase> {};
+
+TEST_P(SimpleLOSScore, MatchesTheWorkedExamples) {
+    const auto& c = GetParam();
+    EXPECT_NEAR(SimpleLOSModel().evaluate(c.profile, anySite()), c.score, c.tolerance);
+}
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, SimpleLOSScore,
+    ::testing::Values(
+        ScoreCase{"one point", {{{0, 500}}, 10, 10, cbMHz}, 100, 0},
+        ScoreCase{"two points", {{{0, 0}, {10000, 900}}, 10, 10, cbMHz}, 100, 0},
+        ScoreCase{"last distance zero", {{{0, 0}, {0, 900}, {0, 0}}, 10, 10, cbMHz}, 100, 0},
+        ScoreCase{"no testable intermediate point", {{{0, 0}, {0, 900}, {10000, 0}}, 10, 10, cbMHz}, 100, 0},
+        ScoreCase{"ridge above the ray", {{{0, 0}, {5000, 20}, {10000, 0}}, 10, 10, cbMHz}, -6.91, 0.005},
+        ScoreCase{"bulge only", {{{0, 0}, {5000, 0}, {10000, 0}}, 10, 10, cbMHz}, 5.14, 0.005},
+        ScoreCase{"flat 10 km, 120 points", flat(10000, 120, 10, 10), 5.14, 0.005},
+        ScoreCase{"flat 30 km beyond the horizon", flat(30000, 120, 10, 2), -2.667, 0.0005},
+        ScoreCase{"NaN ground is skipped", {{{0, 0}, {2500, nan}, {5000, 0}, {10000, 0}}, 10, 10, cbMHz}, 5.14,
+                  0.005},
+        ScoreCase{"tall masts clear fully", {{{0, 0}, {5000, 0}, {10000, 0}}, 300, 300, cbMHz}, 179.79, 0.01}));
+
+TEST(SimpleLOSModel, WorstPointDecidesWhereverItIs) {
+    // The ridge moves along the path; the score is always the ridge's.
+    const TerrainProfile ridge{{{0, 0}, {5000, 20}, {10000, 0}}, 10, 10, cbMHz};
+    const double ridgeOnly = SimpleLOSModel().evaluate(ridge, anySite());
+    const TerrainProfile ridgeFirst{{{0, 0}, {5000, 20}, {7500, 0}, {10000, 0}}, 10, 10, cbMHz};
+    const TerrainProfile ridgeLast{{{0, 0}, {2500, 0}, {5000, 20}, {10000, 0}}, 10, 10, cbMHz};
+    EXPECT_DOUBLE_EQ(SimpleLOSModel().evaluate(ridgeFirst, anySite()), ridgeOnly);
+    EXPECT_DOUBLE_EQ(SimpleLOSModel().evaluate(ridgeLast, anySite()), ridgeOnly);
+}
+
+TEST(SimpleLOSModel, HigherTransmitterNeverLowersTheScore) {
+    const TerrainProfile hills{{{0, 50}, {2000, 80}, {4000, 30}, {6000, 95}, {8000, 40}, {10000, 60}}, 0, 2, cbMHz};
+    double previous = -std::numeric_limits<double>::infinity();
+    for (double height = 0; height <= 200; height += 5) {
+        SCOPED_TRACE(height);
+        auto profile = hills;
+        profile.transmitterAntennaHeightAGL = height;
+        const double score = SimpleLOSModel().evaluate(profile, anySite());
+        EXPECT_GE(score, previous);
+        previous = score;
+    }
+}
+
+TEST(SimpleLOSModel, IgnoresEverySiteParameter) {
+    const auto profile = flat(30000, 120, 10, 2);
+    const double reference = SimpleLOSModel().evaluate(profile, anySite());
+    auto other = SiteParameters{{-10, 20}, 300, 9, 1000, 440, 1, PropagationModelType::terrainDiffraction, 50, 12};
+    EXPECT_EQ(SimpleLOSModel().evaluate(profile, other), reference);
+}
+
+}  // namespace
+}  // namespace kestrova
