@@ -9,26 +9,38 @@ namespace kestrova::JsonText {
 
 namespace {
 
+// depth < 0: compact, no white space at all.
 void write(std::string& out, const nlohmann::json& value, int depth) {
-    const auto indent = [&out](int level) { out.append(static_cast<std::size_t>(level) * 2, ' '); };
+    const bool pretty = depth >= 0;
+    const auto indent = [&out, pretty](int level) {
+        if (pretty) out.append(static_cast<std::size_t>(level) * 2, ' ');
+    };
+    const auto newline = [&out, pretty] {
+        if (pretty) out += '\n';
+    };
+    const int inner = pretty ? depth + 1 : depth;
     switch (value.type()) {
     case nlohmann::json::value_t::object: {
         if (value.empty()) {
             out += "{}";
             return;
         }
-        out += "{\n";
+        out += '{';
+        newline();
         bool first = true;
         // nlohmann::json keeps object members in a std::map: already sorted by key bytes.
         for (const auto& [key, member] : value.items()) {
-            if (!first) out += ",\n";
+            if (!first) {
+                out += ',';
+                newline();
+            }
             first = false;
-            indent(depth + 1);
+            indent(inner);
             out += nlohmann::json(key).dump();
-            out += ": ";
-            write(out, member, depth + 1);
+            out += pretty ? ": " : ":";
+            write(out, member, inner);
         }
-        out += '\n';
+        newline();
         indent(depth);
         out += '}';
         return;
@@ -38,15 +50,19 @@ void write(std::string& out, const nlohmann::json& value, int depth) {
             out += "[]";
             return;
         }
-        out += "[\n";
+        out += '[';
+        newline();
         bool first = true;
         for (const auto& element : value) {
-            if (!first) out += ",\n";
+            if (!first) {
+                out += ',';
+                newline();
+            }
             first = false;
-            indent(depth + 1);
-            write(out, element, depth + 1);
+            indent(inner);
+            write(out, element, inner);
         }
-        out += '\n';
+        newline();
         indent(depth);
         out += ']';
         return;
@@ -78,6 +94,12 @@ std::string shortestNumber(double value) {
 std::string pretty(const nlohmann::json& value) {
     std::string out;
     write(out, value, 0);
+    return out;
+}
+
+std::string compact(const nlohmann::json& value) {
+    std::string out;
+    write(out, value, -1);
     return out;
 }
 

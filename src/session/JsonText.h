@@ -18,4 +18,7 @@ std::string shortestNumber(double value);
 // string that is not valid UTF-8.
 std::string pretty(const nlohmann::json& value);
 
+// The same without any white space between tokens.
+std::string compact(const nlohmann::json& value);
+
 }  // namespace kestrova::JsonText

@@ -62,6 +62,8 @@ TEST(JsonText, PrettyPrintsWithSortedKeys) {
               "  \"zeta\": \"\xE2\x89\xA5 \\\"quoted\\\"\"\n"
               "}");
     EXPECT_EQ(nlohmann::json::parse(JsonText::pretty(value)), value);
+    EXPECT_EQ(JsonText::compact(value),
+              "{\"Mid\":true,\"alpha\":[{\"a\":-7,\"b\":2.5}],\"empty\":[],\"zeta\":\"\xE2\x89\xA5 \\\"quoted\\\"\"}");
 }
 
 }  // namespace
