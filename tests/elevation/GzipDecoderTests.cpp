@@ -40,6 +40,8 @@ struct LadderCase {
     bool decodes;
 };
 
+void PrintTo(const LadderCase& c, std::ostream* out) { *out << c.what; }
+
 class GzipDecoderLadderTest : public ::testing::TestWithParam<LadderCase> {};
 
 TEST_P(GzipDecoderLadderTest, DecodesWhenSomeAttemptHasRoomToSpare) {

@@ -84,6 +84,16 @@ TEST_F(SRTMElevationProviderTest, DownloadsOnceCachesOnDiskAndANewProviderReadsT
     EXPECT_EQ(server.totalRequestCount(), 1);
 }
 
+TEST_F(SRTMElevationProviderTest, RedirectsAreFollowed) {
+    ScriptedResponse moved = answer(302);
+    moved.location = server.baseURL() + "mirror/N36W119.hgt.gz";
+    server.script(tilePath, moved);
+    server.script("mirror/N36W119.hgt.gz", tileAnswer());
+    EXPECT_EQ(makeProvider()->elevationMeters(inTile), expectedHeight(inTile));
+    EXPECT_EQ(server.requestCount(tilePath), 1);
+    EXPECT_EQ(server.requestCount("mirror/N36W119.hgt.gz"), 1);
+}
+
 TEST_F(SRTMElevationProviderTest, NotFoundIsSeaForTheLifeOfTheProvider) {
     server.script(tilePath, answer(404));
     const auto provider = makeProvider();

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -14,6 +15,12 @@ namespace kestrova {
 namespace {
 
 using testing::ScratchFolder;
+
+std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& file) {
+    const auto contents = TileCacheFiles::readIfExists(file);
+    if (!contents) return std::nullopt;
+    return std::vector<std::uint8_t>(contents->bytes().begin(), contents->bytes().end());
+}
 
 std::size_t entriesIn(const std::filesystem::path& folder) {
     std::size_t count = 0;
@@ -24,14 +31,14 @@ std::size_t entriesIn(const std::filesystem::path& folder) {
 TEST(TileCacheFilesTest, WritesReplacesAndReadsBack) {
     const ScratchFolder folder;
     const auto file = folder.path() / "N36W119.hgt";
-    EXPECT_EQ(TileCacheFiles::readIfExists(file), std::nullopt);
+    EXPECT_EQ(read(file), std::nullopt);
 
     const std::vector<std::uint8_t> first(1000, 0xAB);
     const std::vector<std::uint8_t> second(300'000, 0x12);
     ASSERT_TRUE(TileCacheFiles::writeAtomically(file, first));
-    EXPECT_EQ(TileCacheFiles::readIfExists(file), first);
+    EXPECT_EQ(read(file), first);
     ASSERT_TRUE(TileCacheFiles::writeAtomically(file, second));
-    EXPECT_EQ(TileCacheFiles::readIfExists(file), second);
+    EXPECT_EQ(read(file), second);
     EXPECT_EQ(entriesIn(folder.path()), 1u) << "no temporary file may be left behind";
 }
 
@@ -67,7 +74,7 @@ TEST(TileCacheFilesTest, ConcurrentWritersNeverTearTheFile) {
     }
     std::thread reader([&] {
         while (!done.load()) {
-            const auto bytes = TileCacheFiles::readIfExists(file);
+            const auto bytes = read(file);
             ASSERT_TRUE(bytes);
             ASSERT_TRUE(*bytes == a || *bytes == b) << "torn file of " << bytes->size() << " bytes";
         }

@@ -19,9 +19,9 @@ void appendZeroTerminated(std::vector<std::uint8_t>& out, const std::string& tex
 
 }  // namespace
 
-std::vector<std::uint8_t> rawDeflate(std::span<const std::uint8_t> data) {
+std::vector<std::uint8_t> rawDeflate(std::span<const std::uint8_t> data, int level) {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    if (deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
         throw std::runtime_error("deflateInit2 failed");
     }
     std::vector<std::uint8_t> out(deflateBound(&stream, static_cast<uLong>(data.size())));
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> rawDeflate(std::span<const std::uint8_t> data) {
     return out;
 }
 
-std::vector<std::uint8_t> gzip(std::span<const std::uint8_t> data, const HeaderFields& fields) {
+std::vector<std::uint8_t> gzip(std::span<const std::uint8_t> data, const HeaderFields& fields, int level) {
     std::uint8_t flags = 0;
     if (fields.headerCrc) flags |= 0x02;
     if (fields.extra) flags |= 0x04;
@@ -55,7 +55,7 @@ std::vector<std::uint8_t> gzip(std::span<const std::uint8_t> data, const HeaderF
         out.push_back(static_cast<std::uint8_t>(crc & 0xFF));
         out.push_back(static_cast<std::uint8_t>((crc >> 8) & 0xFF));
     }
-    const std::vector<std::uint8_t> deflated = rawDeflate(data);
+    const std::vector<std::uint8_t> deflated = rawDeflate(data, level);
     out.insert(out.end(), deflated.begin(), deflated.end());
     appendLittleEndian32(out, static_cast<std::uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size()))));
     appendLittleEndian32(out, static_cast<std::uint32_t>(data.size()));

@@ -16,12 +16,12 @@ struct HeaderFields {
     bool headerCrc = false;              // FHCRC
 };
 
-// A raw DEFLATE stream (no wrapper) of `data`, made with zlib.
-std::vector<std::uint8_t> rawDeflate(std::span<const std::uint8_t> data);
+// A raw DEFLATE stream (no wrapper) of `data`, made with zlib at `level` (1 fast … 9 small).
+std::vector<std::uint8_t> rawDeflate(std::span<const std::uint8_t> data, int level = 1);
 
 // A single-member gzip file: header with `fields`, the raw DEFLATE stream, CRC32
 // and ISIZE of `data`. Pure: safe from any thread.
-std::vector<std::uint8_t> gzip(std::span<const std::uint8_t> data, const HeaderFields& fields = {});
+std::vector<std::uint8_t> gzip(std::span<const std::uint8_t> data, const HeaderFields& fields = {}, int level = 1);
 
 // Overwrites the trailer's ISIZE (the last four bytes, little-endian).
 void setTrailerSize(std::vector<std::uint8_t>& gzipFile, std::uint32_t isize);

@@ -17,6 +17,7 @@ LoopbackTileServer::LoopbackTileServer() : server_(std::make_unique<httplib::Ser
         ScriptedResponse scripted = nextResponse(request.matches[1], request.get_header_value("User-Agent"));
         if (scripted.delay.count() > 0 && !pauseUnlessStopping(scripted.delay)) return;
         response.status = scripted.status;
+        if (!scripted.location.empty()) response.set_header("Location", scripted.location);
         if (scripted.fault == ScriptedResponse::BodyFault::none) {
             response.set_content(std::string(scripted.body.begin(), scripted.body.end()), "application/octet-stream");
             return;
@@ -41,6 +42,9 @@ LoopbackTileServer::LoopbackTileServer() : server_(std::make_unique<httplib::Ser
     if (port_ <= 0) throw std::runtime_error("loopback tile server could not bind to 127.0.0.1");
     // The socket is already listening, so requests queue until the loop accepts them.
     listener_ = std::thread([this] { server_->listen_after_bind(); });
+    // stop() does nothing to a server whose loop has not started yet, so the
+    // destructor could wait for ever: return only once the loop runs.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LoopbackTileServer::~LoopbackTileServer() {

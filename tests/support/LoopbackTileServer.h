@@ -29,6 +29,7 @@ struct ScriptedResponse {
     std::vector<std::uint8_t> body;
     std::chrono::milliseconds delay{0};  // pause before answering
     BodyFault fault = BodyFault::none;
+    std::string location;  // sent as a Location header when not empty (redirects)
 };
 
 // An HTTP tile server on 127.0.0.1 (a free port), started by the constructor and
