@@ -10,7 +10,8 @@
 
 namespace kestrova {
 
-// What one kestrova-coverage invocation asks for. Plain value.
+// What one kestrova-coverage invocation asks for. Plain value: safe to copy
+// between threads.
 struct CoverageCommandOptions {
     enum class Request { run, help, version };
 
@@ -26,7 +27,7 @@ struct CoverageCommandOptions {
 };
 
 // The command line cannot be used; what() is the one line to print, and the
-// command exits with status 2.
+// command exits with status 2. Immutable value.
 struct CommandLineError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -36,7 +37,8 @@ struct CommandLineError : std::runtime_error {
 // --profile is applied first with the load rules, then --category and
 // --power-mode as choosing them in the window does, then every other option.
 // Throws CommandLineError for an unknown option or value, a missing or malformed
-// value, invalid --coordinates, or a profile that can't be loaded.
+// value, invalid --coordinates, or a profile that can't be loaded. Pure apart
+// from reading the --profile file: safe from any thread.
 CoverageCommandOptions parseCommandLine(const std::vector<std::string>& arguments);
 
 // The --help text.
