@@ -1,0 +1,86 @@
+#pragma once
+
+#include "cb/CBGainBasis.h"
+#include "cb/CBPolarization.h"
+#include "cb/CBPowerMode.h"
+#include "cb/CBSetup.h"
+#include "cb/CBSetupCategory.h"
+#include "engine/CoverageResult.h"
+#include "geodesy/GeoCoordinate.h"
+#include "geodesy/UnitSystem.h"
+
+#include <chrono>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrova {
+
+// A saved station: every setting of a station session and, after a calculation,
+// the reach it found per band. Plain value: safe to copy between threads.
+struct CBProfile {
+    // Reach of one band over all bearings of a calculation, in kilometres.
+    struct BandMetric {
+        std::string bandLabel;
+        double maxRangeKm = 0.0;
+        double averageRangeKm = 0.0;
+
+        friend bool operator==(const BandMetric&, const BandMetric&) = default;
+    };
+
+    std::string name;
+    std::chrono::sys_seconds savedAt{};
+    double latitude = 0.0;
+    double longitude = 0.0;
+    CBSetupCategory category = CBSetupCategory::mobile;
+    std::string antennaID;  // a catalogue id or "custom"
+    double customLengthMeters = 0.0;
+    double customGainDbi = 0.0;
+    CBGainBasis gainBasis = CBGainBasis::realisticEstimate;
+    double mountHeightMeters = 0.0;
+    CBPowerMode powerMode = CBPowerMode::amCarrier;
+    double powerWatts = 0.0;  // as entered, not capped
+    std::int64_t channelNumber = 0;
+    double maxRangeKm = 0.0;
+    double receiverHeightMeters = 0.0;
+    double receiverGainDbi = 0.0;
+    UnitSystem unitSystem = UnitSystem::imperial;
+    std::string callsign;
+    std::optional<CBPolarization> receiverPolarization;
+    std::optional<double> dipoleAxisBearingDegrees;
+    std::optional<std::vector<BandMetric>> bandMetrics;
+
+    friend bool operator==(const CBProfile&, const CBProfile&) = default;
+
+    // One metric per band of the result, strongest band first (equal strengths
+    // keep their order): the largest and the mean boundary over the bearings that
+    // list the band, in km; both 0 when no bearing lists it.
+    static std::vector<BandMetric> metrics(const CoverageResult& result);
+
+    // The profile file: one UTF-8 JSON object, pretty-printed with sorted keys,
+    // shortest round-trip numbers, "savedAt" as YYYY-MM-DDTHH:MM:SSZ and absent
+    // optional fields left out. Throws CBProfileError (a non-finite number, a
+    // text that is not UTF-8, a time outside the years 0000-9999).
+    std::string encoded() const;
+
+    // Reads a profile file. Missing or null optional keys give none and unknown
+    // keys are ignored; anything else amiss (not JSON, a missing required key, a
+    // wrong type, an unknown enumeration text, a malformed timestamp) throws
+    // CBProfileError naming the key.
+    static CBProfile decoded(std::string_view json);
+
+    // The plain-text station and results summary of an email draft: lines
+    // joined by "\n", numbers with one decimal in the chosen units.
+    static std::string summaryText(const CBSetup& setup, const GeoCoordinate& location, UnitSystem unitSystem,
+                                   double maxRangeKm, double receiverHeightMeters, double receiverGainDbi,
+                                   CBPowerMode powerMode, const std::optional<CoverageResult>& coverageResult,
+                                   std::string_view callsign, std::string_view notes);
+};
+
+std::ostream& operator<<(std::ostream& out, const CBProfile::BandMetric& metric);
+std::ostream& operator<<(std::ostream& out, const CBProfile& profile);
+
+}  // namespace kestrova

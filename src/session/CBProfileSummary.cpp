@@ -1,0 +1,78 @@
+#include "session/CBProfile.h"
+
+#include "engine/TextFormat.h"
+#include "geodesy/CoordinateParsing.h"
+
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+namespace {
+
+std::string oneDecimal(double value) {
+    return TextFormat::fixed(value, 1);
+}
+
+}  // namespace
+
+std::string CBProfile::summaryText(const CBSetup& setup, const GeoCoordinate& location, UnitSystem unitSystem,
+                                   double maxRangeKm, double receiverHeightMeters, double receiverGainDbi,
+                                   CBPowerMode powerMode, const std::optional<CoverageResult>& coverageResult,
+                                   std::string_view callsign, std::string_view notes) {
+    const std::string heightLabel(heightUnitLabel(unitSystem));
+    const std::string distanceLabel(distanceUnitLabel(unitSystem));
+    const auto height = [&](double meters) {
+        return oneDecimal(heightFromMeters(unitSystem, meters)) + " " + heightLabel;
+    };
+    const auto distance = [&](double kilometers) {
+        return oneDecimal(distanceFromKilometers(unitSystem, kilometers)) + " " + distanceLabel;
+    };
+
+    std::vector<std::string> lines;
+    if (!callsign.empty()) lines.push_back("Callsign / handle: " + std::string(callsign));
+    lines.push_back("Station location: " + CoordinateParsing::format(location));
+    lines.push_back("Setup: " + std::string(displayName(setup.category)));
+    lines.push_back("Antenna: " + setup.antenna.name);
+    lines.push_back("Gain used: " + oneDecimal(setup.gainDbi()) + " dBi (" + std::string(displayName(setup.gainBasis)) +
+                    ")");
+    if (setup.antenna.claimedGainDbi) {
+        lines.push_back("Manufacturer-claimed gain: " + oneDecimal(*setup.antenna.claimedGainDbi) + " dBi");
+    }
+    lines.push_back("Mount height: " + height(setup.mountHeightMeters));
+    lines.push_back("Antenna center of radiation: " + height(setup.effectiveHeightMeters()) + " above ground");
+    lines.push_back("Power: " + oneDecimal(setup.powerWatts()) + " " + std::string(unitLabel(powerMode)) + " (" +
+                    std::string(displayName(powerMode)) + ")");
+    lines.push_back("Antenna polarization: " + std::string(rawValue(setup.antenna.polarization)) +
+                    "; receiver polarization: " + std::string(rawValue(setup.receiverPolarization)));
+    if (setup.antenna.azimuthPattern != CBAzimuthPattern::omnidirectional) {
+        lines.push_back("Dipole axis bearing: " + oneDecimal(setup.dipoleAxisBearingDegrees) + " degrees");
+    }
+    lines.push_back("Channel: " + setup.channel.displayName());
+    lines.push_back("Analysis radius: " + distance(maxRangeKm));
+    lines.push_back("Receiver assumption: " + height(receiverHeightMeters) + " up, " + oneDecimal(receiverGainDbi) +
+                    " dBi");
+    lines.emplace_back();
+    if (coverageResult) {
+        lines.push_back("Line-of-sight coverage results:");
+        for (const auto& metric : metrics(*coverageResult)) {
+            lines.push_back("  " + metric.bandLabel + ": max " + distance(metric.maxRangeKm) + ", avg " +
+                            distance(metric.averageRangeKm));
+        }
+    } else {
+        lines.push_back("(No coverage calculation run yet)");
+    }
+    if (!notes.empty()) {
+        lines.emplace_back();
+        lines.push_back("Notes: " + std::string(notes));
+    }
+
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
+}  // namespace kestrova

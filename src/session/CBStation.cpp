@@ -1,0 +1,143 @@
+#include "session/CBStation.h"
+
+#include "cb/CBAntennaCatalog.h"
+#include "cb/CBChannels.h"
+#include "cb/CBPower.h"
+#include "engine/TextFormat.h"
+#include "geodesy/CoordinateParsing.h"
+
+#include <ostream>
+
+namespace kestrova {
+
+namespace {
+
+std::string firstAntennaID(CBSetupCategory category) {
+    const auto antennas = CBAntennaCatalog::antennas(category);
+    return antennas.empty() ? CBAntennaCatalog::whip107().id : antennas.front().id;
+}
+
+}  // namespace
+
+std::optional<GeoCoordinate> CBStation::siteLocation() const {
+    // Each text must be one whole number: a blank or a comma anywhere makes it
+    // invalid. Without them, the one-line parser sees exactly one piece per text
+    // and applies the same strict conversion and range check.
+    for (const std::string* text : {&latitudeText, &longitudeText}) {
+        if (text->empty() || text->find_first_of(" ,") != std::string::npos) return std::nullopt;
+    }
+    return CoordinateParsing::parse(latitudeText + " " + longitudeText);
+}
+
+CBAntenna CBStation::antenna() const {
+    if (selectedAntennaID == customAntennaID) {
+        return CBAntenna{std::string(customAntennaID), "Custom antenna", category, customLengthMeters, 0.5,
+                         customGainDbi, std::nullopt, "Length and gain entered by you.", CBPolarization::vertical,
+                         CBAzimuthPattern::omnidirectional};
+    }
+    return CBAntennaCatalog::antenna(selectedAntennaID).value_or(CBAntennaCatalog::whip107());
+}
+
+CBSetup CBStation::setup() const {
+    return CBSetup(category, antenna(), gainBasis, mountHeightMeters, CBPower::clampedToAppLimit(powerWatts),
+                   CBChannels::channel(channelNumber).value_or(CBChannels::defaultChannel), receiverPolarization,
+                   dipoleAxisBearingDegrees);
+}
+
+std::optional<SiteParameters> CBStation::siteParameters() const {
+    const auto location = siteLocation();
+    if (!location) return std::nullopt;
+    return setup().siteParameters(*location, maxRangeKm, receiverHeightMeters, receiverGainDbi);
+}
+
+void CBStation::selectCategory(CBSetupCategory newCategory) {
+    category = newCategory;
+    if (selectedAntennaID != customAntennaID) selectedAntennaID = firstAntennaID(newCategory);
+    mountHeightMeters = defaultMountHeightMeters(newCategory);
+}
+
+void CBStation::selectPowerMode(CBPowerMode mode) {
+    powerMode = mode;
+    if (mode != CBPowerMode::custom) powerWatts = defaultWatts(mode);
+}
+
+std::optional<std::string> CBStation::runRefusal() const {
+    if (!siteLocation()) return "Enter a valid latitude (-90 to 90) and longitude (-180 to 180) first.";
+    if (!(powerWatts > 0.0 && maxRangeKm > 0.0 && mountHeightMeters >= 0.0)) {
+        return "Power and range must be positive, and mount height can't be negative.";
+    }
+    return std::nullopt;
+}
+
+std::optional<CBProfile> CBStation::profile(std::string name, std::chrono::sys_seconds savedAt,
+                                            const std::optional<CoverageResult>& result) const {
+    const auto location = siteLocation();
+    if (!location) return std::nullopt;
+    CBProfile saved;
+    saved.name = std::move(name);
+    saved.savedAt = savedAt;
+    saved.latitude = location->latitude;
+    saved.longitude = location->longitude;
+    saved.category = category;
+    saved.antennaID = selectedAntennaID;
+    saved.customLengthMeters = customLengthMeters;
+    saved.customGainDbi = customGainDbi;
+    saved.gainBasis = gainBasis;
+    saved.mountHeightMeters = mountHeightMeters;
+    saved.powerMode = powerMode;
+    saved.powerWatts = powerWatts;
+    saved.channelNumber = channelNumber;
+    saved.maxRangeKm = maxRangeKm;
+    saved.receiverHeightMeters = receiverHeightMeters;
+    saved.receiverGainDbi = receiverGainDbi;
+    saved.unitSystem = unitSystem;
+    saved.callsign = callsign;
+    saved.receiverPolarization = receiverPolarization;
+    saved.dipoleAxisBearingDegrees = dipoleAxisBearingDegrees;
+    if (result) saved.bandMetrics = CBProfile::metrics(*result);
+    return saved;
+}
+
+void CBStation::apply(const CBProfile& loaded) {
+    latitudeText = TextFormat::fixed(loaded.latitude, 6);
+    longitudeText = TextFormat::fixed(loaded.longitude, 6);
+    pasteCoordinateText = CoordinateParsing::format(GeoCoordinate{loaded.latitude, loaded.longitude});
+    category = loaded.category;
+    const bool known = loaded.antennaID == customAntennaID || CBAntennaCatalog::antenna(loaded.antennaID);
+    selectedAntennaID = known ? loaded.antennaID : firstAntennaID(loaded.category);
+    customLengthMeters = loaded.customLengthMeters;
+    customGainDbi = loaded.customGainDbi;
+    gainBasis = loaded.gainBasis;
+    mountHeightMeters = loaded.mountHeightMeters;
+    powerMode = loaded.powerMode;
+    powerWatts = CBPower::clampedToAppLimit(loaded.powerWatts);
+    receiverPolarization = loaded.receiverPolarization.value_or(CBPolarization::vertical);
+    dipoleAxisBearingDegrees = loaded.dipoleAxisBearingDegrees.value_or(90.0);
+    channelNumber = loaded.channelNumber;
+    maxRangeKm = loaded.maxRangeKm;
+    receiverHeightMeters = loaded.receiverHeightMeters;
+    receiverGainDbi = loaded.receiverGainDbi;
+    unitSystem = loaded.unitSystem;
+    callsign = loaded.callsign;
+}
+
+std::optional<std::string> CBStation::summaryText(const std::optional<CoverageResult>& result) const {
+    const auto location = siteLocation();
+    if (!location) return std::nullopt;
+    return CBProfile::summaryText(setup(), *location, unitSystem, maxRangeKm, receiverHeightMeters,
+                                  receiverGainDbi, powerMode, result, callsign, contactNotes);
+}
+
+std::ostream& operator<<(std::ostream& out, const CBStation& station) {
+    return out << "CBStation{(" << station.latitudeText << ", " << station.longitudeText << ") "
+               << rawValue(station.category) << " " << station.selectedAntennaID << " custom "
+               << station.customLengthMeters << " m " << station.customGainDbi << " dBi, "
+               << rawValue(station.gainBasis) << ", mount " << station.mountHeightMeters << " m, "
+               << rawValue(station.powerMode) << " " << station.powerWatts << " W, channel "
+               << station.channelNumber << ", radius " << station.maxRangeKm << " km, receiver "
+               << station.receiverHeightMeters << " m " << station.receiverGainDbi << " dBi "
+               << rawValue(station.receiverPolarization) << ", dipole " << station.dipoleAxisBearingDegrees
+               << " deg, " << station.unitSystem << ", callsign \"" << station.callsign << "\"}";
+}
+
+}  // namespace kestrova

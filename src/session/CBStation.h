@@ -1,0 +1,93 @@
+#pragma once
+
+#include "cb/CBAntenna.h"
+#include "cb/CBGainBasis.h"
+#include "cb/CBPolarization.h"
+#include "cb/CBPowerMode.h"
+#include "cb/CBSetup.h"
+#include "cb/CBSetupCategory.h"
+#include "engine/CoverageResult.h"
+#include "engine/SiteParameters.h"
+#include "geodesy/GeoCoordinate.h"
+#include "geodesy/UnitSystem.h"
+#include "session/CBProfile.h"
+
+#include <chrono>
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// The inputs of one CB station as a station session holds them, each with its
+// default, and the pure rules that act on them: the derived antenna and setup,
+// choosing a category or power type, the checks before a run, turning the
+// station into a profile and applying a loaded profile. Plain value: safe to
+// copy between threads.
+struct CBStation {
+    // The reserved antenna id of the user's own antenna.
+    static constexpr std::string_view customAntennaID = "custom";
+
+    std::string latitudeText = "36.578581";
+    std::string longitudeText = "-118.291995";
+    std::string pasteCoordinateText = "36.578581, -118.291995";
+    UnitSystem unitSystem = UnitSystem::imperial;
+    CBSetupCategory category = CBSetupCategory::mobile;
+    std::string selectedAntennaID = "whip107";
+    CBGainBasis gainBasis = CBGainBasis::realisticEstimate;
+    double customLengthMeters = 1.524;
+    double customGainDbi = 0.0;
+    double mountHeightMeters = 1.524;
+    CBPowerMode powerMode = CBPowerMode::amCarrier;
+    double powerWatts = 4.0;  // as typed; derived values cap it at 1000 W
+    std::int64_t channelNumber = 19;
+    double maxRangeKm = 16.09344;
+    double receiverHeightMeters = 2.0;
+    double receiverGainDbi = 0.0;
+    CBPolarization receiverPolarization = CBPolarization::vertical;
+    double dipoleAxisBearingDegrees = 90.0;
+    std::string callsign;
+    std::string contactNotes;
+
+    friend bool operator==(const CBStation&, const CBStation&) = default;
+
+    // Both texts converted strictly as whole numbers (no blanks) and in range, or none.
+    std::optional<GeoCoordinate> siteLocation() const;
+    // The custom antenna for "custom", else the catalogue antenna with the
+    // selected id, else the 107-inch whip.
+    CBAntenna antenna() const;
+    // Power capped at 1000 W; an unknown channel number gives channel 19.
+    CBSetup setup() const;
+    // The engine's input for a run, or none without a valid location.
+    std::optional<SiteParameters> siteParameters() const;
+
+    // Sets the category; a catalogue antenna gives way to the category's first
+    // antenna (a custom one stays); the mount height becomes the category default.
+    void selectCategory(CBSetupCategory newCategory);
+    // Sets the power type and its default watts (custom keeps the typed power).
+    void selectPowerMode(CBPowerMode mode);
+
+    // Why a run can't start, as the text shown to the user, or none when it can.
+    std::optional<std::string> runRefusal() const;
+
+    // The station as a profile, with the metrics of `result` when there is one;
+    // none without a valid location. contactNotes is not saved.
+    std::optional<CBProfile> profile(std::string name, std::chrono::sys_seconds savedAt,
+                                     const std::optional<CoverageResult>& result) const;
+
+    // Takes a loaded profile's settings: an unknown antenna id gives the first
+    // antenna of the profile's category, the power is capped at 1000 W, a missing
+    // receiver polarization is vertical and a missing dipole bearing 90 degrees.
+    // The antenna, mount height and power are otherwise taken as saved, and an
+    // unknown channel number is kept. contactNotes is left alone.
+    void apply(const CBProfile& loaded);
+
+    // The email summary of this station, or none without a valid location.
+    std::optional<std::string> summaryText(const std::optional<CoverageResult>& result) const;
+};
+
+std::ostream& operator<<(std::ostream& out, const CBStation& station);
+
+}  // namespace kestrova

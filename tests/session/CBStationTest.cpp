@@ -1,0 +1,227 @@
+#include "session/CBStation.h"
+
+#include "ProfileFixtures.h"
+#include "cb/CBAntennaCatalog.h"
+#include "cb/CBChannels.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace kestrova {
+namespace {
+
+TEST(CBStation, DefaultsDescribeTheMobileWhipStation) {
+    const CBStation station;
+    EXPECT_EQ(station.siteLocation(), (GeoCoordinate{36.578581, -118.291995}));
+    EXPECT_EQ(station.antenna(), CBAntennaCatalog::whip107());
+    const CBSetup setup = station.setup();
+    EXPECT_EQ(setup.powerWatts(), 4.0);
+    EXPECT_EQ(setup.channel, CBChannels::defaultChannel);
+    EXPECT_EQ(setup.mountHeightMeters, 1.524);
+    EXPECT_FALSE(station.runRefusal().has_value());
+}
+
+TEST(CBStation, LocationTextsMustBeWholeNumbersInRange) {
+    struct Case {
+        const char* latitude;
+        const char* longitude;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"90", "-180", true},   {"-90", "180", true},     {"1e1", "2e1", true},
+        {" 36.5", "-118", false}, {"36.5 ", "-118", false}, {"", "-118", false},
+        {"91", "-118", false},  {"36.5", "180.0001", false}, {"36,5", "-118", false},
+        {"36.5", "-118\n", false}, {"nan", "-118", false},  {"36.5N", "-118", false},
+        {"36.5 -118", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.latitude) + " | " + c.longitude);
+        CBStation station;
+        station.latitudeText = c.latitude;
+        station.longitudeText = c.longitude;
+        EXPECT_EQ(station.siteLocation().has_value(), c.valid);
+        EXPECT_EQ(station.runRefusal().has_value(), !c.valid);
+    }
+}
+
+TEST(CBStation, RunChecksRefuseNonPositivePowerOrRangeAndNegativeMount) {
+    const std::string numbers = "Power and range must be positive, and mount height can't be negative.";
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double power, range, mount;
+        std::optional<std::string> refusal;
+    };
+    const Case cases[] = {
+        {4.0, 16.0, 0.0, std::nullopt},  {1500.0, 16.0, 1.5, std::nullopt}, {0.0, 16.0, 1.5, numbers},
+        {-1.0, 16.0, 1.5, numbers},      {nan, 16.0, 1.5, numbers},         {4.0, 0.0, 1.5, numbers},
+        {4.0, 16.0, -0.1, numbers},      {4.0, 16.0, nan, numbers},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.power << " W " << c.range << " km " << c.mount << " m");
+        CBStation station;
+        station.powerWatts = c.power;
+        station.maxRangeKm = c.range;
+        station.mountHeightMeters = c.mount;
+        EXPECT_EQ(station.runRefusal(), c.refusal);
+    }
+    CBStation nowhere;
+    nowhere.latitudeText = "";
+    nowhere.powerWatts = 0.0;
+    EXPECT_EQ(nowhere.runRefusal(), "Enter a valid latitude (-90 to 90) and longitude (-180 to 180) first.");
+}
+
+TEST(CBStation, CategoryAndPowerTypeChoicesResetTheirDefaults) {
+    CBStation station;
+    station.selectCategory(CBSetupCategory::base);
+    EXPECT_EQ(station.selectedAntennaID, "antron99");
+    EXPECT_EQ(station.mountHeightMeters, 7.62);
+    station.mountHeightMeters = 12.0;
+    station.selectCategory(CBSetupCategory::base);
+    EXPECT_EQ(station.mountHeightMeters, 7.62) << "the same category still resets the mount height";
+
+    station.selectedAntennaID = "custom";
+    station.selectCategory(CBSetupCategory::mobile);
+    EXPECT_EQ(station.selectedAntennaID, "custom");
+    EXPECT_EQ(station.mountHeightMeters, 1.524);
+
+    station.selectPowerMode(CBPowerMode::ssbPEP);
+    EXPECT_EQ(station.powerWatts, 12.0);
+    station.powerWatts = 55.0;
+    station.selectPowerMode(CBPowerMode::custom);
+    EXPECT_EQ(station.powerWatts, 55.0);
+    station.selectPowerMode(CBPowerMode::amCarrier);
+    EXPECT_EQ(station.powerWatts, 4.0);
+}
+
+TEST(CBStation, CustomAntennaIsBuiltFromTheCustomFields) {
+    CBStation station;
+    station.selectedAntennaID = "custom";
+    station.customLengthMeters = 2.0;
+    station.customGainDbi = 1.5;
+    station.gainBasis = CBGainBasis::manufacturerClaim;
+    const CBAntenna antenna = station.antenna();
+    EXPECT_EQ(antenna.name, "Custom antenna");
+    EXPECT_EQ(antenna.lengthMeters, 2.0);
+    EXPECT_EQ(antenna.radiationCenterFraction, 0.5);
+    EXPECT_EQ(station.setup().gainDbi(), 1.5);
+    EXPECT_EQ(antenna.gainBasisNote, "Length and gain entered by you.");
+
+    station.selectedAntennaID = "Antron99";
+    EXPECT_EQ(station.antenna(), CBAntennaCatalog::whip107()) << "an unknown id falls back to the whip";
+}
+
+CBProfile savedProfile() {
+    CBStation station;
+    station.selectCategory(CBSetupCategory::base);
+    station.callsign = "KST 19";
+    return *station.profile("CBProfile", testing::fixedSavedAt, std::nullopt);
+}
+
+TEST(CBStation, ApplyingAProfileFollowsTheLoadRules) {
+    struct Case {
+        const char* name;
+        void (*change)(CBProfile&);
+        void (*check)(const CBStation&);
+    };
+    const Case cases[] = {
+        {"saved settings are taken as saved",
+         [](CBProfile& p) {
+             p.latitude = 45.12345678;
+             p.longitude = -0.0000001;
+             p.mountHeightMeters = 3.0;
+             p.powerMode = CBPowerMode::ssbPEP;
+             p.powerWatts = 7.0;
+             p.channelNumber = 77;
+             p.unitSystem = UnitSystem::metric;
+         },
+         [](const CBStation& s) {
+             EXPECT_EQ(s.latitudeText, "45.123457");
+             EXPECT_EQ(s.longitudeText, "-0.000000");
+             EXPECT_EQ(s.pasteCoordinateText, "45.123457, -0.000000");
+             EXPECT_EQ(s.category, CBSetupCategory::base);
+             EXPECT_EQ(s.selectedAntennaID, "antron99");
+             EXPECT_EQ(s.mountHeightMeters, 3.0);
+             EXPECT_EQ(s.powerWatts, 7.0);
+             EXPECT_EQ(s.channelNumber, 77);
+             EXPECT_EQ(s.setup().channel, CBChannels::defaultChannel);
+             EXPECT_EQ(s.unitSystem, UnitSystem::metric);
+             EXPECT_EQ(s.callsign, "KST 19");
+             EXPECT_EQ(s.contactNotes, "my notes");
+         }},
+        {"power above the limit is capped", [](CBProfile& p) { p.powerWatts = 1500.0; },
+         [](const CBStation& s) { EXPECT_EQ(s.powerWatts, 1000.0); }},
+        {"missing receiver polarization and dipole bearing",
+         [](CBProfile& p) {
+             p.receiverPolarization.reset();
+             p.dipoleAxisBearingDegrees.reset();
+         },
+         [](const CBStation& s) {
+             EXPECT_EQ(s.receiverPolarization, CBPolarization::vertical);
+             EXPECT_EQ(s.dipoleAxisBearingDegrees, 90.0);
+         }},
+        {"saved polarization and bearing",
+         [](CBProfile& p) {
+             p.receiverPolarization = CBPolarization::horizontal;
+             p.dipoleAxisBearingDegrees = 30.0;
+         },
+         [](const CBStation& s) {
+             EXPECT_EQ(s.receiverPolarization, CBPolarization::horizontal);
+             EXPECT_EQ(s.dipoleAxisBearingDegrees, 30.0);
+         }},
+        {"unknown antenna id gives the category's first antenna", [](CBProfile& p) { p.antennaID = "antron-99"; },
+         [](const CBStation& s) { EXPECT_EQ(s.selectedAntennaID, "antron99"); }},
+        {"unknown antenna id on a mobile profile",
+         [](CBProfile& p) {
+             p.category = CBSetupCategory::mobile;
+             p.antennaID = "";
+         },
+         [](const CBStation& s) { EXPECT_EQ(s.selectedAntennaID, "whip107"); }},
+        {"antenna of the other category is kept", [](CBProfile& p) {
+             p.category = CBSetupCategory::mobile;
+             p.antennaID = "horizontalDipole";
+         },
+         [](const CBStation& s) { EXPECT_EQ(s.antenna(), CBAntennaCatalog::horizontalDipole()); }},
+        {"custom antenna with its saved length and gain",
+         [](CBProfile& p) {
+             p.antennaID = "custom";
+             p.customLengthMeters = 2.5;
+             p.customGainDbi = -0.7;
+         },
+         [](const CBStation& s) {
+             EXPECT_EQ(s.antenna().name, "Custom antenna");
+             EXPECT_EQ(s.antenna().lengthMeters, 2.5);
+             EXPECT_EQ(s.antenna().realisticGainDbi, -0.7);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBProfile profile = savedProfile();
+        c.change(profile);
+        CBStation station;
+        station.contactNotes = "my notes";
+        station.apply(CBProfile::decoded(profile.encoded()));
+        c.check(station);
+    }
+}
+
+TEST(CBStation, SavingAndReloadingGivesTheSameStation) {
+    CBStation station;
+    station.selectCategory(CBSetupCategory::base);
+    station.selectedAntennaID = "horizontalDipole";
+    station.receiverPolarization = CBPolarization::horizontal;
+    station.dipoleAxisBearingDegrees = 135.0;
+    station.callsign = "KST 19";
+    const auto profile = station.profile("CBProfile", testing::fixedSavedAt, std::nullopt);
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_FALSE(profile->bandMetrics.has_value());
+    CBStation reloaded;
+    reloaded.apply(*profile);
+    EXPECT_EQ(reloaded, station);
+
+    station.longitudeText = "-181";
+    EXPECT_FALSE(station.profile("CBProfile", testing::fixedSavedAt, std::nullopt).has_value());
+}
+
+}  // namespace
+}  // namespace kestrova

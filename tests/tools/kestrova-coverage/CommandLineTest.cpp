@@ -1,0 +1,129 @@
+#include "CommandLine.h"
+
+#include "session/CBProfileDocument.h"
+#include "support/ScratchFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace kestrova {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(CommandLine, OptionsOverrideTheSessionDefaultsAsTheWindowWould) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        void (*check)(const CBStation&);
+    };
+    const Case cases[] = {
+        {"no options: the session defaults", {}, [](const CBStation& s) { EXPECT_EQ(s, CBStation{}); }},
+        {"base category picks the first base antenna and its mount height",
+         {"--category", "base"},
+         [](const CBStation& s) {
+             EXPECT_EQ(s.selectedAntennaID, "antron99");
+             EXPECT_EQ(s.mountHeightMeters, 7.62);
+         }},
+        {"explicit antenna and mount height win over the category's",
+         {"--mount-height-m=3", "--antenna", "horizontalDipole", "--category", "base"},
+         [](const CBStation& s) {
+             EXPECT_EQ(s.selectedAntennaID, "horizontalDipole");
+             EXPECT_EQ(s.mountHeightMeters, 3.0);
+         }},
+        {"power type sets its default watts", {"--power-mode", "ssbPEP"},
+         [](const CBStation& s) { EXPECT_EQ(s.powerWatts, 12.0); }},
+        {"explicit watts win over the power type's", {"--power-w", "25", "--power-mode", "ssbPEP"},
+         [](const CBStation& s) { EXPECT_EQ(s.powerWatts, 25.0); }},
+        {"pasted coordinates are normalised", {"--coordinates", "  10.5,-20 "},
+         [](const CBStation& s) {
+             EXPECT_EQ(s.latitudeText, "10.500000");
+             EXPECT_EQ(s.longitudeText, "-20.000000");
+         }},
+        {"separate coordinates are kept as typed", {"--lat", "-33.9", "--lon=18.4"},
+         [](const CBStation& s) { EXPECT_EQ(s.siteLocation(), (GeoCoordinate{-33.9, 18.4})); }},
+        {"every other station field",
+         {"--antenna", "custom", "--custom-length-m", "2.5", "--custom-gain-dbi", "1.5", "--gain-basis",
+          "manufacturerClaim", "--channel", "40", "--radius-km", "30", "--rx-height-m", "10", "--rx-gain-dbi", "2",
+          "--rx-polarization", "horizontal", "--dipole-axis-deg", "45", "--units", "metric", "--callsign", "KST 1",
+          "--notes", "roof"},
+         [](const CBStation& s) {
+             EXPECT_EQ(s.antenna().lengthMeters, 2.5);
+             EXPECT_EQ(s.customGainDbi, 1.5);
+             EXPECT_EQ(s.gainBasis, CBGainBasis::manufacturerClaim);
+             EXPECT_EQ(s.channelNumber, 40);
+             EXPECT_EQ(s.maxRangeKm, 30.0);
+             EXPECT_EQ(s.receiverHeightMeters, 10.0);
+             EXPECT_EQ(s.receiverGainDbi, 2.0);
+             EXPECT_EQ(s.receiverPolarization, CBPolarization::horizontal);
+             EXPECT_EQ(s.dipoleAxisBearingDegrees, 45.0);
+             EXPECT_EQ(s.unitSystem, UnitSystem::metric);
+             EXPECT_EQ(s.callsign, "KST 1");
+             EXPECT_EQ(s.contactNotes, "roof");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.check(parseCommandLine(c.arguments).station);
+    }
+}
+
+TEST(CommandLine, ProfileIsLoadedWithTheLoadRulesThenOverridden) {
+    testing::ScratchFolder folder;
+    CBStation saved;
+    saved.selectCategory(CBSetupCategory::base);
+    saved.callsign = "KST 19";
+    CBProfile profile = *saved.profile("CBProfile", {}, std::nullopt);
+    profile.antennaID = "discontinued";
+    profile.powerWatts = 1500.0;
+    profile.receiverPolarization.reset();
+    profile.dipoleAxisBearingDegrees.reset();
+    const auto file = folder.path() / "station.json";
+    CBProfileDocument{profile}.write(file);
+
+    const CBStation loaded = parseCommandLine({"--profile", file.string(), "--channel", "9"}).station;
+    EXPECT_EQ(loaded.category, CBSetupCategory::base);
+    EXPECT_EQ(loaded.selectedAntennaID, "antron99");
+    EXPECT_EQ(loaded.powerWatts, 1000.0);
+    EXPECT_EQ(loaded.receiverPolarization, CBPolarization::vertical);
+    EXPECT_EQ(loaded.dipoleAxisBearingDegrees, 90.0);
+    EXPECT_EQ(loaded.callsign, "KST 19");
+    EXPECT_EQ(loaded.channelNumber, 9);
+}
+
+TEST(CommandLine, UnusableCommandLinesNameTheProblem) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "\"--bogus\""},
+        {{"station.json"}, "\"station.json\""},
+        {{"--category", "Base"}, "\"Base\""},
+        {{"--units", "Metric (m, km)"}, "\"Metric (m, km)\""},
+        {{"--antenna", "Antron99"}, "\"Antron99\""},
+        {{"--power-mode", "pep"}, "\"pep\""},
+        {{"--gain-basis", "claim"}, "\"claim\""},
+        {{"--rx-polarization", "Vertical"}, "\"Vertical\""},
+        {{"--power-w", "4W"}, "\"4W\""},
+        {{"--channel", "19.5"}, "\"19.5\""},
+        {{"--radius-km"}, "--radius-km needs a value"},
+        {{"--quiet=yes"}, "--quiet"},
+        {{"--tile-server", "ftp://tiles.example/"}, "ftp://tiles.example/"},
+        {{"--tile-server", "https://tiles.example"}, "https://tiles.example"},
+        {{"--coordinates", "36.5"}, "Enter a valid latitude (-90 to 90) and longitude (-180 to 180) first."},
+        {{"--profile", "no-such-profile.json"}, "Couldn't load profile: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        try {
+            (void)parseCommandLine(c.arguments);
+            ADD_FAILURE() << "accepted";
+        } catch (const CommandLineError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.mentions));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,97 @@
+#include "CoverageCommand.h"
+
+#include "session/CBProfileDocument.h"
+#include "support/FakeElevationSources.h"
+#include "support/ScratchFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace kestrova {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the command in-process over the given terrain.
+Outcome run(const std::vector<std::string>& arguments, std::shared_ptr<ElevationProviding> terrain,
+            bool terminal = false) {
+    CoverageCommandEnvironment environment;
+    environment.makeElevationProvider = [terrain](const auto&, const auto&) { return terrain; };
+    environment.now = [] { return std::chrono::sys_seconds{std::chrono::seconds{1797403856}}; };
+    environment.errorIsTerminal = terminal;
+    std::ostringstream out, err;
+    const int status = runCoverageCommand(arguments, out, err, environment);
+    return {status, out.str(), err.str()};
+}
+
+const auto flat = std::make_shared<testing::FlatElevation>(50.0);
+
+TEST(CoverageCommand, SavedProfileCarriesTheMetricsAndReloadsToTheSameSummary) {
+    testing::ScratchFolder folder;
+    const auto file = (folder.path() / "base.json").string();
+    const Outcome first = run({"--category", "base", "--callsign", "KST 19", "--save-profile", file, "--quiet"}, flat);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.err, "");
+    const CBProfile saved = CBProfileDocument::read(file).profile;
+    ASSERT_TRUE(saved.bandMetrics.has_value());
+    EXPECT_EQ(saved.bandMetrics->size(), 3u);
+    EXPECT_EQ(saved.antennaID, "antron99");
+    EXPECT_EQ(saved.name, "CBProfile");
+
+    const Outcome reloaded = run({"--profile", file}, flat);
+    EXPECT_EQ(reloaded.out, first.out);
+    EXPECT_THAT(reloaded.out, HasSubstr("\nSetup: Base station\n"));
+    EXPECT_THAT(run({"--profile", file, "--units", "metric"}, flat).out, HasSubstr("\nAnalysis radius: 16.1 km\n"));
+}
+
+TEST(CoverageCommand, ProgressBarOnlyOnATerminalAndNotWhenQuiet) {
+    EXPECT_EQ(run({}, flat, false).err, "");
+    EXPECT_EQ(run({"--quiet"}, flat, true).err, "");
+    const std::string bar = run({}, flat, true).err;
+    EXPECT_THAT(bar, HasSubstr("\r["));
+    EXPECT_THAT(bar, ::testing::EndsWith("] 100%\n"));
+}
+
+TEST(CoverageCommand, FailedCalculationWritesNothing) {
+    testing::ScratchFolder folder;
+    const auto failing = std::make_shared<testing::FailingElevation>(
+        flat, [](const GeoCoordinate& at) { return at.latitude > 36.6; }, "Elevation server returned HTTP 503");
+    const auto geojson = folder.path() / "out.geojson";
+    const auto profile = folder.path() / "out.json";
+    const Outcome outcome = run({"--geojson", geojson.string(), "--save-profile", profile.string()}, failing);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "Coverage calculation failed: Elevation server returned HTTP 503\n");
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+TEST(CoverageCommand, UnwritableOutputIsReportedWithStatusOne) {
+    testing::ScratchFolder folder;
+    const auto missing = folder.path() / "missing";
+    Outcome outcome = run({"--csv", (missing / "out.csv").string()}, flat);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, ::testing::StartsWith("Couldn't write "));
+    outcome = run({"--save-profile", (missing / "out.json").string()}, flat);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, ::testing::StartsWith("Couldn't save profile: "));
+}
+
+TEST(CoverageCommand, HelpAndVersion) {
+    const Outcome help = run({"--help"}, flat);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("--save-profile FILE"));
+    const Outcome version = run({"--version"}, flat);
+    EXPECT_EQ(version.status, 0);
+    EXPECT_THAT(version.out, ::testing::StartsWith("kestrova-coverage "));
+}
+
+}  // namespace
+}  // namespace kestrova

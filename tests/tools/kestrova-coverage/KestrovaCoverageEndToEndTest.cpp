@@ -1,0 +1,175 @@
+#include "cb/CBBands.h"
+#include "cb/CBLineOfSightModel.h"
+#include "elevation/CurlHttpClient.h"
+#include "elevation/SRTMElevationProvider.h"
+#include "engine/CoverageCalculator.h"
+#include "session/CBProfileDocument.h"
+#include "session/CBStation.h"
+#include "session/SectorPolygonBuilder.h"
+#include "support/GzipWriting.h"
+#include "support/LoopbackTileServer.h"
+#include "support/ScratchFolder.h"
+#include "support/SyntheticTerrain.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace kestrova {
+namespace {
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs the real program with stdout and stderr captured in files of `folder`.
+Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& folder) {
+    const fs::path outFile = folder / "stdout.txt";
+    const fs::path errFile = folder / "stderr.txt";
+    std::vector<std::string> all{KESTROVA_COVERAGE_PROGRAM};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Outcome outcome;
+    int status = 0;
+    if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+    outcome.out = contentsOf(outFile);
+    outcome.err = contentsOf(errFile);
+    fs::remove(outFile);
+    fs::remove(errFile);
+    return outcome;
+}
+
+class KestrovaCoverageEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The default station's whole analysis area lies in cell N36W119.
+        tile = new std::vector<std::uint8_t>(
+            testing::GzipWriting::gzip(testing::SyntheticTerrain::tileBytes(36, -119, 1201)));
+    }
+    static void TearDownTestSuite() {
+        delete tile;
+        tile = nullptr;
+    }
+
+    std::vector<std::string> terrainOptions() const {
+        return {"--tile-server", server.baseURL(), "--cache-dir", (folder.path() / "cache").string()};
+    }
+
+    static std::vector<std::uint8_t>* tile;
+    testing::LoopbackTileServer server;
+    testing::ScratchFolder folder;
+};
+
+std::vector<std::uint8_t>* KestrovaCoverageEndToEnd::tile = nullptr;
+
+TEST_F(KestrovaCoverageEndToEnd, FullRunPrintsTheSummaryOfTheSameCalculationInProcess) {
+    server.script("N36/N36W119.hgt.gz", testing::ScriptedResponse{200, *tile});
+    const fs::path geojson = folder.path() / "coverage.geojson";
+    const fs::path profile = folder.path() / "station.json";
+    const fs::path csv = folder.path() / "coverage.csv";
+    auto arguments = terrainOptions();
+    arguments.insert(arguments.end(), {"--callsign", "KST 19", "--geojson", geojson.string(), "--save-profile",
+                                       profile.string(), "--csv", csv.string()});
+    const Outcome outcome = runProgram(arguments, folder.path());
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "") << "no progress bar when standard error is not a terminal";
+
+    // The same calculation as the station window runs it, over the same server.
+    CBStation station;
+    station.callsign = "KST 19";
+    const CBSetup setup = station.setup();
+    const auto& bands = CBBands::all();
+    const CoverageCalculator calculator(std::make_shared<SRTMElevationProvider>(
+        folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL()));
+    const CoverageResult result =
+        calculator.computeCoverage(*station.siteParameters(), CBLineOfSightModel{}, {bands.begin(), bands.end()},
+                                   [&setup](double bearing) { return setup.gainOffsetDb(bearing); });
+    EXPECT_EQ(outcome.out, *station.summaryText(result) + "\n");
+    EXPECT_THAT(outcome.out, HasSubstr("Line-of-sight coverage results:"));
+
+    const auto features = nlohmann::json::parse(contentsOf(geojson))["features"];
+    std::size_t polygons = 0;
+    for (const auto& feature : features) polygons += feature["geometry"]["type"] == "Polygon" ? 1 : 0;
+    EXPECT_EQ(polygons, SectorPolygonBuilder::buildSectors(result).size());
+    EXPECT_EQ(CBProfileDocument::read(profile).profile.bandMetrics, CBProfile::metrics(result));
+    EXPECT_EQ(std::count(std::istreambuf_iterator<char>(std::ifstream(csv).rdbuf()), {}, '\n'), 73);
+}
+
+TEST_F(KestrovaCoverageEndToEnd, ErrorsGiveOneLineAndTheirStatusAndWriteNothing) {
+    server.script("N36/N36W119.hgt.gz", testing::ScriptedResponse{500, {}});
+    const fs::path badProfile = folder.path() / "metric.json";
+    {
+        CBProfile profile = *CBStation{}.profile("CBProfile", {}, std::nullopt);
+        std::string text = profile.encoded();
+        text.replace(text.find("Imperial (ft, mi)"), 17, "metric");
+        std::ofstream(badProfile) << text;
+    }
+    const std::string coordinates = "Enter a valid latitude (-90 to 90) and longitude (-180 to 180) first.\n";
+    const std::string numbers = "Power and range must be positive, and mount height can't be negative.\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;  // the whole text, or its start when it ends in ": "
+    };
+    const Case cases[] = {
+        {{"--lat", "91"}, 2, coordinates},
+        {{"--coordinates", "36.5 -118 7"}, 2, coordinates},
+        {{"--power-w", "0"}, 2, numbers},
+        {{"--radius-km", "-5"}, 2, numbers},
+        {{"--mount-height-m", "-0.5"}, 2, numbers},
+        {{"--frobnicate"}, 2, "kestrova-coverage: unknown option \"--frobnicate\" (see kestrova-coverage --help)\n"},
+        {{"--units", "SI"}, 2, "kestrova-coverage: unknown value \"SI\" for --units (see kestrova-coverage --help)\n"},
+        {{"--profile", badProfile.string()}, 2, "Couldn't load profile: "},
+        {{"--profile", (folder.path() / "absent.json").string()}, 2, "Couldn't load profile: "},
+        {{}, 1, "Coverage calculation failed: Elevation server returned HTTP 500\n"},
+    };
+    const fs::path geojson = folder.path() / "never.geojson";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        auto arguments = terrainOptions();
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        arguments.insert(arguments.end(), {"--geojson", geojson.string()});
+        const Outcome outcome = runProgram(arguments, folder.path());
+        EXPECT_EQ(outcome.status, c.status);
+        if (c.err.ends_with(": ")) {
+            EXPECT_THAT(outcome.err, ::testing::StartsWith(c.err));
+            EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
+        } else {
+            EXPECT_EQ(outcome.err, c.err);
+        }
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_FALSE(fs::exists(geojson));
+    }
+}
+
+}  // namespace
+}  // namespace kestrova

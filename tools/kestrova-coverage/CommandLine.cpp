@@ -1,0 +1,195 @@
+#include "CommandLine.h"
+
+#include "cb/CBAntennaCatalog.h"
+#include "engine/RawValue.h"
+#include "geodesy/CoordinateParsing.h"
+#include "session/CBProfileDocument.h"
+#include "session/CBProfileError.h"
+
+#include <charconv>
+#include <map>
+#include <set>
+
+namespace kestrova {
+
+namespace {
+
+const std::set<std::string> valueOptions{
+    "--lat", "--lon", "--coordinates", "--category", "--antenna", "--custom-length-m", "--custom-gain-dbi",
+    "--gain-basis", "--mount-height-m", "--power-mode", "--power-w", "--channel", "--radius-km", "--rx-height-m",
+    "--rx-gain-dbi", "--rx-polarization", "--dipole-axis-deg", "--units", "--callsign", "--notes", "--profile",
+    "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir"};
+const std::set<std::string> flagOptions{"--quiet", "--help", "--version"};
+
+[[noreturn]] void usageError(const std::string& message) {
+    throw CommandLineError("kestrova-coverage: " + message + " (see kestrova-coverage --help)");
+}
+
+double number(const std::string& option, const std::string& text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        usageError(option + " needs a number, not \"" + text + "\"");
+    }
+    return value;
+}
+
+std::int64_t wholeNumber(const std::string& option, const std::string& text) {
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        usageError(option + " needs a whole number, not \"" + text + "\"");
+    }
+    return value;
+}
+
+template <typename E>
+E enumeration(const std::string& option, const std::string& text) {
+    const auto value = fromRawValue<E>(text);
+    if (!value) usageError("unknown value \"" + text + "\" for " + option);
+    return *value;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "Usage: kestrova-coverage [options]\n"
+           "Estimates the coverage of a CB station over SRTM terrain (72 bearings, 120 samples each)\n"
+           "and prints the results summary. Every station option defaults to the application's default.\n"
+           "\n"
+           "Station:\n"
+           "  --lat DEG, --lon DEG          station latitude and longitude, decimal degrees\n"
+           "  --coordinates \"LAT, LON\"      both at once\n"
+           "  --category mobile|base        installation (base picks the first base antenna and its mount height)\n"
+           "  --antenna ID|custom           whip107 firestik3 firestik4 firestik5 wilson2000 antron99\n"
+           "                                verticalDipole horizontalDipole, or custom\n"
+           "  --custom-length-m M           length of the custom antenna\n"
+           "  --custom-gain-dbi DBI         gain of the custom antenna\n"
+           "  --gain-basis realisticEstimate|manufacturerClaim\n"
+           "  --mount-height-m M            height of the antenna's base above ground\n"
+           "  --power-mode amCarrier|ssbPEP|custom   (sets its default watts)\n"
+           "  --power-w W                   transmit power (capped at 1000 W)\n"
+           "  --channel N                   CB channel 1-40\n"
+           "  --radius-km KM                analysis radius\n"
+           "  --rx-height-m M, --rx-gain-dbi DBI, --rx-polarization vertical|horizontal\n"
+           "                                the assumed receiving station\n"
+           "  --dipole-axis-deg DEG         bearing of a horizontal dipole's wire\n"
+           "  --units imperial|metric       units of the summary\n"
+           "  --callsign TEXT, --notes TEXT added to the summary\n"
+           "\n"
+           "Files:\n"
+           "  --profile FILE                load a saved station profile first; other options override it\n"
+           "  --save-profile FILE           save the station and its band metrics as a profile\n"
+           "  --geojson FILE                the coverage wedges and the station as GeoJSON\n"
+           "  --kml FILE                    the coverage wedges and the station as KML\n"
+           "  --csv FILE                    the band boundaries in metres, one row per bearing\n"
+           "\n"
+           "Terrain:\n"
+           "  --tile-server URL             elevation tile server (http or https, ending in /)\n"
+           "  --cache-dir DIR               tile cache folder\n"
+           "\n"
+           "  --quiet                       no progress bar\n"
+           "  --help, --version\n";
+}
+
+CoverageCommandOptions parseCommandLine(const std::vector<std::string>& arguments) {
+    std::map<std::string, std::string> given;
+    CoverageCommandOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string option = arguments[i];
+        std::optional<std::string> value;
+        if (const auto equals = option.find('='); option.rfind("--", 0) == 0 && equals != std::string::npos) {
+            value = option.substr(equals + 1);
+            option.resize(equals);
+        }
+        if (flagOptions.count(option)) {
+            if (value) usageError(option + " takes no value");
+            if (option == "--help") options.request = CoverageCommandOptions::Request::help;
+            if (option == "--version" && options.request == CoverageCommandOptions::Request::run) {
+                options.request = CoverageCommandOptions::Request::version;
+            }
+            if (option == "--quiet") options.quiet = true;
+            continue;
+        }
+        if (!valueOptions.count(option)) usageError("unknown option \"" + option + "\"");
+        if (!value) {
+            if (i + 1 >= arguments.size()) usageError(option + " needs a value");
+            value = arguments[++i];
+        }
+        given[option] = *value;
+    }
+    if (options.request != CoverageCommandOptions::Request::run) return options;
+
+    const auto take = [&given](const char* option) -> std::optional<std::string> {
+        const auto found = given.find(option);
+        if (found == given.end()) return std::nullopt;
+        return found->second;
+    };
+
+    CBStation& station = options.station;
+    if (const auto file = take("--profile")) {
+        try {
+            station.apply(CBProfileDocument::read(*file).profile);
+        } catch (const CBProfileError& error) {
+            throw CommandLineError(std::string("Couldn't load profile: ") + error.what());
+        }
+    }
+    if (const auto text = take("--category")) station.selectCategory(enumeration<CBSetupCategory>("--category", *text));
+    if (const auto text = take("--power-mode")) station.selectPowerMode(enumeration<CBPowerMode>("--power-mode", *text));
+    if (const auto text = take("--antenna")) {
+        if (*text != CBStation::customAntennaID && !CBAntennaCatalog::antenna(*text)) {
+            usageError("unknown antenna \"" + *text + "\" for --antenna");
+        }
+        station.selectedAntennaID = *text;
+    }
+    if (const auto text = take("--coordinates")) {
+        const auto coordinate = CoordinateParsing::parse(*text);
+        if (!coordinate) throw CommandLineError("Enter a valid latitude (-90 to 90) and longitude (-180 to 180) first.");
+        const std::string formatted = CoordinateParsing::format(*coordinate);
+        station.pasteCoordinateText = formatted;
+        station.latitudeText = formatted.substr(0, formatted.find(','));
+        station.longitudeText = formatted.substr(formatted.find(',') + 2);
+    }
+    if (const auto text = take("--lat")) station.latitudeText = *text;
+    if (const auto text = take("--lon")) station.longitudeText = *text;
+    if (const auto text = take("--custom-length-m")) station.customLengthMeters = number("--custom-length-m", *text);
+    if (const auto text = take("--custom-gain-dbi")) station.customGainDbi = number("--custom-gain-dbi", *text);
+    if (const auto text = take("--gain-basis")) station.gainBasis = enumeration<CBGainBasis>("--gain-basis", *text);
+    if (const auto text = take("--mount-height-m")) station.mountHeightMeters = number("--mount-height-m", *text);
+    if (const auto text = take("--power-w")) station.powerWatts = number("--power-w", *text);
+    if (const auto text = take("--channel")) station.channelNumber = wholeNumber("--channel", *text);
+    if (const auto text = take("--radius-km")) station.maxRangeKm = number("--radius-km", *text);
+    if (const auto text = take("--rx-height-m")) station.receiverHeightMeters = number("--rx-height-m", *text);
+    if (const auto text = take("--rx-gain-dbi")) station.receiverGainDbi = number("--rx-gain-dbi", *text);
+    if (const auto text = take("--rx-polarization")) {
+        station.receiverPolarization = enumeration<CBPolarization>("--rx-polarization", *text);
+    }
+    if (const auto text = take("--dipole-axis-deg")) station.dipoleAxisBearingDegrees = number("--dipole-axis-deg", *text);
+    if (const auto text = take("--units")) {
+        if (*text == "imperial") {
+            station.unitSystem = UnitSystem::imperial;
+        } else if (*text == "metric") {
+            station.unitSystem = UnitSystem::metric;
+        } else {
+            usageError("unknown value \"" + *text + "\" for --units");
+        }
+    }
+    if (const auto text = take("--callsign")) station.callsign = *text;
+    if (const auto text = take("--notes")) station.contactNotes = *text;
+
+    options.saveProfileFile = take("--save-profile");
+    options.geoJSONFile = take("--geojson");
+    options.kmlFile = take("--kml");
+    options.csvFile = take("--csv");
+    options.cacheDirectory = take("--cache-dir");
+    if (const auto url = take("--tile-server")) {
+        const bool web = url->rfind("http://", 0) == 0 || url->rfind("https://", 0) == 0;
+        if (!web || url->back() != '/' || url->size() <= 8) {
+            usageError("--tile-server needs an http:// or https:// URL ending in \"/\", not \"" + *url + "\"");
+        }
+        options.tileServerURL = url;
+    }
+    return options;
+}
+
+}  // namespace kestrova

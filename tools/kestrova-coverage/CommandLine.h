@@ -1,0 +1,47 @@
+#pragma once
+
+#include "session/CBStation.h"
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+// What one kestrova-coverage invocation asks for. Plain value: safe to copy
+// between threads.
+struct CoverageCommandOptions {
+    enum class Request { run, help, version };
+
+    Request request = Request::run;
+    CBStation station;  // the session defaults, a loaded profile, then the options
+    std::optional<std::filesystem::path> saveProfileFile;
+    std::optional<std::filesystem::path> geoJSONFile;
+    std::optional<std::filesystem::path> kmlFile;
+    std::optional<std::filesystem::path> csvFile;
+    std::optional<std::string> tileServerURL;
+    std::optional<std::filesystem::path> cacheDirectory;
+    bool quiet = false;
+};
+
+// The command line cannot be used; what() is the one line to print, and the
+// command exits with status 2. Immutable value.
+struct CommandLineError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments (without the program name). Options take their value as
+// the next argument or after "=". The station starts from the session defaults;
+// --profile is applied first with the load rules, then --category and
+// --power-mode as choosing them in the window does, then every other option.
+// Throws CommandLineError for an unknown option or value, a missing or malformed
+// value, invalid --coordinates, or a profile that can't be loaded. Pure apart
+// from reading the --profile file: safe from any thread.
+CoverageCommandOptions parseCommandLine(const std::vector<std::string>& arguments);
+
+// The --help text.
+std::string usageText();
+
+}  // namespace kestrova

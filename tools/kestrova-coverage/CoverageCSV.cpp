@@ -1,0 +1,30 @@
+#include "CoverageExport.h"
+
+#include "session/JsonText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrova::CoverageExport {
+
+std::string csv(const CoverageResult& result) {
+    std::vector<CoverageBand> bands = result.bands;
+    std::stable_sort(bands.begin(), bands.end(),
+                     [](const CoverageBand& a, const CoverageBand& b) { return a.strength > b.strength; });
+    std::string out = "bearing";
+    for (const auto& band : bands) out += "," + band.id;
+    out += "\n";
+    for (const auto& sample : result.bearingSamples) {
+        out += JsonText::shortestNumber(sample.bearingDegrees);
+        for (const auto& band : bands) {
+            const auto found = sample.bandBoundaries.find(band.id);
+            const double meters = found == sample.bandBoundaries.end() ? 0.0 : found->second;
+            // A boundary that is not a number leaves its cell empty.
+            out += "," + (std::isfinite(meters) ? JsonText::shortestNumber(meters) : std::string());
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+}  // namespace kestrova::CoverageExport

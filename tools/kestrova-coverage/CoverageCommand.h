@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/ElevationProviding.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+// What the command needs from the world, so that it can run against fakes.
+struct CoverageCommandEnvironment {
+    // The terrain source for a run, given the --tile-server and --cache-dir values.
+    std::function<std::shared_ptr<ElevationProviding>(const std::optional<std::string>& tileServerURL,
+                                                      const std::optional<std::filesystem::path>& cacheDirectory)>
+        makeElevationProvider;
+    // The time a saved profile records.
+    std::function<std::chrono::sys_seconds()> now;
+    // Draw the progress bar on `err` (only when it is a terminal).
+    bool errorIsTerminal = false;
+};
+
+// kestrova-coverage: one CB coverage calculation as the station window runs it
+// (72 bearings x 120 samples, the CB line-of-sight model, the CB bands and the
+// antenna pattern), the summary on `out`, the requested files, and errors as one
+// line on `err`. Returns the exit status: 0 done, 1 the calculation or a file
+// failed, 2 the command line or the station can't be used. Runs on the calling
+// thread (the calculation uses its own workers).
+int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                       const CoverageCommandEnvironment& environment);
+
+}  // namespace kestrova
