@@ -89,10 +89,17 @@ protected:
     testing::ScratchFolder folder;
 };
 
+testing::ScriptedResponse answer(int status, std::vector<std::uint8_t> body = {}) {
+    testing::ScriptedResponse response;
+    response.status = status;
+    response.body = std::move(body);
+    return response;
+}
+
 std::vector<std::uint8_t>* KestrovaCoverageEndToEnd::tile = nullptr;
 
 TEST_F(KestrovaCoverageEndToEnd, FullRunPrintsTheSummaryOfTheSameCalculationInProcess) {
-    server.script("N36/N36W119.hgt.gz", testing::ScriptedResponse{.status = 200, .body = *tile});
+    server.script("N36/N36W119.hgt.gz", answer(200, *tile));
     const fs::path geojson = folder.path() / "coverage.geojson";
     const fs::path profile = folder.path() / "station.json";
     const fs::path csv = folder.path() / "coverage.csv";
@@ -125,7 +132,7 @@ TEST_F(KestrovaCoverageEndToEnd, FullRunPrintsTheSummaryOfTheSameCalculationInPr
 }
 
 TEST_F(KestrovaCoverageEndToEnd, ErrorsGiveOneLineAndTheirStatusAndWriteNothing) {
-    server.script("N36/N36W119.hgt.gz", testing::ScriptedResponse{.status = 500});
+    server.script("N36/N36W119.hgt.gz", answer(500));
     const fs::path badProfile = folder.path() / "metric.json";
     {
         CBProfile profile = *CBStation{}.profile("CBProfile", {}, std::nullopt);
