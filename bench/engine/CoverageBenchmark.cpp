@@ -32,6 +32,18 @@ void BM_CoverageFlat72x120SimpleLOS(benchmark::State& state) {
 }
 BENCHMARK(BM_CoverageFlat72x120SimpleLOS)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same on one worker: its CPU time is the whole calculation's arithmetic.
+void BM_CoverageFlat72x120SimpleLOSOneWorker(benchmark::State& state) {
+    CoverageCalculator calculator(std::make_shared<FlatTerrain>());
+    calculator.workerCount = 1;
+    const SimpleLOSModel model;
+    for (auto _ : state) {
+        auto result = calculator.computeCoverage(station, model, losBands);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_CoverageFlat72x120SimpleLOSOneWorker)->Unit(benchmark::kMillisecond);
+
 // One bearing's scoring alone: 119 prefixes of a 120-point profile, one thread.
 void BM_SimpleLOSAllPrefixes120(benchmark::State& state) {
     const TerrainProfileSampler sampler(std::make_shared<FlatTerrain>());

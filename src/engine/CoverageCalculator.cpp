@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -60,61 +63,85 @@ CoverageResult CoverageCalculator::computeCoverage(const SiteParameters& paramet
     const double rangeMeters = parameters.maxAnalysisRangeKm * 1000.0;
     const double step = 360.0 / static_cast<double>(bearingCount);
 
-    std::vector<BearingSample> samples(static_cast<std::size_t>(bearingCount));
-    std::atomic<int> nextBearing{0};
-    std::atomic<bool> stopping{false};
-    std::mutex collectMutex;  // guards samples, completed and firstError; serialises progress
-    int completed = 0;
-    std::exception_ptr firstError;
+    // Shared with the helper threads, which may outlive this call: a helper that
+    // starts late finds no bearing left and touches nothing but this state. The
+    // caller's arguments are used only by a thread holding a bearing, and the call
+    // does not return while any bearing is held.
+    struct Run {
+        std::mutex mutex;  // guards everything below; serialises progress
+        std::condition_variable idle;
+        int next = 0;
+        int held = 0;
+        bool stopping = false;
+        std::atomic<bool> stopSampling{false};
+        int completed = 0;
+        std::exception_ptr firstError;
+        std::vector<BearingSample> samples;
+    };
+    const auto run = std::make_shared<Run>();
+    run->samples.resize(static_cast<std::size_t>(bearingCount));
+    const int count = bearingCount;
 
     auto computeBearing = [&](int i) {
         const double bearing = static_cast<double>(i) * step;
         const TerrainProfile profile = sampler.sampleProfile(
             parameters.location, bearing, rangeMeters, samplesPerBearing, parameters.antennaHeightAboveGroundMeters,
-            parameters.receiverHeightAboveGroundMeters, parameters.frequencyMHz, &stopping);
+            parameters.receiverHeightAboveGroundMeters, parameters.frequencyMHz, &run->stopSampling);
         SiteParameters bearingParameters = parameters;
         bearingParameters.antennaGainDbi =
             (gainOffsetDbForBearing ? gainOffsetDbForBearing(bearing) : 0.0) + parameters.antennaGainDbi;
         return makeSample(bearing, bands, bandReach(profile, model, bearingParameters, bands));
     };
-
-    auto work = [&] {
-        while (!stopping.load(std::memory_order_relaxed)) {
-            const int i = nextBearing.fetch_add(1);
-            if (i >= bearingCount) return;
-            try {
-                BearingSample sample = computeBearing(i);
-                std::lock_guard lock(collectMutex);
-                if (firstError) return;  // the collection ended with the first failure
-                samples[static_cast<std::size_t>(i)] = std::move(sample);
-                ++completed;
-                if (progress) progress(static_cast<double>(completed) / static_cast<double>(bearingCount));
-            } catch (const TerrainProfileSampler::Stopped&) {
-                return;
-            } catch (...) {
-                std::lock_guard lock(collectMutex);
-                if (!firstError) firstError = std::current_exception();
-                stopping.store(true);
-                return;
+    // Runs on the caller and on the helpers; `state` keeps the shared state alive.
+    auto work = [count, computeBearing](const std::shared_ptr<Run>& state, const Progress* report) {
+        Run& r = *state;
+        while (true) {
+            int i = 0;
+            {
+                std::lock_guard lock(r.mutex);
+                if (r.stopping || r.next >= count) return;
+                i = r.next++;
+                ++r.held;
             }
+            std::optional<BearingSample> sample;
+            std::exception_ptr error;
+            try {
+                sample = computeBearing(i);
+            } catch (const TerrainProfileSampler::Stopped&) {
+            } catch (...) {
+                error = std::current_exception();
+            }
+            std::lock_guard lock(r.mutex);
+            if (error && !r.firstError) {
+                r.firstError = error;  // the first failure ends the collection
+                r.stopping = true;
+                r.stopSampling.store(true);
+            }
+            if (sample && !r.firstError) {
+                r.samples[static_cast<std::size_t>(i)] = std::move(*sample);
+                ++r.completed;
+                if (*report) (*report)(static_cast<double>(r.completed) / static_cast<double>(count));
+            }
+            if (--r.held == 0 && (r.stopping || r.next >= count)) r.idle.notify_all();
         }
     };
 
     const int threads = std::min(std::max(workerCount, 1), std::max(bearingCount, 1));
-    {
-        std::vector<std::jthread> helpers;
-        helpers.reserve(static_cast<std::size_t>(threads - 1));
-        for (int t = 1; t < threads; ++t) {
-            try {
-                helpers.emplace_back(work);
-            } catch (const std::system_error&) {
-                break;  // no more threads to be had: the ones running share the bearings
-            }
+    for (int t = 1; t < threads; ++t) {
+        try {
+            // Detached: the call waits for the bearings, never for a thread to be scheduled.
+            std::thread([run, work, report = &progress]() mutable { work(run, report); }).detach();
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones running share the bearings
         }
-        work();
     }
-    if (firstError) std::rethrow_exception(firstError);
-    return CoverageResult{parameters, std::move(bands), std::move(samples)};
+    work(run, &progress);
+    {
+        std::unique_lock lock(run->mutex);
+        run->idle.wait(lock, [&] { return run->held == 0 && (run->stopping || run->next >= count); });
+    }
+    if (run->firstError) std::rethrow_exception(run->firstError);
+    return CoverageResult{parameters, std::move(bands), std::move(run->samples)};
 }
 
 }  // namespace kestrova

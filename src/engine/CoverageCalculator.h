@@ -18,7 +18,8 @@ namespace kestrova {
 //
 // Threads: a value; one calculator may run several calculations at once. Each
 // calculation runs its bearings on a bounded pool of `workerCount` threads (the
-// calling thread is one of them).
+// calling thread is one of them). The call returns once every bearing is done,
+// without waiting for a helper thread that never got one to be scheduled.
 class CoverageCalculator {
 public:
     // Antenna pattern correction in dB for a bearing in degrees; called from any thread.

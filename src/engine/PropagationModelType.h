@@ -1,6 +1,9 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
+#include <iosfwd>
 #include <optional>
 #include <string_view>
 
@@ -19,5 +22,12 @@ inline constexpr std::array<PropagationModelType, 2> allCases{
 std::string_view rawValue(PropagationModelType type);
 // The case with exactly this raw value, or nothing.
 std::optional<PropagationModelType> propagationModelTypeFromRawValue(std::string_view text);
+
+std::ostream& operator<<(std::ostream& out, PropagationModelType type);
+
+// JSON form: the raw value as a plain string. Reading anything else throws
+// nlohmann::json::exception.
+void to_json(nlohmann::json& json, PropagationModelType type);
+void from_json(const nlohmann::json& json, PropagationModelType& type);
 
 }  // namespace kestrova

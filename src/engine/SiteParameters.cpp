@@ -29,7 +29,7 @@ void to_json(nlohmann::json& json, const SiteParameters& p) {
         {"transmitPowerWatts", p.transmitPowerWatts},
         {"frequencyMHz", p.frequencyMHz},
         {"maxAnalysisRangeKm", p.maxAnalysisRangeKm},
-        {"propagationModel", std::string(rawValue(p.propagationModel))},
+        {"propagationModel", p.propagationModel},
         {"receiverHeightAboveGroundMeters", p.receiverHeightAboveGroundMeters},
         {"receiverAntennaGainDbi", p.receiverAntennaGainDbi},
     };
@@ -44,12 +44,6 @@ void from_json(const nlohmann::json& json, SiteParameters& p) {
         }
         return value.get<double>();
     };
-    const auto modelText = json.at("propagationModel").get<std::string>();
-    const auto model = propagationModelTypeFromRawValue(modelText);
-    if (!model) {
-        throw nlohmann::json::other_error::create(
-            501, "unknown propagation model \"" + modelText + "\"", &json);
-    }
     p = SiteParameters{
         .location = json.at("location").get<GeoCoordinate>(),
         .antennaHeightAboveGroundMeters = number("antennaHeightAboveGroundMeters"),
@@ -57,7 +51,7 @@ void from_json(const nlohmann::json& json, SiteParameters& p) {
         .transmitPowerWatts = number("transmitPowerWatts"),
         .frequencyMHz = number("frequencyMHz"),
         .maxAnalysisRangeKm = number("maxAnalysisRangeKm"),
-        .propagationModel = *model,
+        .propagationModel = json.at("propagationModel").get<PropagationModelType>(),
         .receiverHeightAboveGroundMeters = number("receiverHeightAboveGroundMeters"),
         .receiverAntennaGainDbi = number("receiverAntennaGainDbi"),
     };

@@ -31,9 +31,15 @@ TEST(PropagationModelType, RawValuesAreTheStableTexts) {
     for (auto type : PropagationModelTypes::allCases) {
         EXPECT_EQ(propagationModelTypeFromRawValue(rawValue(type)), type);
     }
+    for (auto type : PropagationModelTypes::allCases) {
+        const nlohmann::json json = type;
+        EXPECT_EQ(json, nlohmann::json(std::string(rawValue(type))));
+        EXPECT_EQ(json.get<PropagationModelType>(), type);
+    }
     for (const char* text : {"SimpleLineOfSight", "simpleLineOfSight ", "", "terrain"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(propagationModelTypeFromRawValue(text), std::nullopt);
+        EXPECT_THROW(nlohmann::json(text).get<PropagationModelType>(), nlohmann::json::exception);
     }
 }
 
