@@ -49,7 +49,8 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 std::optional<std::vector<std::uint8_t>> readIfExists(const std::filesystem::path& file) {
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
-        if (errno == ENOENT) return std::nullopt;
+        // A path through something that is not a folder holds no file either.
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         throwReadError(file);
     }
     struct stat status {};
