@@ -128,6 +128,8 @@ std::vector<FailingReply> failingReplies() {
     const auto tileGzip = testing::gzipped(smallTile());
     return {
         {"reset mid-body", ScriptedReply::body200(tileGzip, Fault::resetMidBody), ElevationError::Case::network, nullptr},
+        {"closed mid-body (short of its Content-Length)", ScriptedReply::body200(tileGzip, Fault::closeMidBody),
+         ElevationError::Case::network, nullptr},
         {"stalls mid-body", ScriptedReply::body200(tileGzip, Fault::stallMidBody), ElevationError::Case::network, nullptr},
         {"redirect loop", ScriptedReply::redirectTo(tilePath), ElevationError::Case::network, nullptr},
         {"200 with an HTML page",
@@ -187,6 +189,16 @@ TEST_F(FaultInjectionTest, ConnectionRefusedIsANetworkError) {
     const ElevationError error = lookupError(refused, point);
     EXPECT_EQ(error.errorCase(), ElevationError::Case::network) << error;
     EXPECT_EQ(error.description(), "Network error fetching elevation tile: " + error.underlyingError());
+    EXPECT_TRUE(filesIn(cache).empty());
+}
+
+TEST_F(FaultInjectionTest, ABodyOverTheClientsLimitIsRefusedNotBuffered) {
+    server.on(tilePath, tileReply(testing::syntheticTileBytes(101, 5)));
+    CurlHttpSettings settings;
+    settings.maxBodyBytes = 1000;
+    SRTMElevationProvider limited(cache, std::make_shared<CurlHttpClient>(settings), server.baseURL());
+    const ElevationError error = lookupError(limited, point);
+    EXPECT_EQ(error.description(), "Network error fetching elevation tile: response body larger than 1000 bytes");
     EXPECT_TRUE(filesIn(cache).empty());
 }
 

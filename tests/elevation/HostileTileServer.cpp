@@ -167,7 +167,8 @@ void HostileTileServer::serve(int connection) {
         released_.wait(lock, [this] { return gateOpen_ || stopping_; });
     }
     const std::string head = headerBlock(reply);
-    const bool broken = reply.fault == Fault::resetMidBody || reply.fault == Fault::stallMidBody;
+    const bool broken = reply.fault == Fault::resetMidBody || reply.fault == Fault::closeMidBody ||
+                        reply.fault == Fault::stallMidBody;
     const std::size_t bodyBytes = broken ? reply.body.size() / 2 : reply.body.size();
     if (sendAll(connection, head.data(), head.size())) sendAll(connection, reply.body.data(), bodyBytes);
 

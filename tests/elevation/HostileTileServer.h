@@ -15,6 +15,7 @@ struct ScriptedReply {
     enum class Fault {
         none,          // the whole reply
         resetMidBody,  // headers and half the body, then a TCP reset
+        closeMidBody,  // headers and half the body, then an orderly close
         stallMidBody,  // headers and half the body, then silence until the server stops
         waitForGate,   // nothing until openGate() (or the server stops), then the whole reply
     };
