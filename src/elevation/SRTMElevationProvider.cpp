@@ -67,10 +67,11 @@ double SRTMElevationProvider::elevationMeters(const GeoCoordinate& at) {
 }
 
 SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& corner, std::promise<Outcome>& promise) {
+    // Ends the download (erasing cannot throw, so it goes first) and records its outcome.
     const auto settle = [&](auto&& updateTables) {
         const std::lock_guard lock(mutex_);
-        updateTables();
         inFlightDownloads_.erase(corner);
+        updateTables();
     };
     try {
         const std::string key = SRTMTileNaming::tileKey(corner);
@@ -98,10 +99,10 @@ SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& cor
 
 std::optional<ElevationTile> SRTMElevationProvider::readCachedTile(const std::string& key,
                                                                   const TileCorner& corner) const {
-    const auto bytes = TileCacheFiles::readIfExists(cacheDirectory_ / (key + ".hgt"));
-    if (!bytes) return std::nullopt;
-    auto tile = ElevationTile::fromRawBigEndianData(corner.lat, corner.lon, *bytes);
-    if (!tile) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(bytes->size()));
+    const auto file = TileCacheFiles::readIfExists(cacheDirectory_ / (key + ".hgt"));
+    if (!file) return std::nullopt;
+    auto tile = ElevationTile::fromRawBigEndianData(corner.lat, corner.lon, file->bytes());
+    if (!tile) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(file->size));
     return tile;
 }
 
