@@ -1,0 +1,30 @@
+#pragma once
+
+#include "elevation/HttpClient.h"
+
+#include <chrono>
+#include <cstddef>
+
+namespace kestrova {
+
+struct CurlHttpSettings {
+    std::chrono::seconds connectTimeout{30};
+    // A transfer that receives nothing for this long is abandoned (at least 1 s).
+    std::chrono::seconds idleTimeout{60};
+    // A body larger than this is refused rather than buffered.
+    std::size_t maxBodyBytes = 256u << 20;
+};
+
+// HttpClient over libcurl: follows redirects (http and https only), verifies TLS,
+// sends User-Agent "Kestrova/<version>". Thread-safe: every request uses its own
+// easy handle, so any number of threads may call get() at once.
+class CurlHttpClient final : public HttpClient {
+public:
+    explicit CurlHttpClient(CurlHttpSettings settings = {});
+    HttpResponse get(const std::string& url) override;
+
+private:
+    CurlHttpSettings settings_;
+};
+
+}  // namespace kestrova

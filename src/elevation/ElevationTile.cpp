@@ -1,0 +1,64 @@
+#include "elevation/ElevationTile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+namespace kestrova {
+
+std::optional<ElevationTile> ElevationTile::fromRawBigEndianData(std::int64_t swLatitude,
+                                                                 std::int64_t swLongitude,
+                                                                 std::span<const std::uint8_t> raw) {
+    if (raw.size() % 2 != 0) return std::nullopt;
+    const std::size_t count = raw.size() / 2;
+    const auto side = static_cast<std::int64_t>(std::round(std::sqrt(static_cast<double>(count))));
+    if (side < 2 || static_cast<std::size_t>(side * side) != count) return std::nullopt;
+
+    // Every element is written below, so the array is not zero-filled first.
+    auto samples = std::make_shared_for_overwrite<std::int16_t[]>(count);
+    std::int16_t* out = samples.get();
+    const std::uint8_t* in = raw.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        out[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((in[2 * i] << 8) | in[2 * i + 1]));
+    }
+    return ElevationTile(swLatitude, swLongitude, side, std::move(samples));
+}
+
+namespace {
+
+// Truncates toward zero and limits to [0, last]; NaN lands on 0.
+std::int64_t gridIndex(double fractional, std::int64_t last) {
+    const double truncated = std::trunc(fractional);
+    if (!(truncated >= 0.0)) return 0;
+    if (truncated >= static_cast<double>(last)) return last;
+    return static_cast<std::int64_t>(truncated);
+}
+
+double aboveSeaLevel(std::int16_t sample) { return sample > 0 ? static_cast<double>(sample) : 0.0; }
+
+}  // namespace
+
+double ElevationTile::interpolatedElevation(double latitude, double longitude) const noexcept {
+    const std::int64_t last = sideLength_ - 1;
+    const double g = static_cast<double>(last);
+    const double r = ((static_cast<double>(swLatitude_) - latitude) + 1.0) * g;
+    const double c = (longitude - static_cast<double>(swLongitude_)) * g;
+    const std::int64_t r0 = gridIndex(r, last);
+    const std::int64_t c0 = gridIndex(c, last);
+    const std::int64_t r1 = std::min(r0 + 1, last);
+    const std::int64_t c1 = std::min(c0 + 1, last);
+    const double fr = r - static_cast<double>(r0);
+    const double fc = c - static_cast<double>(c0);
+    const double v00 = aboveSeaLevel(sample(r0, c0));
+    const double v01 = aboveSeaLevel(sample(r0, c1));
+    const double v10 = aboveSeaLevel(sample(r1, c0));
+    const double v11 = aboveSeaLevel(sample(r1, c1));
+    return (1.0 - fr) * ((1.0 - fc) * v00 + fc * v01) + fr * ((1.0 - fc) * v10 + fc * v11);
+}
+
+std::ostream& operator<<(std::ostream& out, const ElevationTile& tile) {
+    return out << "ElevationTile{sw " << tile.swLatitude() << "," << tile.swLongitude() << " side "
+               << tile.sideLength() << "}";
+}
+
+}  // namespace kestrova

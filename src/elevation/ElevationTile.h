@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <span>
+
+namespace kestrova {
+
+// One decoded 1° × 1° SRTM cell: a square grid of heights in metres, row 0 on the
+// northern edge, column 0 on the western edge. Immutable; copies share the
+// samples, so a tile is safe to share and read from any number of threads.
+class ElevationTile {
+public:
+    // Decodes `.hgt` bytes (big-endian signed 16-bit samples, northern row first).
+    // No tile when the byte count is not that of a square grid of at least 2 × 2.
+    static std::optional<ElevationTile> fromRawBigEndianData(std::int64_t swLatitude,
+                                                             std::int64_t swLongitude,
+                                                             std::span<const std::uint8_t> rawBigEndianData);
+
+    std::int64_t swLatitude() const noexcept { return swLatitude_; }
+    std::int64_t swLongitude() const noexcept { return swLongitude_; }
+    std::int64_t sideLength() const noexcept { return sideLength_; }
+
+    // Bilinear height from the four surrounding samples; samples at or below 0
+    // (sea level and the -32768 void marker) count as 0. Reads exactly four samples,
+    // never allocates; indices are limited to the grid whatever the point.
+    double interpolatedElevation(double latitude, double longitude) const noexcept;
+
+    // The stored sample at (row, column), both in [0, sideLength).
+    std::int16_t sample(std::int64_t row, std::int64_t column) const noexcept {
+        return samples_[static_cast<std::size_t>(row * sideLength_ + column)];
+    }
+
+private:
+    ElevationTile(std::int64_t swLatitude, std::int64_t swLongitude, std::int64_t sideLength,
+                  std::shared_ptr<const std::int16_t[]> samples)
+        : swLatitude_(swLatitude), swLongitude_(swLongitude), sideLength_(sideLength),
+          samples_(std::move(samples)) {}
+
+    std::int64_t swLatitude_;
+    std::int64_t swLongitude_;
+    std::int64_t sideLength_;
+    std::shared_ptr<const std::int16_t[]> samples_;
+};
+
+std::ostream& operator<<(std::ostream& out, const ElevationTile& tile);
+
+}  // namespace kestrova

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "elevation/ElevationTile.h"
+#include "elevation/HttpClient.h"
+#include "elevation/SRTMTileNaming.h"
+#include "engine/ElevationProviding.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace kestrova {
+
+// The tile server base URL this build was configured with.
+std::string defaultTileServerURL();
+
+// Heights from 1° × 1° SRTM tiles: from memory, from the cells known to be sea
+// (404 from the server, height 0), from the disk cache, or downloaded once (gzip)
+// however many callers wait for the cell. Thread-safe: a monitor whose lock only
+// guards the three tables; it is never held during network I/O, disk access or decoding.
+class SRTMElevationProvider final : public ElevationProviding {
+public:
+    // The size of a 3601 × 3601 tile, the decompression size hint.
+    static constexpr std::int64_t tileSizeHint = 25'934'402;
+
+    // No folder: defaultCacheDirectoryForThisUser(). The folder is created if
+    // missing; failing to create it is ignored (tiles then come from the network).
+    // `baseURL` must be http(s) and end in "/" (checked where the setting is read).
+    SRTMElevationProvider(std::optional<std::filesystem::path> cacheDirectory, std::shared_ptr<HttpClient> session,
+                          std::string baseURL = defaultTileServerURL());
+
+    SRTMElevationProvider(const SRTMElevationProvider&) = delete;
+    SRTMElevationProvider& operator=(const SRTMElevationProvider&) = delete;
+
+    // Throws ElevationError, or std::system_error when a cache file cannot be read,
+    // or std::invalid_argument for a non-finite coordinate.
+    double elevationMeters(const GeoCoordinate& at) override;
+
+    const std::filesystem::path& cacheDirectory() const noexcept { return cacheDirectory_; }
+
+private:
+    using TileCorner = SRTMTileNaming::TileCorner;
+    // A loaded tile (owned by memoryCache_, which never drops one), or null for sea.
+    using Outcome = const ElevationTile*;
+
+    // Reads the cell from disk or downloads it, records the outcome in the tables
+    // and hands it to every waiter through `promise`.
+    Outcome load(const TileCorner& corner, std::promise<Outcome>& promise);
+    std::optional<ElevationTile> readCachedTile(const std::string& key, const TileCorner& corner) const;
+    ElevationTile downloadTile(const std::string& key, const TileCorner& corner) const;
+
+    const std::filesystem::path cacheDirectory_;
+    const std::shared_ptr<HttpClient> session_;
+    const std::string baseURL_;
+
+    std::mutex mutex_;
+    std::unordered_map<TileCorner, const ElevationTile> memoryCache_;
+    std::unordered_set<TileCorner> knownMissingTiles_;
+    std::unordered_map<TileCorner, std::shared_future<Outcome>> inFlightDownloads_;
+};
+
+}  // namespace kestrova
