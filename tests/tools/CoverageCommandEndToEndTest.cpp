@@ -55,9 +55,10 @@ protected:
         server_ = nullptr;
     }
 
-    testing::ProcessOutcome run(std::vector<std::string> arguments) const {
+    // A run against the loopback server with its tile cache in the test's folder.
+    testing::ProcessOutcome run(std::vector<std::string> arguments, const testing::ProcessSetup& setup = {}) const {
         arguments.insert(arguments.end(), {"--tile-server", server_->baseURL(), "--cache-dir", (folder_ / "cache")});
-        return testing::runProcess(KESTROVA_COVERAGE_BINARY, arguments);
+        return testing::runProcess(KESTROVA_COVERAGE_BINARY, arguments, setup);
     }
 
     // The station session's run, done here over its own provider and cache.
@@ -205,6 +206,37 @@ TEST_F(CoverageCommandEndToEnd, RefusesBadInputWithOneLineAndStatus) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(folder_ / "never.geojson"));
+}
+
+TEST_F(CoverageCommandEndToEnd, AFailedSaveWritesNoneOfTheFiles) {
+    const auto outcome = run({"--geojson", folder_ / "map.geojson", "--csv", folder_ / "bearings.csv",
+                              "--save-profile", folder_ / "missing" / "station.json"});
+    EXPECT_EQ(outcome.exitStatus, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_THAT(outcome.err, StartsWith("Couldn't save profile: "));
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "map.geojson"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "bearings.csv"));
+}
+
+TEST_F(CoverageCommandEndToEnd, ShowsProgressOnlyOnATerminalAndNotWhenQuiet) {
+    const auto shown = run({}, {.environment = {}, .errOnTerminal = true});
+    ASSERT_EQ(shown.exitStatus, 0) << shown.err;
+    EXPECT_THAT(shown.err, StartsWith("\r["));
+    EXPECT_THAT(shown.err, HasSubstr("] 100%"));
+    EXPECT_EQ(std::count(shown.err.begin(), shown.err.end(), '\n'), 1) << shown.err;  // one line, ended once
+    const auto quiet = run({"--quiet"}, {.environment = {}, .errOnTerminal = true});
+    EXPECT_EQ(quiet.exitStatus, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, shown.out);
+}
+
+TEST_F(CoverageCommandEndToEnd, WithoutACacheFolderTilesGoToTheUsersDataFolder) {
+    const auto data = folder_ / "data";
+    const auto outcome = testing::runProcess(KESTROVA_COVERAGE_BINARY, {"--tile-server", server_->baseURL()},
+                                             {.environment = {"XDG_DATA_HOME=" + data.string()}});
+    ASSERT_EQ(outcome.exitStatus, 0) << outcome.err;
+    EXPECT_TRUE(std::filesystem::exists(data / "Tollaven" / "ElevationCache" / "N36W119.hgt"));
 }
 
 TEST_F(CoverageCommandEndToEnd, HelpAndVersionPrintAndSucceed) {
