@@ -9,5 +9,9 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const int status = kestrova::runCoverageCommand(arguments, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
     std::cout.flush();
-    return std::cout ? status : kestrova::CoverageExit::failed;
+    if (!std::cout) {
+        std::cerr << "kestrova-coverage: couldn't write to standard output\n";
+        return kestrova::CoverageExit::failed;
+    }
+    return status;
 }
