@@ -7,7 +7,8 @@
 namespace kestrova {
 
 // For one bearing, the farthest distance in metres at which each band (by id)
-// was met; 0 when never. Consumers treat a missing id like 0. Immutable value.
+// was met; 0 when never. Consumers treat a missing id like 0.
+// Immutable value: safe to share between threads.
 struct BearingSample {
     double bearingDegrees = 0.0;
     std::map<std::string, double> bandBoundaries;

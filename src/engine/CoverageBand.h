@@ -15,8 +15,10 @@ struct ColorRGBA {
     friend bool operator==(const ColorRGBA&, const ColorRGBA&) = default;
 };
 
+std::ostream& operator<<(std::ostream& out, const ColorRGBA& color);
+
 // One signal-strength class. Bands are cumulative: a stronger band's minimum
-// score is never below a weaker one's. Immutable value.
+// score is never below a weaker one's. Immutable value: safe to share between threads.
 struct CoverageBand {
     std::string id;
     std::string label;

@@ -4,12 +4,13 @@
 #include "engine/CoverageBand.h"
 #include "engine/SiteParameters.h"
 
+#include <iosfwd>
 #include <vector>
 
 namespace kestrova {
 
 // The engine's output: the parameters as passed, the bands weakest first and one
-// sample per bearing in bearing order. Immutable value.
+// sample per bearing in bearing order. Immutable value: safe to share between threads.
 struct CoverageResult {
     SiteParameters siteParameters;
     std::vector<CoverageBand> bands;
@@ -17,5 +18,7 @@ struct CoverageResult {
 
     friend bool operator==(const CoverageResult&, const CoverageResult&) = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const CoverageResult& result);
 
 }  // namespace kestrova

@@ -6,7 +6,8 @@
 
 namespace kestrova {
 
-// Which of the engine's built-in propagation models a calculation uses.
+// Which of the engine's built-in propagation models a calculation uses. Plain
+// enumeration: safe to use from any thread.
 enum class PropagationModelType { simpleLineOfSight, terrainDiffraction };
 
 namespace PropagationModelTypes {

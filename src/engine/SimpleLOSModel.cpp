@@ -22,22 +22,34 @@ double SimpleLOSModel::clearancePercent(TerrainProfileView profile) {
     if (!(total > 0.0)) return untestable;
 
     const double txASL = profile.transmitterHeightASL();
-    const double rxASL = profile.receiverHeightASL();
+    const double rise = profile.receiverHeightASL() - txASL;
     const double wavelength = FreeSpacePathLoss::wavelengthMeters(profile.frequencyMHz);
+
     constexpr double none = std::numeric_limits<double>::max();
     double worst = none;
+    // A point is tested only when both distances and the zone radius are positive;
+    // a NaN clearance never replaces the worst one.
+    auto keepWorst = [&worst](double d1, double d2, double radius, double clearance) {
+        if (d1 > 0.0 && d2 > 0.0 && radius > 0.0 && clearance < worst) worst = clearance;
+    };
 
-    for (std::size_t k = 1; k + 1 < n; ++k) {
-        const double d1 = points[k].distanceMeters;
-        if (!(d1 > 0.0)) continue;
-        const double d2 = total - d1;
-        if (!(d2 > 0.0)) continue;
-        const double terrain = points[k].groundElevationMeters + GeoMath::earthBulgeMeters(d1, d2);
-        const double radius = std::sqrt(wavelength * d1 * d2 / (d1 + d2));
-        if (!(radius > 0.0)) continue;
-        const double ray = (d1 / total) * (rxASL - txASL) + txASL;
-        const double clearance = (ray - terrain) / radius * 100.0;
-        if (clearance < worst) worst = clearance;
+    // Two points per step, both computed before either is tested, so the compiler
+    // can pair the divisions and square roots; each point's value is unchanged.
+    // With an odd count the pair's second point is the receiver, whose d2 of 0
+    // makes it untestable, as the first and last points always are.
+    constexpr std::size_t lanes = 2;
+    for (std::size_t k = 1; k + 1 < n; k += lanes) {
+        double d1[lanes], d2[lanes], radius[lanes], clearance[lanes];
+        for (std::size_t l = 0; l < lanes; ++l) {
+            const TerrainProfilePoint& point = points[k + l];
+            d1[l] = point.distanceMeters;
+            d2[l] = total - d1[l];
+            const double terrain = point.groundElevationMeters + GeoMath::earthBulgeMeters(d1[l], d2[l]);
+            radius[l] = std::sqrt(wavelength * d1[l] * d2[l] / (d1[l] + d2[l]));
+            const double ray = (d1[l] / total) * rise + txASL;
+            clearance[l] = (ray - terrain) / radius[l] * 100.0;
+        }
+        for (std::size_t l = 0; l < lanes; ++l) keepWorst(d1[l], d2[l], radius[l], clearance[l]);
     }
     return worst == none ? untestable : worst;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <cassert>
 #include <cstddef>
+#include <iosfwd>
 #include <span>
 #include <vector>
 
 namespace kestrova {
 
+// One profile sample: distance from the transmitter and ground height. Plain value.
 struct TerrainProfilePoint {
     double distanceMeters = 0.0;
     double groundElevationMeters = 0.0;
@@ -15,7 +16,8 @@ struct TerrainProfilePoint {
 };
 
 // A non-owning look at a terrain profile (or a prefix of one): what the
-// propagation models read. Cheap to copy; valid while the points it sees live.
+// propagation models read. Cheap to copy; valid while the points it sees live;
+// read-only, so safe to share between threads.
 struct TerrainProfileView {
     std::span<const TerrainProfilePoint> points;
     double transmitterAntennaHeightAGL = 0.0;
@@ -32,7 +34,7 @@ struct TerrainProfileView {
 };
 
 // The ground seen along one path leaving the transmitter, with both antenna
-// heights and the frequency. Immutable value.
+// heights and the frequency. Immutable value: safe to share between threads.
 struct TerrainProfile {
     std::vector<TerrainProfilePoint> points;
     double transmitterAntennaHeightAGL = 0.0;
@@ -55,5 +57,8 @@ struct TerrainProfile {
 
     friend bool operator==(const TerrainProfile&, const TerrainProfile&) = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const TerrainProfilePoint& point);
+std::ostream& operator<<(std::ostream& out, const TerrainProfile& profile);
 
 }  // namespace kestrova

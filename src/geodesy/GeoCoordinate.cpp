@@ -7,7 +7,11 @@
 namespace kestrova {
 
 std::ostream& operator<<(std::ostream& out, const GeoCoordinate& coordinate) {
-    return out << "(" << coordinate.latitude << ", " << coordinate.longitude << ")";
+    // Enough digits to tell apart coordinates that differ in the sixth decimal.
+    const auto previous = out.precision(12);
+    out << "(" << coordinate.latitude << ", " << coordinate.longitude << ")";
+    out.precision(previous);
+    return out;
 }
 
 void to_json(nlohmann::json& json, const GeoCoordinate& coordinate) {

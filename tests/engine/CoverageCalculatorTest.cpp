@@ -152,6 +152,20 @@ TEST(CoverageCalculator, BandsComeBackWeakestFirstKeepingTheOrderOfEqualStrength
     for (const auto& b : result.bands) ids.push_back(b.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"marginal", "good", "good.second", "good.first", "strong"}));
     EXPECT_EQ(result.bands[0], given[1]);
+
+    // Enough bands of few strengths that an unstable sort would reorder equals.
+    std::vector<CoverageBand> many;
+    for (int i = 0; i < 40; ++i) many.push_back(band("", (7 * i) % 3, -200.0));
+    for (int i = 0; i < 40; ++i) many[i].id = "band" + std::to_string(i);
+    const auto sorted = calculator.computeCoverage(tenKilometres(), GainScoreModel(), many).bands;
+    ASSERT_EQ(sorted.size(), many.size());
+    for (std::size_t k = 1; k < sorted.size(); ++k) {
+        SCOPED_TRACE(sorted[k].id);
+        ASSERT_LE(sorted[k - 1].strength, sorted[k].strength);
+        if (sorted[k - 1].strength == sorted[k].strength) {
+            EXPECT_LT(std::stoi(sorted[k - 1].id.substr(4)), std::stoi(sorted[k].id.substr(4)));
+        }
+    }
 }
 
 TEST(CoverageCalculator, ZeroBearingsGiveAnEmptyResultAndNoProgress) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <bit>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace kestrova {
@@ -54,6 +57,51 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"NaN ground is skipped", {{{0, 0}, {2500, nan}, {5000, 0}, {10000, 0}}, 10, 10, cbMHz}, 5.14,
                   0.005},
         ScoreCase{"tall masts clear fully", {{{0, 0}, {5000, 0}, {10000, 0}}, 300, 300, cbMHz}, 179.79, 0.01}));
+
+// The score worked out one point at a time, step by step as the model is defined.
+double referenceScore(const TerrainProfile& profile) {
+    const auto& p = profile.points;
+    const std::size_t n = p.size();
+    if (n < 3) return 100;
+    const double total = p[n - 1].distanceMeters;
+    if (!(total > 0)) return 100;
+    const double txASL = p[0].groundElevationMeters + profile.transmitterAntennaHeightAGL;
+    const double rxASL = p[n - 1].groundElevationMeters + profile.receiverAntennaHeightAGL;
+    const double wavelength = 299792458.0 / (profile.frequencyMHz * 1000000.0);
+    double worst = 1.7976931348623157e308;
+    for (std::size_t k = 1; k + 1 < n; ++k) {
+        const double d1 = p[k].distanceMeters;
+        if (!(d1 > 0)) continue;
+        const double d2 = total - d1;
+        if (!(d2 > 0)) continue;
+        const double terrain = p[k].groundElevationMeters + d1 * d2 / 16989333.333333332;
+        const double r1 = std::sqrt(wavelength * d1 * d2 / (d1 + d2));
+        if (!(r1 > 0)) continue;
+        const double ray = (d1 / total) * (rxASL - txASL) + txASL;
+        const double clearance = (ray - terrain) / r1 * 100;
+        if (clearance < worst) worst = clearance;
+    }
+    return worst == 1.7976931348623157e308 ? 100 : worst;
+}
+
+TEST(SimpleLOSModel, EveryPrefixScoresExactlyAsPointByPoint) {
+    std::mt19937 random(20261216);
+    std::uniform_real_distribution<double> height(0.0, 400.0);
+    for (int trial = 0; trial < 40; ++trial) {
+        TerrainProfile profile{{}, 10.0 + trial, 2.0, cbMHz};
+        const int count = 3 + trial % 9;
+        for (int i = 0; i < count; ++i) profile.points.push_back({i * 950.0, height(random)});
+        if (trial % 4 == 1) profile.points[1].groundElevationMeters = nan;
+        if (trial % 4 == 2) profile.points[1].distanceMeters = 0.0;                       // untestable point
+        if (trial % 4 == 3) profile.points[count - 2].distanceMeters = 950.0 * (count - 1);  // d2 = 0
+        for (std::size_t last = 0; last < profile.points.size(); ++last) {
+            SCOPED_TRACE(::testing::PrintToString(profile) + " up to " + std::to_string(last));
+            const auto prefix = profile.truncated(last);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(SimpleLOSModel().evaluate(prefix, anySite())),
+                      std::bit_cast<std::uint64_t>(referenceScore(prefix)));
+        }
+    }
+}
 
 TEST(SimpleLOSModel, WorstPointDecidesWhereverItIs) {
     // The ridge moves along the path; the score is always the ridge's.

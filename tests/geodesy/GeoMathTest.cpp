@@ -10,7 +10,8 @@ namespace {
 using namespace GeoMath;
 
 TEST(GeoMath, ConstantsAndAngleConversions) {
-    EXPECT_DOUBLE_EQ(effectiveEarthRadiusMeters, 8494666.666666666);
+    EXPECT_EQ(effectiveEarthRadiusMeters, 8494666.666666666);
+    EXPECT_EQ(2.0 * effectiveEarthRadiusMeters, 16989333.333333332);
     EXPECT_EQ(degreesToRadians(180.0), pi);
     EXPECT_EQ(radiansToDegrees(pi), 180.0);
     EXPECT_EQ(degreesToRadians(0.0), 0.0);
@@ -122,7 +123,7 @@ TEST(GeoMath, EarthBulgeIsZeroAtThePathEndsAndLargestMidPath) {
     EXPECT_EQ(earthBulgeMeters(0, 10000), 0.0);
     EXPECT_EQ(earthBulgeMeters(10000, 0), 0.0);
     EXPECT_LT(earthBulgeMeters(5000, 15000), earthBulgeMeters(10000, 10000));
-    EXPECT_DOUBLE_EQ(earthBulgeMeters(5000, 5000), 5000.0 * 5000.0 / 16989333.333333332);
+    EXPECT_EQ(earthBulgeMeters(5000, 5000), 5000.0 * 5000.0 / 16989333.333333332);
 }
 
 }  // namespace
