@@ -14,6 +14,7 @@
 #include "session/CBProfileDocument.h"
 #include "session/CBProfileError.h"
 
+#include <atomic>
 #include <chrono>
 #include <ostream>
 
@@ -48,18 +49,27 @@ CoverageResult calculate(const CoverageOptions& options, const CBStation& statio
     const SiteParameters parameters = *station.siteParameters();
     const CBSetup runSetup = station.setup();
     const auto& bands = CBBands::all();
+    // The bar's line is ended once, and only when one was drawn, so that a
+    // failure message after it still starts a line of its own.
+    std::atomic<bool> drawn = false;
     CoverageCalculator::Progress progress;
     if (showProgress) {
-        progress = [&err](double fraction) { err << ProgressBar::line(fraction) << std::flush; };
+        progress = [&err, &drawn](double fraction) {
+            err << ProgressBar::line(fraction) << std::flush;
+            drawn = true;
+        };
     }
+    const auto endLine = [&err, &drawn] {
+        if (drawn) err << "\n";
+    };
     try {
         auto result = calculator.computeCoverage(
             parameters, CBLineOfSightModel{}, std::vector<CoverageBand>(bands.begin(), bands.end()),
             [runSetup](double bearingDegrees) { return runSetup.gainOffsetDb(bearingDegrees); }, progress);
-        if (showProgress) err << "\n";
+        endLine();
         return result;
     } catch (...) {
-        if (showProgress) err << "\n";
+        endLine();
         throw;
     }
 }

@@ -119,8 +119,8 @@ std::optional<std::string> setTileServer(CoverageOptions& options, const std::st
     return std::nullopt;
 }
 
-const std::vector<ValueOption>& valueOptions() {
-    static const std::vector<ValueOption> table{
+std::vector<ValueOption> valueOptions() {
+    return {
         {"--lat", text(&StationOptions::latitudeText)},
         {"--lon", text(&StationOptions::longitudeText)},
         {"--coordinates", text(&StationOptions::coordinatesText)},
@@ -149,7 +149,6 @@ const std::vector<ValueOption>& valueOptions() {
         {"--tile-server", setTileServer},
         {"--cache-dir", path(&CoverageOptions::cacheDirectory)},
     };
-    return table;
 }
 
 UsageError usage(std::string problem) {
@@ -160,6 +159,7 @@ UsageError usage(std::string problem) {
 
 Parsed parseCoverageOptions(std::span<const std::string> arguments) {
     CoverageOptions options;
+    const std::vector<ValueOption> table = valueOptions();
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--quiet") {
@@ -177,7 +177,7 @@ Parsed parseCoverageOptions(std::span<const std::string> arguments) {
         const auto equals = argument.find('=');
         const std::string_view name = std::string_view(argument).substr(0, equals);
         const ValueOption* option = nullptr;
-        for (const ValueOption& candidate : valueOptions()) {
+        for (const ValueOption& candidate : table) {
             if (candidate.name == name) option = &candidate;
         }
         if (!option) {
