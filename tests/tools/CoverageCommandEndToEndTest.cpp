@@ -170,6 +170,8 @@ TEST_F(CoverageCommandEndToEnd, RefusesBadInputWithOneLineAndStatus) {
         text.replace(text.find("Imperial (ft, mi)"), 17, "metric");
         std::ofstream(badProfile) << text;
     }
+    std::filesystem::create_directories(folder_ / "cache");
+    std::ofstream(folder_ / "cache" / "N45E011.hgt") << std::string(1000, '\0');
     const std::string location = "Enter a valid latitude (-90 to 90) and longitude (-180 to 180) first.\n";
     const std::string numbers = "Power and range must be positive, and mount height can't be negative.\n";
     struct Case {
@@ -192,6 +194,8 @@ TEST_F(CoverageCommandEndToEnd, RefusesBadInputWithOneLineAndStatus) {
         {"invalid profile", {"--profile", badProfile}, 2, "Couldn't load profile: "},
         {"tile server failure", {"--lat", "45.5", "--lon", "10.5", "--geojson", folder_ / "never.geojson"}, 1,
          "Coverage calculation failed: Elevation server returned HTTP 500\n"},
+        {"cache file of the wrong size", {"--lat", "45.5", "--lon", "11.5"}, 1,
+         "Coverage calculation failed: Elevation tile had an unexpected size (1000 bytes)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

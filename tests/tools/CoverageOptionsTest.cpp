@@ -96,6 +96,8 @@ TEST(CoverageOptions, RefusesWithAMessageNamingTheCulprit) {
         {{"--tile-server", "ftp://example.org/"}, "--tile-server needs an http:// or https:// URL"},
         {{"--tile-server", "https:///skadi/"}, "--tile-server needs an http:// or https:// URL"},
         {{"--coordinates", "1, 2", "--lat", "1"}, "--coordinates can't be combined with --lat or --lon"},
+        {{"--geojson", "out/map", "--csv", "out//./map"}, "--geojson and --csv name the same file"},
+        {{"--save-profile", "a.json", "--kml", "a.json"}, "--save-profile and --kml name the same file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());

@@ -200,6 +200,23 @@ Parsed parseCoverageOptions(std::span<const std::string> arguments) {
     if (station.coordinatesText && (station.latitudeText || station.longitudeText)) {
         return usage("--coordinates can't be combined with --lat or --lon");
     }
+    // Two outputs into one file would leave only the last of them.
+    const std::pair<std::string_view, const std::optional<std::filesystem::path>*> outputs[] = {
+        {"--save-profile", &options.saveProfileFile},
+        {"--geojson", &options.geojsonFile},
+        {"--kml", &options.kmlFile},
+        {"--csv", &options.csvFile},
+    };
+    for (std::size_t a = 0; a < std::size(outputs); ++a) {
+        for (std::size_t b = a + 1; b < std::size(outputs); ++b) {
+            const auto& first = *outputs[a].second;
+            const auto& second = *outputs[b].second;
+            if (first && second && first->lexically_normal() == second->lexically_normal()) {
+                return usage(std::string(outputs[a].first) + " and " + std::string(outputs[b].first) +
+                             " name the same file");
+            }
+        }
+    }
     return options;
 }
 

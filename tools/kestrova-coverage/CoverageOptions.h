@@ -38,7 +38,8 @@ struct UsageError {
 // Reads the arguments after the program name. Options take their value as the
 // next argument or after "=" ("--lat 36.5", "--lat=36.5"); a repeated option
 // keeps its last value. Numbers must be whole finite decimal numbers, enumeration
-// texts must match exactly, and an antenna must be "custom" or a catalogue id.
+// texts must match exactly, an antenna must be "custom" or a catalogue id, and
+// no two output options may name the same file.
 // Pure: never touches files, the environment or the locale.
 std::variant<CoverageOptions, UsageError> parseCoverageOptions(std::span<const std::string> arguments);
 
