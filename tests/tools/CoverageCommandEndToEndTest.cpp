@@ -98,8 +98,31 @@ TEST_F(CoverageCommandEndToEnd, PrintsTheSummaryOfTheSameCalculationDoneInProces
     dipole.latitudeText = "36.6";
     dipole.longitudeText = "-118.3";
     dipole.contactNotes = "Line one\nline two";
+    // A profile that takes the window's load rules: an unknown antenna, a power
+    // above the limit, no receiver polarization and no dipole bearing.
+    const auto profileFile = folder_ / "loaded.json";
+    {
+        CBStation saved;
+        saved.category = CBSetupCategory::base;
+        saved.mountHeightMeters = 12.0;
+        saved.powerMode = CBPowerMode::custom;
+        auto json = nlohmann::json::parse(saved.profile("Roof", {}, std::nullopt)->encoded());
+        json["antennaID"] = "longwire";
+        json["powerWatts"] = 1500;
+        json.erase("receiverPolarization");
+        json.erase("dipoleAxisBearingDegrees");
+        std::ofstream(profileFile) << json.dump();
+    }
+    CBStation loaded;
+    loaded.category = CBSetupCategory::base;
+    loaded.selectedAntennaID = "antron99";
+    loaded.mountHeightMeters = 12.0;
+    loaded.powerMode = CBPowerMode::custom;
+    loaded.powerWatts = 1000.0;
+    loaded.receiverGainDbi = 3.0;
     const Case cases[] = {
         {"defaults", {}, CBStation{}},
+        {"profile and an override", {"--profile", profileFile, "--rx-gain-dbi", "3"}, loaded},
         {"base station", {"--category", "base", "--power-mode", "ssbPEP", "--units", "metric", "--callsign",
                           "Tollaven 1"}, base},
         {"horizontal dipole", {"--coordinates", "36.6, -118.3", "--category=base", "--antenna", "horizontalDipole",
