@@ -9,8 +9,8 @@ namespace kestrova {
 
 struct CurlHttpSettings {
     std::chrono::seconds connectTimeout{30};
-    // A transfer that receives nothing for this long is abandoned (at least 1 s).
-    std::chrono::seconds idleTimeout{60};
+    // A transfer that receives nothing for this long is abandoned.
+    std::chrono::milliseconds idleTimeout{60'000};
     // A body larger than this is refused rather than buffered.
     std::size_t maxBodyBytes = 256u << 20;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 
 namespace kestrova {
@@ -16,10 +17,20 @@ std::optional<ElevationTile> ElevationTile::fromRawBigEndianData(std::int64_t sw
 
     // Every element is written below, so the array is not zero-filled first.
     auto samples = std::make_shared_for_overwrite<std::int16_t[]>(count);
-    std::int16_t* out = samples.get();
+    auto* out = reinterpret_cast<std::uint8_t*>(samples.get());
     const std::uint8_t* in = raw.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>((in[2 * i] << 8) | in[2 * i + 1]));
+    // Four samples at a time: swap the two bytes of every 16-bit lane of a word.
+    constexpr std::uint64_t lowBytes = 0x00FF00FF00FF00FFu;
+    std::size_t at = 0;
+    for (; at + 8 <= raw.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, in + at, 8);
+        word = ((word & lowBytes) << 8) | ((word >> 8) & lowBytes);
+        std::memcpy(out + at, &word, 8);
+    }
+    for (; at < raw.size(); at += 2) {
+        out[at] = in[at + 1];
+        out[at + 1] = in[at];
     }
     return ElevationTile(swLatitude, swLongitude, side, std::move(samples));
 }

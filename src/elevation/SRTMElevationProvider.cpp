@@ -98,10 +98,10 @@ SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& cor
 
 std::optional<ElevationTile> SRTMElevationProvider::readCachedTile(const std::string& key,
                                                                   const TileCorner& corner) const {
-    const auto bytes = TileCacheFiles::readIfExists(cacheDirectory_ / (key + ".hgt"));
-    if (!bytes) return std::nullopt;
-    auto tile = ElevationTile::fromRawBigEndianData(corner.lat, corner.lon, *bytes);
-    if (!tile) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(bytes->size()));
+    const auto file = TileCacheFiles::readIfExists(cacheDirectory_ / (key + ".hgt"));
+    if (!file) return std::nullopt;
+    auto tile = ElevationTile::fromRawBigEndianData(corner.lat, corner.lon, file->bytes());
+    if (!tile) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(file->size));
     return tile;
 }
 

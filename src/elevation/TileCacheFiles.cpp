@@ -1,6 +1,7 @@
 #include "elevation/TileCacheFiles.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -46,36 +47,33 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> readIfExists(const std::filesystem::path& file) {
+std::optional<FileContents> readIfExists(const std::filesystem::path& file) {
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
-        if (errno == ENOENT) return std::nullopt;
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
         throwReadError(file);
     }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) throwReadError(file);
 
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0));
-    std::size_t filled = 0;
-    std::uint8_t chunk[1 << 16];
-    // Fills the buffer sized from fstat, then keeps reading in case the file grew.
+    // Sized from fstat and filled by read(), so never zero-filled first; grows if
+    // the file turns out longer than fstat said.
+    std::size_t capacity = static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0) + 1;
+    FileContents contents{std::make_unique_for_overwrite<std::uint8_t[]>(capacity), 0};
     for (;;) {
-        const bool inBuffer = filled < bytes.size();
-        std::uint8_t* target = inBuffer ? bytes.data() + filled : chunk;
-        const std::size_t room = inBuffer ? bytes.size() - filled : sizeof chunk;
-        const ssize_t got = ::read(fd.get(), target, room);
+        if (contents.size == capacity) {
+            capacity *= 2;
+            auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+            std::memcpy(larger.get(), contents.data.get(), contents.size);
+            contents.data = std::move(larger);
+        }
+        const ssize_t got = ::read(fd.get(), contents.data.get() + contents.size, capacity - contents.size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throwReadError(file);
         if (got == 0) break;
-        if (inBuffer) {
-            filled += static_cast<std::size_t>(got);
-        } else {
-            bytes.insert(bytes.end(), chunk, chunk + got);
-            filled = bytes.size();
-        }
+        contents.size += static_cast<std::size_t>(got);
     }
-    bytes.resize(filled);
-    return bytes;
+    return contents;
 }
 
 bool writeAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) noexcept {

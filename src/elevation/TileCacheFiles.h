@@ -2,15 +2,23 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace kestrova::TileCacheFiles {
 
+// A whole file's bytes.
+struct FileContents {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+    std::span<const std::uint8_t> bytes() const { return {data.get(), size}; }
+};
+
 // The whole file, or nothing when no file of that name exists. Any other failure
 // to open or read throws std::system_error with the system's own description.
-std::optional<std::vector<std::uint8_t>> readIfExists(const std::filesystem::path& file);
+std::optional<FileContents> readIfExists(const std::filesystem::path& file);
 
 // Replaces `file` with `bytes` atomically: the bytes go to a uniquely named
 // temporary file in the same folder, are flushed to disk, and the temporary file is

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace kestrova {
@@ -103,7 +104,13 @@ CoverageResult CoverageCalculator::computeCoverage(const SiteParameters& paramet
     {
         std::vector<std::jthread> helpers;
         helpers.reserve(static_cast<std::size_t>(threads - 1));
-        for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+        for (int t = 1; t < threads; ++t) {
+            try {
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break;  // no more threads to be had: the ones running share the bearings
+            }
+        }
         work();
     }
     if (firstError) std::rethrow_exception(firstError);

@@ -1,0 +1,303 @@
+#include "elevation/SRTMElevationProvider.h"
+
+#include "ElevationErrorMatchers.h"
+#include "elevation/CurlHttpClient.h"
+#include "elevation/ElevationTile.h"
+#include "support/GzipWriting.h"
+#include "support/LoopbackTileServer.h"
+#include "support/ScratchFolder.h"
+#include "support/SyntheticTerrain.h"
+
+#include <gtest/gtest.h>
+
+#include <barrier>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace kestrova {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LoopbackTileServer;
+using testing::ScratchFolder;
+using testing::ScriptedResponse;
+using testing::expectElevationError;
+
+const std::string tilePath = "N36/N36W119.hgt.gz";
+const GeoCoordinate inTile{36.6, -118.2};
+
+const std::vector<std::uint8_t>& tileBytes() {
+    static const auto bytes = testing::SyntheticTerrain::tileBytes(36, -119, 1201);
+    return bytes;
+}
+
+const std::vector<std::uint8_t>& gzippedTile() {
+    static const auto file = testing::GzipWriting::gzip(tileBytes());
+    return file;
+}
+
+double expectedHeight(const GeoCoordinate& at) {
+    static const auto tile = ElevationTile::fromRawBigEndianData(36, -119, tileBytes());
+    return tile->interpolatedElevation(at.latitude, at.longitude);
+}
+
+ScriptedResponse answer(int status, std::vector<std::uint8_t> body = {}) {
+    ScriptedResponse response;
+    response.status = status;
+    response.body = std::move(body);
+    return response;
+}
+
+ScriptedResponse tileAnswer() { return answer(200, gzippedTile()); }
+
+class SRTMElevationProviderTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SRTMElevationProvider> makeProvider(CurlHttpSettings settings = {5s, 10s}) {
+        return std::make_unique<SRTMElevationProvider>(folder.path(), std::make_shared<CurlHttpClient>(settings),
+                                                       server.baseURL());
+    }
+    std::filesystem::path cacheFile() const { return folder.path() / "N36W119.hgt"; }
+
+    ScratchFolder folder;
+    LoopbackTileServer server;
+};
+
+TEST_F(SRTMElevationProviderTest, DownloadsOnceCachesOnDiskAndANewProviderReadsTheDisk) {
+    server.script(tilePath, tileAnswer());
+    {
+        const auto provider = makeProvider();
+        EXPECT_EQ(provider->elevationMeters(inTile), expectedHeight(inTile));
+        const GeoCoordinate elsewhere{36.01, -118.99};
+        EXPECT_EQ(provider->elevationMeters(elsewhere), expectedHeight(elsewhere));
+    }
+    EXPECT_EQ(server.requestCount(tilePath), 1);
+    EXPECT_EQ(server.lastUserAgent().rfind("Kestrova/", 0), 0u) << server.lastUserAgent();
+    ASSERT_EQ(std::filesystem::file_size(cacheFile()), 2'884'802u);
+
+    const auto fresh = makeProvider();
+    EXPECT_EQ(fresh->elevationMeters(inTile), expectedHeight(inTile));
+    EXPECT_EQ(server.totalRequestCount(), 1);
+}
+
+TEST_F(SRTMElevationProviderTest, RedirectsAreFollowed) {
+    ScriptedResponse moved = answer(302);
+    moved.location = server.baseURL() + "mirror/N36W119.hgt.gz";
+    server.script(tilePath, moved);
+    server.script("mirror/N36W119.hgt.gz", tileAnswer());
+    EXPECT_EQ(makeProvider()->elevationMeters(inTile), expectedHeight(inTile));
+    EXPECT_EQ(server.requestCount(tilePath), 1);
+    EXPECT_EQ(server.requestCount("mirror/N36W119.hgt.gz"), 1);
+}
+
+TEST_F(SRTMElevationProviderTest, NotFoundIsSeaForTheLifeOfTheProvider) {
+    server.script(tilePath, answer(404));
+    const auto provider = makeProvider();
+    EXPECT_EQ(provider->elevationMeters(inTile), 0.0);
+    EXPECT_EQ(provider->elevationMeters({36.1, -118.9}), 0.0);
+    EXPECT_EQ(server.requestCount(tilePath), 1);
+    EXPECT_FALSE(std::filesystem::exists(cacheFile()));
+    // Not remembered across providers.
+    EXPECT_EQ(makeProvider()->elevationMeters(inTile), 0.0);
+    EXPECT_EQ(server.requestCount(tilePath), 2);
+}
+
+TEST_F(SRTMElevationProviderTest, FailuresAreReportedAndRetriedOnTheNextLookup) {
+    auto unexpectedSize = testing::GzipWriting::gzip(std::vector<std::uint8_t>(1000, 7));
+    struct Case {
+        const char* what;
+        ScriptedResponse failure;
+        std::string description;
+    };
+    const Case cases[] = {
+        {"500", answer(500), "Elevation server returned HTTP 500"},
+        {"503", answer(503), "Elevation server returned HTTP 503"},
+        {"body is not gzip", answer(200, tileBytes()), "Could not decompress elevation tile"},
+        {"corrupt gzip", answer(200, std::vector<std::uint8_t>(gzippedTile().begin(), gzippedTile().begin() + 5000)),
+         "Could not decompress elevation tile"},
+        {"not a square tile", answer(200, unexpectedSize), "Elevation tile had an unexpected size (1000 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder cache;
+        LoopbackTileServer tiles;
+        tiles.script(tilePath, std::vector{c.failure, tileAnswer()});
+        SRTMElevationProvider provider(cache.path(), std::make_shared<CurlHttpClient>(), tiles.baseURL());
+        expectElevationError([&] { provider.elevationMeters(inTile); }, c.description);
+        EXPECT_FALSE(std::filesystem::exists(cache.path() / "N36W119.hgt")) << "nothing is cached after a failure";
+        EXPECT_EQ(provider.elevationMeters(inTile), expectedHeight(inTile));
+        EXPECT_EQ(tiles.requestCount(tilePath), 2);
+    }
+}
+
+TEST_F(SRTMElevationProviderTest, TransportFailuresAreNetworkErrors) {
+    struct Case {
+        const char* what;
+        ScriptedResponse::BodyFault fault;
+    };
+    const Case cases[] = {
+        {"connection closed mid-body", ScriptedResponse::BodyFault::truncated},
+        {"server stops sending mid-body", ScriptedResponse::BodyFault::stallMidBody},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedResponse faulty = tileAnswer();
+        faulty.fault = c.fault;
+        server.script(tilePath, faulty);
+        // A short idle time-out keeps the stalled case short.
+        const auto provider = makeProvider({5s, 300ms});
+        try {
+            provider->elevationMeters(inTile);
+            ADD_FAILURE() << "no error";
+        } catch (const ElevationError& error) {
+            EXPECT_EQ(error.errorCase(), ElevationError::Case::network);
+            EXPECT_EQ(std::string(error.what()).rfind("Network error fetching elevation tile: ", 0), 0u) << error.what();
+            EXPECT_FALSE(error.underlyingError().empty());
+        }
+        EXPECT_FALSE(std::filesystem::exists(cacheFile()));
+    }
+}
+
+TEST_F(SRTMElevationProviderTest, AnUnreachableServerIsANetworkError) {
+    std::string deadURL;
+    {
+        const LoopbackTileServer closed;
+        deadURL = closed.baseURL();
+    }
+    SRTMElevationProvider provider(folder.path(), std::make_shared<CurlHttpClient>(), deadURL);
+    EXPECT_THROW(
+        {
+            try {
+                provider.elevationMeters(inTile);
+            } catch (const ElevationError& error) {
+                EXPECT_EQ(error.errorCase(), ElevationError::Case::network) << error.what();
+                throw;
+            }
+        },
+        ElevationError);
+}
+
+TEST_F(SRTMElevationProviderTest, AWrongSizedCacheFileFailsEveryLookupAndStays) {
+    std::ofstream(cacheFile(), std::ios::binary) << std::string(1000, 'x');
+    server.script(tilePath, tileAnswer());
+    const auto provider = makeProvider();
+    for (int lookup = 0; lookup < 2; ++lookup) {
+        expectElevationError([&] { provider->elevationMeters(inTile); },
+                             "Elevation tile had an unexpected size (1000 bytes)");
+    }
+    EXPECT_EQ(std::filesystem::file_size(cacheFile()), 1000u);
+    EXPECT_EQ(server.totalRequestCount(), 0);
+}
+
+TEST_F(SRTMElevationProviderTest, AnUnreadableCacheFileIsTheFileSystemsError) {
+    std::filesystem::create_directory(cacheFile());
+    const auto provider = makeProvider();
+    EXPECT_THROW(provider->elevationMeters(inTile), std::system_error);
+    EXPECT_EQ(server.totalRequestCount(), 0);
+}
+
+TEST_F(SRTMElevationProviderTest, WorksWithoutAUsableCacheFolder) {
+    // The cache folder would have to be made inside a regular file.
+    const auto blocker = folder.path() / "file";
+    std::ofstream(blocker) << "x";
+    server.script(tilePath, tileAnswer());
+    SRTMElevationProvider provider(blocker / "cache", std::make_shared<CurlHttpClient>(), server.baseURL());
+    EXPECT_EQ(provider.elevationMeters(inTile), expectedHeight(inTile));
+    EXPECT_EQ(provider.elevationMeters(inTile), expectedHeight(inTile));
+    EXPECT_EQ(server.requestCount(tilePath), 1);
+}
+
+TEST_F(SRTMElevationProviderTest, RefusesCoordinatesThatAreNotPositions) {
+    const auto provider = makeProvider();
+    for (const GeoCoordinate bad : {GeoCoordinate{std::nan(""), 0.0}, GeoCoordinate{0.0, HUGE_VAL},
+                                    GeoCoordinate{1e300, 0.0}}) {
+        EXPECT_THROW(provider->elevationMeters(bad), std::invalid_argument) << bad;
+    }
+    EXPECT_EQ(server.totalRequestCount(), 0);
+}
+
+// Many threads, many lookups each, all in one uncached cell while the server holds
+// its answer: exactly one request, and every caller gets its outcome.
+void lookUpConcurrently(SRTMElevationProvider& provider, int threads, int lookupsPerThread,
+                        const std::function<void(const GeoCoordinate&, double)>& onHeight,
+                        const std::function<void(const std::exception&)>& onError) {
+    std::barrier start(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            start.arrive_and_wait();
+            for (int i = 0; i < lookupsPerThread; ++i) {
+                const GeoCoordinate at{36.0 + (t + 0.5) / (threads + 1.0), -119.0 + (i + 0.5) / lookupsPerThread};
+                try {
+                    onHeight(at, provider.elevationMeters(at));
+                } catch (const std::exception& error) {
+                    onError(error);
+                }
+            }
+        });
+    }
+    for (auto& worker : workers) worker.join();
+}
+
+TEST_F(SRTMElevationProviderTest, ConcurrentLookupsShareOneDownload) {
+    struct Case {
+        int threads;
+        int lookupsPerThread;
+    };
+    // Ten single lookups, and a coverage run's worth: 72 bearings × 120 samples.
+    for (const Case c : {Case{10, 1}, Case{72, 120}}) {
+        SCOPED_TRACE(c.threads * c.lookupsPerThread);
+        const ScratchFolder cache;
+        LoopbackTileServer tiles;
+        ScriptedResponse slow = tileAnswer();
+        slow.delay = 300ms;
+        tiles.script(tilePath, slow);
+        SRTMElevationProvider provider(cache.path(), std::make_shared<CurlHttpClient>(), tiles.baseURL());
+        std::atomic<int> matches{0};
+        std::atomic<int> errors{0};
+        lookUpConcurrently(
+            provider, c.threads, c.lookupsPerThread,
+            [&](const GeoCoordinate& at, double height) {
+                if (height == expectedHeight(at)) ++matches;
+            },
+            [&](const std::exception&) { ++errors; });
+        EXPECT_EQ(matches.load(), c.threads * c.lookupsPerThread);
+        EXPECT_EQ(errors.load(), 0);
+        EXPECT_EQ(tiles.requestCount(tilePath), 1);
+    }
+}
+
+TEST_F(SRTMElevationProviderTest, ConcurrentWaitersShareOneFailureAndTheNextLookupRetries) {
+    ScriptedResponse slowFailure = answer(503);
+    slowFailure.delay = 300ms;
+    server.script(tilePath, std::vector{slowFailure, tileAnswer()});
+    const auto provider = makeProvider();
+    std::atomic<int> sameError{0};
+    lookUpConcurrently(
+        *provider, 10, 1, [](const GeoCoordinate&, double) {},
+        [&](const std::exception& error) {
+            if (std::string(error.what()) == "Elevation server returned HTTP 503") ++sameError;
+        });
+    EXPECT_EQ(sameError.load(), 10);
+    EXPECT_EQ(server.requestCount(tilePath), 1);
+    EXPECT_EQ(provider->elevationMeters(inTile), expectedHeight(inTile));
+    EXPECT_EQ(server.requestCount(tilePath), 2);
+}
+
+TEST_F(SRTMElevationProviderTest, NeighbouringCellsAreFetchedSeparately) {
+    server.script(tilePath, tileAnswer());
+    server.script("N36/N36W118.hgt.gz", answer(404));
+    server.script("S01/S01W001.hgt.gz", answer(404));
+    const auto provider = makeProvider();
+    EXPECT_EQ(provider->elevationMeters(inTile), expectedHeight(inTile));
+    EXPECT_EQ(provider->elevationMeters({36.5, -117.5}), 0.0);
+    EXPECT_EQ(provider->elevationMeters({-0.5, -0.5}), 0.0);
+    EXPECT_EQ(server.totalRequestCount(), 3);
+}
+
+}  // namespace
+}  // namespace kestrova

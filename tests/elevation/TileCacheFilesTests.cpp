@@ -1,0 +1,89 @@
+#include "elevation/TileCacheFiles.h"
+
+#include "support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace kestrova {
+namespace {
+
+using testing::ScratchFolder;
+
+std::optional<std::vector<std::uint8_t>> read(const std::filesystem::path& file) {
+    const auto contents = TileCacheFiles::readIfExists(file);
+    if (!contents) return std::nullopt;
+    return std::vector<std::uint8_t>(contents->bytes().begin(), contents->bytes().end());
+}
+
+std::size_t entriesIn(const std::filesystem::path& folder) {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+    return count;
+}
+
+TEST(TileCacheFilesTest, WritesReplacesAndReadsBack) {
+    const ScratchFolder folder;
+    const auto file = folder.path() / "N36W119.hgt";
+    EXPECT_EQ(read(file), std::nullopt);
+
+    const std::vector<std::uint8_t> first(1000, 0xAB);
+    const std::vector<std::uint8_t> second(300'000, 0x12);
+    ASSERT_TRUE(TileCacheFiles::writeAtomically(file, first));
+    EXPECT_EQ(read(file), first);
+    ASSERT_TRUE(TileCacheFiles::writeAtomically(file, second));
+    EXPECT_EQ(read(file), second);
+    EXPECT_EQ(entriesIn(folder.path()), 1u) << "no temporary file may be left behind";
+}
+
+TEST(TileCacheFilesTest, AFailedWriteReportsFalseAndLeavesNothing) {
+    const ScratchFolder folder;
+    EXPECT_FALSE(TileCacheFiles::writeAtomically(folder.path() / "missing" / "N36W119.hgt", {}));
+    // The target name is taken by a folder: the rename fails, the temporary file goes.
+    std::filesystem::create_directory(folder.path() / "N36W119.hgt");
+    std::filesystem::create_directory(folder.path() / "N36W119.hgt" / "inside");
+    EXPECT_FALSE(TileCacheFiles::writeAtomically(folder.path() / "N36W119.hgt", std::vector<std::uint8_t>(10, 1)));
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+TEST(TileCacheFilesTest, AnUnreadableFileIsASystemError) {
+    const ScratchFolder folder;
+    std::filesystem::create_directory(folder.path() / "N36W119.hgt");
+    EXPECT_THROW(TileCacheFiles::readIfExists(folder.path() / "N36W119.hgt"), std::system_error);
+}
+
+TEST(TileCacheFilesTest, ConcurrentWritersNeverTearTheFile) {
+    const ScratchFolder folder;
+    const auto file = folder.path() / "N36W119.hgt";
+    const std::vector<std::uint8_t> a(400'000, 0xAA);
+    const std::vector<std::uint8_t> b(400'000, 0xBB);
+    ASSERT_TRUE(TileCacheFiles::writeAtomically(file, a));
+
+    std::atomic<bool> done{false};
+    std::vector<std::thread> writers;
+    for (const auto* content : {&a, &b}) {
+        writers.emplace_back([&, content] {
+            for (int i = 0; i < 15; ++i) TileCacheFiles::writeAtomically(file, *content);
+        });
+    }
+    std::thread reader([&] {
+        while (!done.load()) {
+            const auto bytes = read(file);
+            ASSERT_TRUE(bytes);
+            ASSERT_TRUE(*bytes == a || *bytes == b) << "torn file of " << bytes->size() << " bytes";
+        }
+    });
+    for (auto& writer : writers) writer.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
+}
+
+}  // namespace
+}  // namespace kestrova
