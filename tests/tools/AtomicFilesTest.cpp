@@ -1,5 +1,5 @@
 #include "AtomicFiles.h"
-#include "TemporaryFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +19,18 @@ std::size_t entries(const std::filesystem::path& folder) {
 }
 
 TEST(AtomicFiles, WritesEveryFileWholeAndReplacesOldOnes) {
-    testing::TemporaryFolder folder;
+    const testing::ScratchFolder scratch;
+    const std::filesystem::path folder = scratch.path();
     std::ofstream(folder / "a.csv") << "old contents that are longer";
     writeFilesAtomically({{folder / "a.csv", "new"}, {folder / "b.json", std::string("x\0y", 3)}});
     EXPECT_EQ(readFile(folder / "a.csv"), "new");
     EXPECT_EQ(readFile(folder / "b.json"), std::string("x\0y", 3));
-    EXPECT_EQ(entries(folder.path()), 2u);  // no temporaries left
+    EXPECT_EQ(entries(folder), 2u);  // no temporaries left
 }
 
 TEST(AtomicFiles, AFailingFileLeavesEveryTargetAsItWasAndNoTemporaries) {
-    testing::TemporaryFolder folder;
+    const testing::ScratchFolder scratch;
+    const std::filesystem::path folder = scratch.path();
     std::ofstream(folder / "a.csv") << "kept";
     const auto unreachable = folder / "missing-folder" / "b.kml";
     try {
@@ -40,15 +42,16 @@ TEST(AtomicFiles, AFailingFileLeavesEveryTargetAsItWasAndNoTemporaries) {
     }
     EXPECT_EQ(readFile(folder / "a.csv"), "kept");
     EXPECT_FALSE(std::filesystem::exists(folder / "c.csv"));
-    EXPECT_EQ(entries(folder.path()), 1u);
+    EXPECT_EQ(entries(folder), 1u);
 }
 
 TEST(AtomicFiles, AFolderAsTargetIsRefusedWithoutTouchingIt) {
-    testing::TemporaryFolder folder;
+    const testing::ScratchFolder scratch;
+    const std::filesystem::path folder = scratch.path();
     std::filesystem::create_directory(folder / "out");
     EXPECT_THROW(writeFilesAtomically({{folder / "out", "x"}}), OutputFileError);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "out"));
-    EXPECT_EQ(entries(folder.path()), 1u);
+    EXPECT_EQ(entries(folder), 1u);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Runs the kestrova-coverage program against a loopback tile server and checks
 // what it prints and writes against the same calculation done in this process.
 
-#include "LoopbackTileServer.h"
 #include "ProcessRun.h"
-#include "TemporaryFolder.h"
+#include "support/GzipWriting.h"
+#include "support/LoopbackTileServer.h"
+#include "support/ScratchFolder.h"
+#include "support/SyntheticTerrain.h"
 #include "cb/CBBands.h"
 #include "cb/CBLineOfSightModel.h"
 #include "elevation/CurlHttpClient.h"
@@ -27,14 +29,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using testing::LoopbackTileServer;
-using testing::TemporaryFolder;
-
-// A ridge running north-south a few kilometres east of the default station, on
-// ground rising gently to the north: enough to make bearings differ.
-double terrainHeight(double latitude, double longitude) {
-    const double ridge = 900.0 * std::exp(-std::pow((longitude + 118.2) / 0.02, 2.0));
-    return 1200.0 + 400.0 * (latitude - 36.0) + ridge;
-}
+using testing::ScratchFolder;
 
 std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -44,11 +39,15 @@ std::string readFile(const std::filesystem::path& file) {
 class CoverageCommandEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const auto tile = testing::hgtTile(36, -119, 121, terrainHeight);
-        server_ = new LoopbackTileServer({
-            {"N36/N36W119.hgt.gz", {200, testing::gzipped(tile)}},
-            {"N45/N45E010.hgt.gz", {500, {}}},
-        });
+        // Small synthetic hills around the default station; a server failure in another cell.
+        const auto tile = testing::SyntheticTerrain::tileBytes(36, -119, 121);
+        server_ = new LoopbackTileServer();
+        testing::ScriptedResponse hills;
+        hills.body = testing::GzipWriting::gzip(tile);
+        testing::ScriptedResponse failure;
+        failure.status = 500;
+        server_->script("N36/N36W119.hgt.gz", hills);
+        server_->script("N45/N45E010.hgt.gz", failure);
     }
     static void TearDownTestSuite() {
         delete server_;
@@ -73,7 +72,8 @@ protected:
     }
 
     static LoopbackTileServer* server_;
-    TemporaryFolder folder_;
+    ScratchFolder scratch_;
+    const std::filesystem::path folder_ = scratch_.path();
 };
 
 LoopbackTileServer* CoverageCommandEndToEnd::server_ = nullptr;
@@ -180,7 +180,7 @@ TEST_F(CoverageCommandEndToEnd, WritesGeoJSONKMLCSVAndAProfileThatLoadsBack) {
     const auto overridden = run({"--profile", folder_ / "station.json", "--units", "metric"});
     EXPECT_THAT(overridden.out, HasSubstr("Analysis radius: 12.0 km"));
 
-    for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
         EXPECT_THAT(entry.path().filename().string(), ::testing::Not(HasSubstr(".tmp-")));
     }
 }
