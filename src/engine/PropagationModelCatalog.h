@@ -16,11 +16,6 @@ struct RawValueCases<PropagationModelType> {
     static constexpr auto& cases = PropagationModelTypes::allCases;
 };
 
-// The identity of a model type is its raw value.
-inline std::string_view id(PropagationModelType type) {
-    return rawValue(type);
-}
-
 std::string_view displayName(PropagationModelType type);
 // The colour family of the type's bands.
 std::string_view colorRampName(PropagationModelType type);

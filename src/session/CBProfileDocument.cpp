@@ -1,10 +1,10 @@
 #include "session/CBProfileDocument.h"
 
+#include "session/AtomicFile.h"
 #include "session/CBProfileError.h"
 
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <system_error>
 
 namespace kestrova {
@@ -31,26 +31,10 @@ CBProfileDocument CBProfileDocument::read(const std::filesystem::path& file) {
 
 void CBProfileDocument::write(const std::filesystem::path& file) const {
     const std::string contents = profile.encoded();
-
-    std::random_device entropy;
-    auto temporary = file;
-    temporary += ".tmp-" + std::to_string(entropy());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw CBProfileError("The file " + quoted(file) + " couldn't be written.");
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw CBProfileError("The file " + quoted(file) + " couldn't be saved: " + error.message() + ".");
+    try {
+        writeFileAtomically(file, contents);
+    } catch (const std::runtime_error& error) {
+        throw CBProfileError("The file " + quoted(file) + " couldn't be saved: " + error.what() + ".");
     }
 }
 

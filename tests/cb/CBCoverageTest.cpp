@@ -98,6 +98,13 @@ TEST(CBCoverageTest, RidgeNorthOfTheSiteCutsTheBandsBehindIt) {
     EXPECT_EQ(boundary(result, 0.0, CBBands::good()), firstOnRidge);
     EXPECT_EQ(boundary(result, 0.0, CBBands::marginal()), firstOnRidge);
 
+    // The bands are cumulative on every bearing.
+    for (const BearingSample& sample : result.bearingSamples) {
+        SCOPED_TRACE(sample.bearingDegrees);
+        EXPECT_LE(sample.bandBoundaries.at("cb.strong"), sample.bandBoundaries.at("cb.good"));
+        EXPECT_LE(sample.bandBoundaries.at("cb.good"), sample.bandBoundaries.at("cb.marginal"));
+    }
+
     // The result carries the parameters without any per-bearing offset.
     EXPECT_EQ(result.siteParameters, setup.siteParameters(site, rangeKm, receiverHeightMeters, receiverGainDbi));
 }
