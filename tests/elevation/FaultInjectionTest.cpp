@@ -119,7 +119,7 @@ struct FailingReply {
     const char* name;
     ScriptedReply reply;
     ElevationError::Case errorCase;
-    const char* description;  // exact; null for transport failures, whose text is libcurl's
+    const char* description;  // exact; null where the text is libcurl's own
 };
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
@@ -130,7 +130,8 @@ std::vector<FailingReply> failingReplies() {
         {"reset mid-body", ScriptedReply::body200(tileGzip, Fault::resetMidBody), ElevationError::Case::network, nullptr},
         {"closed mid-body (short of its Content-Length)", ScriptedReply::body200(tileGzip, Fault::closeMidBody),
          ElevationError::Case::network, nullptr},
-        {"stalls mid-body", ScriptedReply::body200(tileGzip, Fault::stallMidBody), ElevationError::Case::network, nullptr},
+        {"stalls mid-body", ScriptedReply::body200(tileGzip, Fault::stallMidBody), ElevationError::Case::network,
+         "Network error fetching elevation tile: no data received for 1000 ms"},
         {"redirect loop", ScriptedReply::redirectTo(tilePath), ElevationError::Case::network, nullptr},
         {"200 with an HTML page",
          ScriptedReply::body200(bytesOf("<html><body>Service temporarily unavailable</body></html>"), Fault::none,
