@@ -24,6 +24,8 @@ struct CoverageCommandOptions {
     std::optional<std::string> tileServerURL;
     std::optional<std::filesystem::path> cacheDirectory;
     bool quiet = false;
+
+    friend bool operator==(const CoverageCommandOptions&, const CoverageCommandOptions&) = default;
 };
 
 // The command line cannot be used; what() is the one line to print, and the
