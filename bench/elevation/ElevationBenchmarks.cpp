@@ -105,8 +105,8 @@ void BM_LoadTileFromDiskCache(benchmark::State& state) {
     const auto file = folder.path() / "N36W119.hgt";
     TileCacheFiles::writeAtomically(file, fixture().tile);
     for (auto _ : state) {
-        const auto contents = TileCacheFiles::readIfExists(file);
-        auto tile = ElevationTile::fromRawBigEndianData(36, -119, contents->bytes());
+        auto contents = TileCacheFiles::readIfExists(file);
+        auto tile = ElevationTile::adoptingRawBigEndianData(36, -119, std::move(contents->storage), contents->size);
         if (!tile) state.SkipWithError("no tile");
         benchmark::DoNotOptimize(tile);
     }

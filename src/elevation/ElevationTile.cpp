@@ -7,32 +7,57 @@
 
 namespace kestrova {
 
-std::optional<ElevationTile> ElevationTile::fromRawBigEndianData(std::int64_t swLatitude,
-                                                                 std::int64_t swLongitude,
-                                                                 std::span<const std::uint8_t> raw) {
-    if (raw.size() % 2 != 0) return std::nullopt;
-    const std::size_t count = raw.size() / 2;
+namespace {
+
+// The side of the square grid that `byteCount` bytes of 16-bit samples make, or none.
+std::optional<std::int64_t> gridSide(std::size_t byteCount) {
+    if (byteCount % 2 != 0) return std::nullopt;
+    const std::size_t count = byteCount / 2;
     const auto side = static_cast<std::int64_t>(std::round(std::sqrt(static_cast<double>(count))));
     if (side < 2 || static_cast<std::size_t>(side * side) != count) return std::nullopt;
+    return side;
+}
 
-    // Every element is written below, so the array is not zero-filled first.
-    auto samples = std::make_shared_for_overwrite<std::int16_t[]>(count);
-    auto* out = reinterpret_cast<std::uint8_t*>(samples.get());
-    const std::uint8_t* in = raw.data();
+// Swaps the two bytes of every 16-bit sample; `in` and `out` may be the same buffer.
+void swapSampleBytes(const std::uint8_t* in, std::uint8_t* out, std::size_t byteCount) {
     // Four samples at a time: swap the two bytes of every 16-bit lane of a word.
     constexpr std::uint64_t lowBytes = 0x00FF00FF00FF00FFu;
     std::size_t at = 0;
-    for (; at + 8 <= raw.size(); at += 8) {
+    for (; at + 8 <= byteCount; at += 8) {
         std::uint64_t word;
         std::memcpy(&word, in + at, 8);
         word = ((word & lowBytes) << 8) | ((word >> 8) & lowBytes);
         std::memcpy(out + at, &word, 8);
     }
-    for (; at < raw.size(); at += 2) {
+    for (; at < byteCount; at += 2) {
+        const std::uint8_t high = in[at];
         out[at] = in[at + 1];
-        out[at + 1] = in[at];
+        out[at + 1] = high;
     }
-    return ElevationTile(swLatitude, swLongitude, side, std::move(samples));
+}
+
+}  // namespace
+
+std::optional<ElevationTile> ElevationTile::fromRawBigEndianData(std::int64_t swLatitude,
+                                                                 std::int64_t swLongitude,
+                                                                 std::span<const std::uint8_t> raw) {
+    const auto side = gridSide(raw.size());
+    if (!side) return std::nullopt;
+    // Every element is written below, so the array is not zero-filled first.
+    auto samples = std::make_shared_for_overwrite<std::int16_t[]>(raw.size() / 2);
+    swapSampleBytes(raw.data(), reinterpret_cast<std::uint8_t*>(samples.get()), raw.size());
+    return ElevationTile(swLatitude, swLongitude, *side, std::move(samples));
+}
+
+std::optional<ElevationTile> ElevationTile::adoptingRawBigEndianData(std::int64_t swLatitude,
+                                                                     std::int64_t swLongitude,
+                                                                     std::unique_ptr<std::int16_t[]> storage,
+                                                                     std::size_t byteCount) {
+    const auto side = gridSide(byteCount);
+    if (!side) return std::nullopt;
+    auto* bytes = reinterpret_cast<std::uint8_t*>(storage.get());
+    swapSampleBytes(bytes, bytes, byteCount);
+    return ElevationTile(swLatitude, swLongitude, *side, std::shared_ptr<const std::int16_t[]>(std::move(storage)));
 }
 
 namespace {

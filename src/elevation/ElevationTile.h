@@ -20,6 +20,13 @@ public:
                                                              std::int64_t swLongitude,
                                                              std::span<const std::uint8_t> rawBigEndianData);
 
+    // The same for bytes held in 16-bit storage (as TileCacheFiles reads a file):
+    // the samples are decoded in place and the tile takes the storage over, so a
+    // 26 MB tile is never copied.
+    static std::optional<ElevationTile> adoptingRawBigEndianData(std::int64_t swLatitude, std::int64_t swLongitude,
+                                                                 std::unique_ptr<std::int16_t[]> storage,
+                                                                 std::size_t byteCount);
+
     std::int64_t swLatitude() const noexcept { return swLatitude_; }
     std::int64_t swLongitude() const noexcept { return swLongitude_; }
     std::int64_t sideLength() const noexcept { return sideLength_; }

@@ -99,10 +99,11 @@ SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& cor
 
 std::optional<ElevationTile> SRTMElevationProvider::readCachedTile(const std::string& key,
                                                                   const TileCorner& corner) const {
-    const auto file = TileCacheFiles::readIfExists(cacheDirectory_ / (key + ".hgt"));
+    auto file = TileCacheFiles::readIfExists(cacheDirectory_ / (key + ".hgt"));
     if (!file) return std::nullopt;
-    auto tile = ElevationTile::fromRawBigEndianData(corner.lat, corner.lon, file->bytes());
-    if (!tile) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(file->size));
+    const auto byteCount = file->size;
+    auto tile = ElevationTile::adoptingRawBigEndianData(corner.lat, corner.lon, std::move(file->storage), byteCount);
+    if (!tile) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(byteCount));
     return tile;
 }
 

@@ -58,16 +58,18 @@ std::optional<FileContents> readIfExists(const std::filesystem::path& file) {
 
     // Sized from fstat and filled by read(), so never zero-filled first; grows if
     // the file turns out longer than fstat said.
+    const auto allocate = [](std::size_t bytes) { return std::make_unique_for_overwrite<std::int16_t[]>((bytes + 1) / 2); };
     std::size_t capacity = static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 0) + 1;
-    FileContents contents{std::make_unique_for_overwrite<std::uint8_t[]>(capacity), 0};
+    FileContents contents{allocate(capacity), 0};
     for (;;) {
         if (contents.size == capacity) {
             capacity *= 2;
-            auto larger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-            std::memcpy(larger.get(), contents.data.get(), contents.size);
-            contents.data = std::move(larger);
+            auto larger = allocate(capacity);
+            std::memcpy(larger.get(), contents.storage.get(), contents.size);
+            contents.storage = std::move(larger);
         }
-        const ssize_t got = ::read(fd.get(), contents.data.get() + contents.size, capacity - contents.size);
+        auto* end = reinterpret_cast<char*>(contents.storage.get()) + contents.size;
+        const ssize_t got = ::read(fd.get(), end, capacity - contents.size);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) throwReadError(file);
         if (got == 0) break;

@@ -9,11 +9,14 @@
 
 namespace kestrova::TileCacheFiles {
 
-// A whole file's bytes.
+// A whole file's bytes, held in 16-bit storage so that a tile can take the
+// storage over and decode its samples in place (ElevationTile::adoptingRawBigEndianData).
 struct FileContents {
-    std::unique_ptr<std::uint8_t[]> data;
+    std::unique_ptr<std::int16_t[]> storage;
     std::size_t size = 0;
-    std::span<const std::uint8_t> bytes() const { return {data.get(), size}; }
+    std::span<const std::uint8_t> bytes() const {
+        return {reinterpret_cast<const std::uint8_t*>(storage.get()), size};
+    }
 };
 
 // The whole file, or nothing when no file of that name exists. Any other failure

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -61,6 +63,30 @@ TEST(ElevationTileTest, SamplesAreBigEndianSignedAndNorthernRowFirst) {
     // Row 0 is the northern edge.
     EXPECT_EQ(tile->interpolatedElevation(1.0, 0.0), 300.0);
     EXPECT_EQ(tile->interpolatedElevation(0.0, 1.0), 32767.0);
+}
+
+// A cache file is decoded in place in the storage it was read into; that must give
+// exactly the tile that decoding a copy gives, including the samples past the last
+// whole 8-byte word, and refuse the same byte counts.
+TEST(ElevationTileTest, DecodingInPlaceGivesTheSameTileAsDecodingACopy) {
+    for (const std::size_t bytes : {std::size_t{8}, std::size_t{18}, std::size_t{50}, std::size_t{16}, std::size_t{7}}) {
+        SCOPED_TRACE(bytes);
+        std::vector<std::uint8_t> raw(bytes);
+        for (std::size_t i = 0; i < bytes; ++i) raw[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        auto storage = std::make_unique<std::int16_t[]>((bytes + 1) / 2);
+        std::memcpy(storage.get(), raw.data(), bytes);
+
+        const auto copied = ElevationTile::fromRawBigEndianData(1, 2, raw);
+        const auto adopted = ElevationTile::adoptingRawBigEndianData(1, 2, std::move(storage), bytes);
+        ASSERT_EQ(adopted.has_value(), copied.has_value());
+        if (!copied) continue;
+        ASSERT_EQ(adopted->sideLength(), copied->sideLength());
+        for (std::int64_t row = 0; row < copied->sideLength(); ++row) {
+            for (std::int64_t column = 0; column < copied->sideLength(); ++column) {
+                EXPECT_EQ(adopted->sample(row, column), copied->sample(row, column)) << row << "," << column;
+            }
+        }
+    }
 }
 
 struct InterpolationCase {
