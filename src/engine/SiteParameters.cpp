@@ -1,5 +1,7 @@
 #include "engine/SiteParameters.h"
 
+#include "geodesy/JsonNumber.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -36,24 +38,16 @@ void to_json(nlohmann::json& json, const SiteParameters& p) {
 }
 
 void from_json(const nlohmann::json& json, SiteParameters& p) {
-    auto number = [&json](const char* key) {
-        const auto& value = json.at(key);
-        if (!value.is_number()) {
-            throw nlohmann::json::type_error::create(
-                302, std::string("\"") + key + "\" must be a number", &json);
-        }
-        return value.get<double>();
-    };
     p = SiteParameters{
         .location = json.at("location").get<GeoCoordinate>(),
-        .antennaHeightAboveGroundMeters = number("antennaHeightAboveGroundMeters"),
-        .antennaGainDbi = number("antennaGainDbi"),
-        .transmitPowerWatts = number("transmitPowerWatts"),
-        .frequencyMHz = number("frequencyMHz"),
-        .maxAnalysisRangeKm = number("maxAnalysisRangeKm"),
+        .antennaHeightAboveGroundMeters = requiredJsonNumber(json, "antennaHeightAboveGroundMeters"),
+        .antennaGainDbi = requiredJsonNumber(json, "antennaGainDbi"),
+        .transmitPowerWatts = requiredJsonNumber(json, "transmitPowerWatts"),
+        .frequencyMHz = requiredJsonNumber(json, "frequencyMHz"),
+        .maxAnalysisRangeKm = requiredJsonNumber(json, "maxAnalysisRangeKm"),
         .propagationModel = json.at("propagationModel").get<PropagationModelType>(),
-        .receiverHeightAboveGroundMeters = number("receiverHeightAboveGroundMeters"),
-        .receiverAntennaGainDbi = number("receiverAntennaGainDbi"),
+        .receiverHeightAboveGroundMeters = requiredJsonNumber(json, "receiverHeightAboveGroundMeters"),
+        .receiverAntennaGainDbi = requiredJsonNumber(json, "receiverAntennaGainDbi"),
     };
 }
 

@@ -1,5 +1,7 @@
 #include "geodesy/GeoCoordinate.h"
 
+#include "geodesy/JsonNumber.h"
+
 #include <nlohmann/json.hpp>
 
 #include <ostream>
@@ -19,15 +21,7 @@ void to_json(nlohmann::json& json, const GeoCoordinate& coordinate) {
 }
 
 void from_json(const nlohmann::json& json, GeoCoordinate& coordinate) {
-    auto number = [&json](const char* key) {
-        const auto& value = json.at(key);
-        if (!value.is_number()) {
-            throw nlohmann::json::type_error::create(
-                302, std::string("\"") + key + "\" must be a number", &json);
-        }
-        return value.get<double>();
-    };
-    coordinate = GeoCoordinate{number("latitude"), number("longitude")};
+    coordinate = GeoCoordinate{requiredJsonNumber(json, "latitude"), requiredJsonNumber(json, "longitude")};
 }
 
 }  // namespace kestrova
