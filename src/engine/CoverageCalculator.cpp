@@ -1,6 +1,7 @@
 #include "engine/CoverageCalculator.h"
 
 #include "engine/CoverageCancelled.h"
+#include "engine/WorkerPool.h"
 
 #include <algorithm>
 #include <atomic>
