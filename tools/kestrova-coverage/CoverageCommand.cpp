@@ -6,7 +6,7 @@
 #include "cb/CBBands.h"
 #include "cb/CBLineOfSightModel.h"
 #include "engine/CoverageCalculator.h"
-#include "session/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBProfileError.h"
 
