@@ -1,9 +1,9 @@
 #include "session/CBStation.h"
 
+#include "base/TextFormat.h"
 #include "cb/CBAntennaCatalog.h"
 #include "cb/CBChannels.h"
 #include "cb/CBPower.h"
-#include "base/TextFormat.h"
 #include "geodesy/CoordinateParsing.h"
 #include "session/CBStationSettings.h"
 
