@@ -1,10 +1,12 @@
 #include "cb/CBAntennaCatalog.h"
 
+#include "geodesy/UnitSystem.h"
+
 namespace kestrova::CBAntennaCatalog {
 
 namespace {
 
-constexpr double metersPerFoot = 0.3048;
+using UnitSystems::metersPerFoot;
 
 std::array<CBAntenna, 8> makeCatalog() {
     using enum CBSetupCategory;

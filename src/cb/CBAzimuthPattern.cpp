@@ -1,7 +1,10 @@
 #include "cb/CBAzimuthPattern.h"
 
+#include "geodesy/GeoMath.h"
+
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kestrova {
 
@@ -11,10 +14,10 @@ double gainOffsetDb(CBAzimuthPattern pattern, double bearingDegrees, double axis
     // Half-wave dipole far field, E(theta) = cos(pi/2 cos theta) / sin theta, with
     // theta measured from the wire; whole turns are left to sin and cos.
     constexpr double floor = CBAzimuthPatterns::nullFloorDb;
-    const double theta = (bearingDegrees - axisBearingDegrees) * 3.141592653589793 / 180.0;
+    const double theta = GeoMath::degreesToRadians(bearingDegrees - axisBearingDegrees);
     const double s = std::fabs(std::sin(theta));
     if (!(s > 1e-6)) return floor;
-    const double e = std::cos(1.5707963267948966 * std::cos(theta)) / s;
+    const double e = std::cos(std::numbers::pi / 2.0 * std::cos(theta)) / s;
     if (e == 0.0 || std::isnan(e)) return floor;
     return std::max(floor, 20.0 * std::log10(std::fabs(e)));
 }

@@ -1,6 +1,6 @@
 #include "cb/CBChannel.h"
 
-#include "engine/TextFormat.h"
+#include "base/TextFormat.h"
 
 #include <ostream>
 

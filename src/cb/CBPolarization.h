@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/RawValue.h"
+#include "base/RawValue.h"
 
 #include <array>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "cb/CBPowerMode.h"
 
-#include "engine/TextFormat.h"
+#include "base/TextFormat.h"
 
 namespace kestrova {
 

@@ -1,6 +1,7 @@
 #include "cb/CBRange.h"
 
 #include "engine/FreeSpacePathLoss.h"
+#include "geodesy/GeoMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +10,8 @@ namespace kestrova::CBRange {
 
 namespace {
 
-// Twice the effective (k = 4/3) earth radius, metres.
-constexpr double twiceEffectiveEarthRadiusMeters = 16989333.333333332;
+// The radio horizon of a height h is sqrt(2 R h) on the effective (k = 4/3) earth.
+constexpr double twiceEffectiveEarthRadiusMeters = 2.0 * GeoMath::effectiveEarthRadiusMeters;
 constexpr double minimumLossHeightMeters = 0.5;
 constexpr double nearestMeters = 1.0;
 constexpr double farthestMeters = 2000000.0;

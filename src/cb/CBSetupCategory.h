@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/RawValue.h"
+#include "base/RawValue.h"
+#include "geodesy/UnitSystem.h"
 
 #include <array>
 #include <string_view>
@@ -36,8 +37,8 @@ constexpr std::string_view displayName(CBSetupCategory category) {
 // vehicle, 25 ft for a base station.
 constexpr double defaultMountHeightMeters(CBSetupCategory category) {
     switch (category) {
-    case CBSetupCategory::mobile: return 5.0 * 0.3048;
-    case CBSetupCategory::base: return 25.0 * 0.3048;
+    case CBSetupCategory::mobile: return 5.0 * UnitSystems::metersPerFoot;
+    case CBSetupCategory::base: return 25.0 * UnitSystems::metersPerFoot;
     }
     return 0.0;
 }

@@ -1,9 +1,11 @@
 #include "elevation/TileCacheFiles.h"
 
+#include "base/AtomicFile.h"
+#include "base/FileDescriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -12,37 +14,8 @@ namespace kestrova::TileCacheFiles {
 
 namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
-
 [[noreturn]] void throwReadError(const std::filesystem::path& file) {
     throw std::system_error(errno, std::generic_category(), "Could not read " + file.string());
-}
-
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 }  // namespace
@@ -80,16 +53,7 @@ std::optional<FileContents> readIfExists(const std::filesystem::path& file) {
 
 bool writeAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) noexcept {
     try {
-        std::string temporary = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-        FileDescriptor fd(::mkstemp(temporary.data()));
-        if (fd.get() < 0) return false;
-        // mkstemp makes the file private (0600); a cache tile is ordinary data.
-        const bool written = ::fchmod(fd.get(), 0644) == 0 && writeAll(fd.get(), bytes) &&
-                             ::fsync(fd.get()) == 0 && ::close(fd.release()) == 0;
-        if (!written || ::rename(temporary.c_str(), file.c_str()) != 0) {
-            ::unlink(temporary.c_str());
-            return false;
-        }
+        writeFileAtomically(file, bytes);
         return true;
     } catch (...) {
         return false;

@@ -23,11 +23,9 @@ struct FileContents {
 // to open or read throws std::system_error with the system's own description.
 std::optional<FileContents> readIfExists(const std::filesystem::path& file);
 
-// Replaces `file` with `bytes` atomically: the bytes go to a uniquely named
-// temporary file in the same folder, are flushed to disk, and the temporary file is
-// renamed over the target. Readers and concurrent writers (other threads or
-// processes) see either the old file or a complete new one, never a torn one.
-// Returns false (leaving no temporary file behind) when anything fails.
+// Replaces `file` with `bytes` as writeFileAtomically does. A cache file that
+// can't be written is no error: this returns false (leaving no temporary file
+// behind) when anything fails.
 bool writeAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) noexcept;
 
 // Free functions over the file system: safe from any thread.

@@ -4,14 +4,19 @@
 
 #include <cmath>
 
-// First Fresnel zone radius. Pure function: thread-safe, never fails.
+// First Fresnel zone radius. Pure functions: thread-safe, never fail.
 namespace kestrova::FresnelZone {
+
+// Radius in metres at a point d1 and d2 metres from the path ends, for a known
+// wavelength; meaningful only when d1 and d2 are positive (else 0, NaN or infinite).
+inline double firstZoneRadiusForWavelengthMeters(double d1, double d2, double wavelengthMeters) {
+    return std::sqrt(wavelengthMeters * d1 * d2 / (d1 + d2));
+}
 
 // Radius in metres at a point d1 and d2 metres from the path ends; 0 when d1 + d2 is not positive.
 inline double firstZoneRadiusMeters(double d1, double d2, double frequencyMHz) {
     if (!(d1 + d2 > 0.0)) return 0.0;
-    const double wavelength = FreeSpacePathLoss::wavelengthMeters(frequencyMHz);
-    return std::sqrt(wavelength * d1 * d2 / (d1 + d2));
+    return firstZoneRadiusForWavelengthMeters(d1, d2, FreeSpacePathLoss::wavelengthMeters(frequencyMHz));
 }
 
 }  // namespace kestrova::FresnelZone

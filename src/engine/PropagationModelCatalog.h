@@ -2,7 +2,6 @@
 
 #include "engine/CoverageBand.h"
 #include "engine/PropagationModelType.h"
-#include "engine/RawValue.h"
 
 #include <string_view>
 #include <vector>
@@ -10,11 +9,6 @@
 // The engine's built-in models described for display, with the band table that
 // goes with each. Constant data and pure functions: thread-safe.
 namespace kestrova {
-
-template <>
-struct RawValueCases<PropagationModelType> {
-    static constexpr auto& cases = PropagationModelTypes::allCases;
-};
 
 std::string_view displayName(PropagationModelType type);
 // The colour family of the type's bands.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/RawValue.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
-#include <iosfwd>
-#include <optional>
 #include <string_view>
 
 namespace kestrova {
@@ -18,12 +18,13 @@ inline constexpr std::array<PropagationModelType, 2> allCases{
     PropagationModelType::simpleLineOfSight, PropagationModelType::terrainDiffraction};
 }
 
+template <>
+struct RawValueCases<PropagationModelType> {
+    static constexpr auto& cases = PropagationModelTypes::allCases;
+};
+
 // The stable text saved for a case ("simpleLineOfSight", "terrainDiffraction").
 std::string_view rawValue(PropagationModelType type);
-// The case with exactly this raw value, or nothing.
-std::optional<PropagationModelType> propagationModelTypeFromRawValue(std::string_view text);
-
-std::ostream& operator<<(std::ostream& out, PropagationModelType type);
 
 // JSON form: the raw value as a plain string. Reading anything else throws
 // nlohmann::json::exception.

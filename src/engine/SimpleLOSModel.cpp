@@ -1,6 +1,7 @@
 #include "engine/SimpleLOSModel.h"
 
 #include "engine/FreeSpacePathLoss.h"
+#include "engine/FresnelZone.h"
 #include "geodesy/GeoMath.h"
 
 #include <cmath>
@@ -45,7 +46,7 @@ double SimpleLOSModel::clearancePercent(TerrainProfileView profile) {
             d1[l] = point.distanceMeters;
             d2[l] = total - d1[l];
             const double terrain = point.groundElevationMeters + GeoMath::earthBulgeMeters(d1[l], d2[l]);
-            radius[l] = std::sqrt(wavelength * d1[l] * d2[l] / (d1[l] + d2[l]));
+            radius[l] = FresnelZone::firstZoneRadiusForWavelengthMeters(d1[l], d2[l], wavelength);
             const double ray = (d1[l] / total) * rise + txASL;
             clearance[l] = (ray - terrain) / radius[l] * 100.0;
         }

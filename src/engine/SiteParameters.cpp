@@ -1,6 +1,6 @@
 #include "engine/SiteParameters.h"
 
-#include "geodesy/JsonNumber.h"
+#include "base/JsonNumber.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,14 +40,14 @@ void to_json(nlohmann::json& json, const SiteParameters& p) {
 void from_json(const nlohmann::json& json, SiteParameters& p) {
     p = SiteParameters{
         .location = json.at("location").get<GeoCoordinate>(),
-        .antennaHeightAboveGroundMeters = requiredJsonNumber(json, "antennaHeightAboveGroundMeters"),
-        .antennaGainDbi = requiredJsonNumber(json, "antennaGainDbi"),
-        .transmitPowerWatts = requiredJsonNumber(json, "transmitPowerWatts"),
-        .frequencyMHz = requiredJsonNumber(json, "frequencyMHz"),
-        .maxAnalysisRangeKm = requiredJsonNumber(json, "maxAnalysisRangeKm"),
+        .antennaHeightAboveGroundMeters = JsonNumber::required(json, "antennaHeightAboveGroundMeters"),
+        .antennaGainDbi = JsonNumber::required(json, "antennaGainDbi"),
+        .transmitPowerWatts = JsonNumber::required(json, "transmitPowerWatts"),
+        .frequencyMHz = JsonNumber::required(json, "frequencyMHz"),
+        .maxAnalysisRangeKm = JsonNumber::required(json, "maxAnalysisRangeKm"),
         .propagationModel = json.at("propagationModel").get<PropagationModelType>(),
-        .receiverHeightAboveGroundMeters = requiredJsonNumber(json, "receiverHeightAboveGroundMeters"),
-        .receiverAntennaGainDbi = requiredJsonNumber(json, "receiverAntennaGainDbi"),
+        .receiverHeightAboveGroundMeters = JsonNumber::required(json, "receiverHeightAboveGroundMeters"),
+        .receiverAntennaGainDbi = JsonNumber::required(json, "receiverAntennaGainDbi"),
     };
 }
 

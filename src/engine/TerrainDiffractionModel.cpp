@@ -2,6 +2,7 @@
 
 #include "engine/FreeSpacePathLoss.h"
 #include "engine/KnifeEdgeDiffraction.h"
+#include "geodesy/GeoMath.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,13 +10,6 @@
 #include <limits>
 
 namespace kestrova {
-
-namespace {
-
-// Twice the effective (k = 4/3) earth radius: d1 * d2 / this is the earth bulge.
-constexpr double twiceEffectiveEarthRadiusMeters = 16989333.333333332;
-
-}  // namespace
 
 double TerrainDiffractionModel::evaluate(TerrainProfileView profile, const SiteParameters& parameters) const {
     const double eirp = parameters.eirpDbm();
@@ -68,7 +62,7 @@ double TerrainDiffractionModel::diffractionLossDb(TerrainProfileView profile, st
         if (!(d1 > 0.0)) continue;
         const double d2 = dHigh - points[i].distanceMeters;
         if (!(d2 > 0.0)) continue;
-        const double height = (d1 * d2 / twiceEffectiveEarthRadiusMeters + points[i].groundElevationMeters)
+        const double height = (GeoMath::earthBulgeMeters(d1, d2) + points[i].groundElevationMeters)
                               - (d1 / span * (hHigh - hLow) + hLow);
         if (height > mainHeight) {
             found = true;
@@ -80,7 +74,7 @@ double TerrainDiffractionModel::diffractionLossDb(TerrainProfileView profile, st
     }
     if (!found || !(mainHeight > 0.0)) return 0.0;
 
-    const double wavelength = 299792458.0 / (1000000.0 * profile.frequencyMHz);
+    const double wavelength = FreeSpacePathLoss::wavelengthMeters(profile.frequencyMHz);
     const double v = KnifeEdgeDiffraction::diffractionParameter(mainHeight, mainD1, mainD2, wavelength);
     const double loss = KnifeEdgeDiffraction::diffractionLossDb(v);
     if (depth < 1) return loss;

@@ -1,7 +1,7 @@
 #include "geodesy/CoordinateParsing.h"
 
-#include <array>
-#include <charconv>
+#include "base/TextFormat.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
@@ -58,15 +58,6 @@ std::vector<std::string> pieces(std::string_view text) {
     return result;
 }
 
-void appendFixed6(std::string& out, double value) {
-    // Enough for "-" + 309 integer digits + "." + 6 decimals.
-    std::array<char, 320> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed, 6);
-    (void)error;  // the buffer holds any double
-    out.append(buffer.data(), end);
-}
-
 }  // namespace
 
 std::optional<GeoCoordinate> parse(std::string_view text) {
@@ -81,11 +72,7 @@ std::optional<GeoCoordinate> parse(std::string_view text) {
 }
 
 std::string format(const GeoCoordinate& coordinate) {
-    std::string text;
-    appendFixed6(text, coordinate.latitude);
-    text += ", ";
-    appendFixed6(text, coordinate.longitude);
-    return text;
+    return TextFormat::fixed(coordinate.latitude, 6) + ", " + TextFormat::fixed(coordinate.longitude, 6);
 }
 
 }  // namespace kestrova::CoordinateParsing

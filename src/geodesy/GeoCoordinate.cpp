@@ -1,6 +1,6 @@
 #include "geodesy/GeoCoordinate.h"
 
-#include "geodesy/JsonNumber.h"
+#include "base/JsonNumber.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +21,7 @@ void to_json(nlohmann::json& json, const GeoCoordinate& coordinate) {
 }
 
 void from_json(const nlohmann::json& json, GeoCoordinate& coordinate) {
-    coordinate = GeoCoordinate{requiredJsonNumber(json, "latitude"), requiredJsonNumber(json, "longitude")};
+    coordinate = GeoCoordinate{JsonNumber::required(json, "latitude"), JsonNumber::required(json, "longitude")};
 }
 
 }  // namespace kestrova

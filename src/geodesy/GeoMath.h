@@ -2,10 +2,12 @@
 
 #include "geodesy/GeoCoordinate.h"
 
+#include <numbers>
+
 // Spherical-earth arithmetic. Pure functions: thread-safe, no allocation, no failure.
 namespace kestrova::GeoMath {
 
-inline constexpr double pi = 3.141592653589793;
+inline constexpr double pi = std::numbers::pi;
 inline constexpr double earthRadiusMeters = 6371000.0;
 // Radio paths bend with the atmosphere; k = 4/3 is the standard refraction factor.
 inline constexpr double effectiveEarthRadiusMeters = earthRadiusMeters * 4.0 / 3.0;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/RawValue.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
-#include <iosfwd>
-#include <optional>
 #include <string_view>
 
 namespace kestrova {
@@ -21,12 +21,14 @@ inline constexpr double metersPerFoot = 0.3048;
 inline constexpr double kilometersPerMile = 1.609344;
 }  // namespace UnitSystems
 
+template <>
+struct RawValueCases<UnitSystem> {
+    static constexpr auto& cases = UnitSystems::allCases;
+};
+
 // The stable text of a case: its display text, saved value and id
 // ("Imperial (ft, mi)", "Metric (m, km)").
 std::string_view rawValue(UnitSystem system);
-inline std::string_view id(UnitSystem system) { return rawValue(system); }
-// The case with exactly this raw value (case-sensitive, untrimmed), or nothing.
-std::optional<UnitSystem> unitSystemFromRawValue(std::string_view text);
 
 constexpr double heightFromMeters(UnitSystem system, double meters) {
     return system == UnitSystem::imperial ? meters / UnitSystems::metersPerFoot : meters;
@@ -45,8 +47,6 @@ constexpr double kilometersFromDistance(UnitSystem system, double distance) {
 std::string_view heightUnitLabel(UnitSystem system);
 // "mi" or "km".
 std::string_view distanceUnitLabel(UnitSystem system);
-
-std::ostream& operator<<(std::ostream& out, UnitSystem system);
 
 // JSON form: the raw value as a plain string. Reading anything else throws
 // nlohmann::json::exception.

@@ -1,6 +1,6 @@
 #include "session/CBProfile.h"
 
-#include "engine/RawValue.h"
+#include "base/RawValue.h"
 #include "session/CBProfileError.h"
 #include "session/InternetTimestamp.h"
 #include "session/JsonText.h"
@@ -102,13 +102,6 @@ public:
     E enumerationOf(const char* key, const Json& value) const {
         const std::string raw = textOf(key, value);
         const auto parsed = fromRawValue<E>(raw);
-        if (!parsed) unknownValue(key, raw);
-        return *parsed;
-    }
-
-    UnitSystem unitSystem(const char* key) const {
-        const std::string raw = text(key);
-        const auto parsed = unitSystemFromRawValue(raw);
         if (!parsed) unknownValue(key, raw);
         return *parsed;
     }
@@ -219,7 +212,7 @@ CBProfile CBProfile::decoded(std::string_view text) {
     profile.maxRangeKm = reader.number("maxRangeKm");
     profile.receiverHeightMeters = reader.number("receiverHeightMeters");
     profile.receiverGainDbi = reader.number("receiverGainDbi");
-    profile.unitSystem = reader.unitSystem("unitSystem");
+    profile.unitSystem = reader.enumeration<UnitSystem>("unitSystem");
     profile.callsign = reader.text("callsign");
     if (const Json* value = reader.optional("receiverPolarization")) {
         profile.receiverPolarization = reader.enumerationOf<CBPolarization>("receiverPolarization", *value);

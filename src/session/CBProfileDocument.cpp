@@ -1,6 +1,6 @@
 #include "session/CBProfileDocument.h"
 
-#include "session/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "session/CBProfileError.h"
 
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "session/CBProfile.h"
 
-#include "session/InternetTimestamp.h"
+#include "session/CBStationSettings.h"
 
 #include <ostream>
 
@@ -13,12 +13,9 @@ std::ostream& operator<<(std::ostream& out, const CBProfile::BandMetric& metric)
 
 std::ostream& operator<<(std::ostream& out, const CBProfile& profile) {
     out << "CBProfile{\"" << profile.name << "\" saved " << profile.savedAt.time_since_epoch().count() << " s, ("
-        << profile.latitude << ", " << profile.longitude << ") " << rawValue(profile.category) << " "
-        << profile.antennaID << " custom " << profile.customLengthMeters << " m " << profile.customGainDbi
-        << " dBi, " << rawValue(profile.gainBasis) << ", mount " << profile.mountHeightMeters << " m, "
-        << rawValue(profile.powerMode) << " " << profile.powerWatts << " W, channel " << profile.channelNumber
-        << ", radius " << profile.maxRangeKm << " km, receiver " << profile.receiverHeightMeters << " m "
-        << profile.receiverGainDbi << " dBi " << profile.unitSystem << ", callsign \"" << profile.callsign << "\"";
+        << profile.latitude << ", " << profile.longitude << ") ";
+    CBStationSettings::printRadio(out, profile, profile.antennaID);
+    out << " " << profile.unitSystem << ", callsign \"" << profile.callsign << "\"";
     if (profile.receiverPolarization) out << ", receiver " << rawValue(*profile.receiverPolarization);
     if (profile.dipoleAxisBearingDegrees) out << ", dipole " << *profile.dipoleAxisBearingDegrees << " deg";
     if (profile.bandMetrics) {

@@ -1,6 +1,6 @@
 #include "session/CBProfile.h"
 
-#include "engine/TextFormat.h"
+#include "base/TextFormat.h"
 #include "geodesy/CoordinateParsing.h"
 
 #include <string>

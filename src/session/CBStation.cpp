@@ -1,10 +1,11 @@
 #include "session/CBStation.h"
 
+#include "base/TextFormat.h"
 #include "cb/CBAntennaCatalog.h"
 #include "cb/CBChannels.h"
 #include "cb/CBPower.h"
-#include "engine/TextFormat.h"
 #include "geodesy/CoordinateParsing.h"
+#include "session/CBStationSettings.h"
 
 #include <ostream>
 
@@ -78,22 +79,11 @@ std::optional<CBProfile> CBStation::profile(std::string name, std::chrono::sys_s
     saved.savedAt = savedAt;
     saved.latitude = location->latitude;
     saved.longitude = location->longitude;
-    saved.category = category;
     saved.antennaID = selectedAntennaID;
-    saved.customLengthMeters = customLengthMeters;
-    saved.customGainDbi = customGainDbi;
-    saved.gainBasis = gainBasis;
-    saved.mountHeightMeters = mountHeightMeters;
-    saved.powerMode = powerMode;
     saved.powerWatts = powerWatts;
-    saved.channelNumber = channelNumber;
-    saved.maxRangeKm = maxRangeKm;
-    saved.receiverHeightMeters = receiverHeightMeters;
-    saved.receiverGainDbi = receiverGainDbi;
-    saved.unitSystem = unitSystem;
-    saved.callsign = callsign;
     saved.receiverPolarization = receiverPolarization;
     saved.dipoleAxisBearingDegrees = dipoleAxisBearingDegrees;
+    CBStationSettings::copyShared(*this, saved);
     if (result) saved.bandMetrics = CBProfile::metrics(*result);
     return saved;
 }
@@ -102,23 +92,12 @@ void CBStation::apply(const CBProfile& loaded) {
     latitudeText = TextFormat::fixed(loaded.latitude, 6);
     longitudeText = TextFormat::fixed(loaded.longitude, 6);
     pasteCoordinateText = CoordinateParsing::format(GeoCoordinate{loaded.latitude, loaded.longitude});
-    category = loaded.category;
     const bool known = loaded.antennaID == customAntennaID || CBAntennaCatalog::antenna(loaded.antennaID);
     selectedAntennaID = known ? loaded.antennaID : firstAntennaID(loaded.category);
-    customLengthMeters = loaded.customLengthMeters;
-    customGainDbi = loaded.customGainDbi;
-    gainBasis = loaded.gainBasis;
-    mountHeightMeters = loaded.mountHeightMeters;
-    powerMode = loaded.powerMode;
     powerWatts = CBPower::clampedToAppLimit(loaded.powerWatts);
-    receiverPolarization = loaded.receiverPolarization.value_or(CBPolarization::vertical);
-    dipoleAxisBearingDegrees = loaded.dipoleAxisBearingDegrees.value_or(90.0);
-    channelNumber = loaded.channelNumber;
-    maxRangeKm = loaded.maxRangeKm;
-    receiverHeightMeters = loaded.receiverHeightMeters;
-    receiverGainDbi = loaded.receiverGainDbi;
-    unitSystem = loaded.unitSystem;
-    callsign = loaded.callsign;
+    receiverPolarization = loaded.receiverPolarization.value_or(defaultReceiverPolarization);
+    dipoleAxisBearingDegrees = loaded.dipoleAxisBearingDegrees.value_or(defaultDipoleAxisBearingDegrees);
+    CBStationSettings::copyShared(loaded, *this);
 }
 
 std::optional<std::string> CBStation::summaryText(const std::optional<CoverageResult>& result) const {
@@ -129,14 +108,9 @@ std::optional<std::string> CBStation::summaryText(const std::optional<CoverageRe
 }
 
 std::ostream& operator<<(std::ostream& out, const CBStation& station) {
-    return out << "CBStation{(" << station.latitudeText << ", " << station.longitudeText << ") "
-               << rawValue(station.category) << " " << station.selectedAntennaID << " custom "
-               << station.customLengthMeters << " m " << station.customGainDbi << " dBi, "
-               << rawValue(station.gainBasis) << ", mount " << station.mountHeightMeters << " m, "
-               << rawValue(station.powerMode) << " " << station.powerWatts << " W, channel "
-               << station.channelNumber << ", radius " << station.maxRangeKm << " km, receiver "
-               << station.receiverHeightMeters << " m " << station.receiverGainDbi << " dBi "
-               << rawValue(station.receiverPolarization) << ", dipole " << station.dipoleAxisBearingDegrees
+    out << "CBStation{(" << station.latitudeText << ", " << station.longitudeText << ") ";
+    CBStationSettings::printRadio(out, station, station.selectedAntennaID);
+    return out << " " << rawValue(station.receiverPolarization) << ", dipole " << station.dipoleAxisBearingDegrees
                << " deg, " << station.unitSystem << ", callsign \"" << station.callsign << "\"}";
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cb/CBAntenna.h"
+#include "cb/CBChannels.h"
 #include "cb/CBGainBasis.h"
 #include "cb/CBPolarization.h"
 #include "cb/CBPowerMode.h"
@@ -29,25 +30,28 @@ namespace kestrova {
 struct CBStation {
     // The reserved antenna id of the user's own antenna.
     static constexpr std::string_view customAntennaID = "custom";
+    // Also taken when a loaded profile has none.
+    static constexpr CBPolarization defaultReceiverPolarization = CBPolarization::vertical;
+    static constexpr double defaultDipoleAxisBearingDegrees = 90.0;
 
     std::string latitudeText = "36.578581";
     std::string longitudeText = "-118.291995";
-    std::string pasteCoordinateText = "36.578581, -118.291995";
+    std::string pasteCoordinateText = latitudeText + ", " + longitudeText;
     UnitSystem unitSystem = UnitSystem::imperial;
     CBSetupCategory category = CBSetupCategory::mobile;
     std::string selectedAntennaID = "whip107";
     CBGainBasis gainBasis = CBGainBasis::realisticEstimate;
     double customLengthMeters = 1.524;
     double customGainDbi = 0.0;
-    double mountHeightMeters = 1.524;
+    double mountHeightMeters = defaultMountHeightMeters(CBSetupCategory::mobile);
     CBPowerMode powerMode = CBPowerMode::amCarrier;
-    double powerWatts = 4.0;  // as typed; derived values cap it at 1000 W
-    std::int64_t channelNumber = 19;
+    double powerWatts = defaultWatts(CBPowerMode::amCarrier);  // as typed; derived values cap it at 1000 W
+    std::int64_t channelNumber = CBChannels::defaultChannel.number;
     double maxRangeKm = 16.09344;
     double receiverHeightMeters = 2.0;
     double receiverGainDbi = 0.0;
-    CBPolarization receiverPolarization = CBPolarization::vertical;
-    double dipoleAxisBearingDegrees = 90.0;
+    CBPolarization receiverPolarization = defaultReceiverPolarization;
+    double dipoleAxisBearingDegrees = defaultDipoleAxisBearingDegrees;
     std::string callsign;
     std::string contactNotes;
 

@@ -1,9 +1,6 @@
 #include "session/JsonText.h"
 
-#include <charconv>
-#include <cmath>
-#include <stdexcept>
-#include <system_error>
+#include "base/JsonNumber.h"
 
 namespace kestrova::JsonText {
 
@@ -68,7 +65,7 @@ void write(std::string& out, const nlohmann::json& value, int depth) {
         return;
     }
     case nlohmann::json::value_t::number_float:
-        out += shortestNumber(value.get<double>());
+        out += JsonNumber::shortest(value.get<double>());
         return;
     default:
         out += value.dump();
@@ -77,19 +74,6 @@ void write(std::string& out, const nlohmann::json& value, int depth) {
 }
 
 }  // namespace
-
-std::string shortestNumber(double value) {
-    if (!std::isfinite(value)) {
-        throw std::domain_error(std::isnan(value) ? "JSON can't hold a value that is not a number"
-                                                  : "JSON can't hold an infinite number");
-    }
-    // "-0" would read back as the integer 0 and lose its sign.
-    if (value == 0.0 && std::signbit(value)) return "-0.0";
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (error != std::errc()) throw std::domain_error("number too long to write");
-    return std::string(buffer, end);
-}
 
 std::string pretty(const nlohmann::json& value) {
     std::string out;

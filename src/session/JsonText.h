@@ -7,13 +7,8 @@
 // Writes JSON text the way saved files need it. Pure functions: thread-safe.
 namespace kestrova::JsonText {
 
-// The shortest decimal text that reads back to the same double ("4", "1.524",
-// "1e+21", "-0.0"). Throws std::domain_error for NaN and infinities, which JSON
-// cannot hold.
-std::string shortestNumber(double value);
-
 // Pretty-printed: one member or element per line, two blanks per level, keys in
-// sorted (byte) order, floating-point numbers as shortestNumber. Throws
+// sorted (byte) order, floating-point numbers as JsonNumber::shortest. Throws
 // std::domain_error for a non-finite number and nlohmann::json::exception for a
 // string that is not valid UTF-8.
 std::string pretty(const nlohmann::json& value);

@@ -29,7 +29,7 @@ TEST(PropagationModelType, RawValuesAreTheStableTexts) {
     EXPECT_EQ(rawValue(PropagationModelType::simpleLineOfSight), "simpleLineOfSight");
     EXPECT_EQ(rawValue(PropagationModelType::terrainDiffraction), "terrainDiffraction");
     for (auto type : PropagationModelTypes::allCases) {
-        EXPECT_EQ(propagationModelTypeFromRawValue(rawValue(type)), type);
+        EXPECT_EQ(fromRawValue<PropagationModelType>(rawValue(type)), type);
     }
     for (auto type : PropagationModelTypes::allCases) {
         const nlohmann::json json = type;
@@ -38,7 +38,7 @@ TEST(PropagationModelType, RawValuesAreTheStableTexts) {
     }
     for (const char* text : {"SimpleLineOfSight", "simpleLineOfSight ", "", "terrain"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(propagationModelTypeFromRawValue(text), std::nullopt);
+        EXPECT_EQ(fromRawValue<PropagationModelType>(text), std::nullopt);
         EXPECT_THROW(nlohmann::json(text).get<PropagationModelType>(), nlohmann::json::exception);
     }
 }

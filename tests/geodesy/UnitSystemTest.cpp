@@ -58,13 +58,13 @@ TEST(UnitSystem, MetricReturnsEveryArgumentBitForBit) {
 }
 
 TEST(UnitSystem, ConstructionFromRawValueAcceptsOnlyTheExactTexts) {
-    EXPECT_EQ(unitSystemFromRawValue("Imperial (ft, mi)"), UnitSystem::imperial);
-    EXPECT_EQ(unitSystemFromRawValue("Metric (m, km)"), UnitSystem::metric);
+    EXPECT_EQ(fromRawValue<UnitSystem>("Imperial (ft, mi)"), UnitSystem::imperial);
+    EXPECT_EQ(fromRawValue<UnitSystem>("Metric (m, km)"), UnitSystem::metric);
     const char* rejected[] = {"imperial", "metric", "IMPERIAL (FT, MI)", "metric (m, km)", "Imperial (ft,mi)",
                               "Metric (m,km)", " Metric (m, km)", "Metric (m, km) ", ""};
     for (const char* text : rejected) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(unitSystemFromRawValue(text), std::nullopt);
+        EXPECT_EQ(fromRawValue<UnitSystem>(text), std::nullopt);
         EXPECT_THROW(nlohmann::json(text).get<UnitSystem>(), nlohmann::json::exception);
     }
 }

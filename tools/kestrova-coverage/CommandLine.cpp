@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
 #include "cb/CBAntennaCatalog.h"
-#include "engine/RawValue.h"
+#include "base/RawValue.h"
 #include "geodesy/CoordinateParsing.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBProfileError.h"

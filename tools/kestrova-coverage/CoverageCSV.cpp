@@ -1,6 +1,6 @@
 #include "CoverageExport.h"
 
-#include "session/JsonText.h"
+#include "base/JsonNumber.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +15,12 @@ std::string csv(const CoverageResult& result) {
     for (const auto& band : bands) out += "," + band.id;
     out += "\n";
     for (const auto& sample : result.bearingSamples) {
-        out += JsonText::shortestNumber(sample.bearingDegrees);
+        out += JsonNumber::shortest(sample.bearingDegrees);
         for (const auto& band : bands) {
             const auto found = sample.bandBoundaries.find(band.id);
             const double meters = found == sample.bandBoundaries.end() ? 0.0 : found->second;
             // A boundary that is not a number leaves its cell empty.
-            out += "," + (std::isfinite(meters) ? JsonText::shortestNumber(meters) : std::string());
+            out += "," + (std::isfinite(meters) ? JsonNumber::shortest(meters) : std::string());
         }
         out += "\n";
     }

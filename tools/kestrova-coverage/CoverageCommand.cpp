@@ -5,7 +5,7 @@
 #include "ProgressBar.h"
 #include "cb/CBCoverageRun.h"
 #include "engine/CoverageCalculator.h"
-#include "session/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBProfileError.h"
 

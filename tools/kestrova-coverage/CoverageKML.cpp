@@ -1,6 +1,6 @@
 #include "CoverageExport.h"
 
-#include "session/JsonText.h"
+#include "base/JsonNumber.h"
 #include "session/SectorPolygonBuilder.h"
 
 #include <algorithm>
@@ -36,7 +36,7 @@ std::string kmlColor(const ColorRGBA& color) {
 }
 
 std::string point(const GeoCoordinate& at) {
-    return JsonText::shortestNumber(at.longitude) + "," + JsonText::shortestNumber(at.latitude) + ",0";
+    return JsonNumber::shortest(at.longitude) + "," + JsonNumber::shortest(at.latitude) + ",0";
 }
 
 }  // namespace
