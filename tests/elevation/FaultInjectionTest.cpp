@@ -10,6 +10,7 @@
 #include "support/LoopbackTileServer.h"
 #include "support/ScratchFolder.h"
 #include "support/SyntheticTerrain.h"
+#include "ThreadAllocationLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,12 @@ const std::string tilePath = "N36/N36W119.hgt.gz";
 const GeoCoordinate otherPoint{37.25, -118.75};  // cell N37W119
 const std::string otherTilePath = "N37/N37W119.hgt.gz";
 
-// Short limits so that a silent server fails the lookup quickly.
+// Short limits so that a silent or slow server fails the lookup quickly.
 std::shared_ptr<HttpClient> impatientClient() {
-    return std::make_shared<CurlHttpClient>(
-        CurlHttpSettings{.connectTimeout = std::chrono::seconds(5), .idleTimeout = std::chrono::seconds(1)});
+    return std::make_shared<CurlHttpClient>(CurlHttpSettings{.connectTimeout = std::chrono::seconds(5),
+                                                             .idleTimeout = std::chrono::seconds(1),
+                                                             .minimumBytesPerSecond = 1024,
+                                                             .speedWindow = std::chrono::seconds(2)});
 }
 
 // Names and sizes of every file in `folder` (hidden temporary files included).
@@ -109,6 +112,12 @@ struct FailingReply {
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
+ScriptedReply dripping(std::vector<std::uint8_t> body) {
+    ScriptedReply reply = ScriptedReply::body200(std::move(body), Fault::drip);
+    reply.dripInterval = std::chrono::milliseconds(200);
+    return reply;
+}
+
 std::vector<FailingReply> failingReplies() {
     const auto tileGzip = testing::GzipWriting::gzip(smallTile());
     return {
@@ -117,6 +126,9 @@ std::vector<FailingReply> failingReplies() {
          ElevationError::Case::network, nullptr},
         {"stalls mid-body", ScriptedReply::body200(tileGzip, Fault::stallMidBody), ElevationError::Case::network,
          "Network error fetching elevation tile: no data received for 1000 ms"},
+        {"drips one byte every 200 ms (never idle for the idle limit)", dripping(tileGzip),
+         ElevationError::Case::network,
+         "Network error fetching elevation tile: transfer too slow: less than 1024 bytes/s over 2000 ms"},
         {"redirect loop", ScriptedReply::redirectTo("/" + tilePath), ElevationError::Case::network, nullptr},
         {"200 with an HTML page",
          ScriptedReply::body200(bytesOf("<html><body>Service temporarily unavailable</body></html>"), Fault::none,
@@ -186,6 +198,22 @@ TEST_F(FaultInjectionTest, ABodyOverTheClientsLimitIsRefusedNotBuffered) {
     const ElevationError error = lookupError(limited, point);
     EXPECT_EQ(error.description(), "Network error fetching elevation tile: response body larger than 1000 bytes");
     EXPECT_TRUE(filesIn(cache).empty());
+}
+
+TEST_F(FaultInjectionTest, AnAllocationFailureWhileReceivingIsANetworkErrorAndTheNextLookupRetries) {
+    const auto tileBytes = tileFor(36, -119, 301);
+    server.script(tilePath, tileReply(tileBytes));
+    const auto shared = provider(cache);
+    {
+        // The body needs more than 64 KiB in one piece; this thread cannot have it.
+        const testing::ThreadAllocationLimit heapExhausted(64 * 1024);
+        const ElevationError error = lookupError(*shared, point);
+        EXPECT_EQ(error.description(),
+                  "Network error fetching elevation tile: could not store the response body: std::bad_alloc");
+    }
+    EXPECT_TRUE(filesIn(cache).empty());
+    EXPECT_DOUBLE_EQ(shared->elevationMeters(point), expectedHeight(tileBytes, point));
+    EXPECT_EQ(server.requestCount(tilePath), 2);
 }
 
 TEST_F(FaultInjectionTest, NotFoundIsSeaLevelWithoutAnotherRequest) {
