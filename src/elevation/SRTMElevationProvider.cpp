@@ -48,8 +48,10 @@ double SRTMElevationProvider::elevationMeters(const GeoCoordinate& at) {
     std::optional<std::promise<Outcome>> loadHere;
     {
         const std::lock_guard lock(mutex_);
-        if (auto tile = memoryCache_.find(corner)) {
-            outcome = std::move(tile);
+        if (const ElevationTile* tile = memoryCache_.find(corner)) {
+            // Four samples, no allocation: cheaper here than copying the tile out,
+            // which would make every lookup touch the samples' shared count.
+            return tile->interpolatedElevation(at.latitude, at.longitude);
         } else if (knownMissingTiles_.contains(corner)) {
             return 0.0;
         } else if (const auto download = inFlightDownloads_.find(corner); download != inFlightDownloads_.end()) {

@@ -25,8 +25,9 @@ std::string defaultTileServerURL();
 // to a byte budget), from the cells known to be sea (404 from the server, height 0),
 // from the disk cache, or downloaded once (gzip) however many callers wait for the
 // cell; a tile dropped from memory comes back from the disk cache. Thread-safe: a
-// monitor whose lock only guards the three tables; it is never held during network
-// I/O, disk access or decoding.
+// monitor whose lock guards the three tables and, for a tile in memory, the
+// four-sample interpolation; it is never held during network I/O, disk access or
+// decoding. Tiles pass between threads by value (copies share their samples).
 class SRTMElevationProvider final : public ElevationProviding {
 public:
     // The size of a 3601 × 3601 tile, the decompression size hint.

@@ -2,11 +2,11 @@
 
 namespace kestrova {
 
-std::optional<ElevationTile> TileMemoryCache::find(const TileCorner& corner) {
+const ElevationTile* TileMemoryCache::find(const TileCorner& corner) {
     const auto found = entries_.find(corner);
-    if (found == entries_.end()) return std::nullopt;
+    if (found == entries_.end()) return nullptr;
     found->second.lastUse = ++useClock_;
-    return found->second.tile;
+    return &found->second.tile;
 }
 
 std::vector<ElevationTile> TileMemoryCache::insert(const TileCorner& corner, ElevationTile tile) {

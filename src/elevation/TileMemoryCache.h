@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -13,9 +12,9 @@ namespace kestrova {
 
 // The most recently used tiles, up to a byte budget. A lookup marks its tile as
 // used; adding a tile drops the least recently used others until the rest fit (the
-// tile just added always stays, even alone over the budget). Tiles go in and out
-// by value and share their samples, so a dropped tile lives on with whoever holds
-// a copy. Not thread-safe: its owner guards it with its own lock.
+// tile just added always stays, even alone over the budget). Tiles go in by value
+// and copies share their samples, so a dropped tile lives on with whoever holds a
+// copy. Not thread-safe: its owner guards it with its own lock.
 class TileMemoryCache {
 public:
     using TileCorner = SRTMTileNaming::TileCorner;
@@ -25,8 +24,9 @@ public:
 
     explicit TileMemoryCache(std::size_t budgetBytes = defaultBudgetBytes) : budgetBytes_(budgetBytes) {}
 
-    // The tile of `corner`, now the most recently used; none when not held.
-    std::optional<ElevationTile> find(const TileCorner& corner);
+    // The tile of `corner`, now the most recently used, or null when not held. The
+    // pointer is valid until the next insert; copy the tile to keep it longer.
+    const ElevationTile* find(const TileCorner& corner);
 
     // Holds `tile` for `corner` (replacing any tile there) as the most recently used,
     // and returns the tiles dropped to make room, so that the owner can let their

@@ -31,12 +31,12 @@ TEST(TileMemoryCacheTest, DropsTheLeastRecentlyUsedTileToStayWithinTheBudget) {
     TileMemoryCache cache(2 * 8);  // two 2 × 2 tiles
     EXPECT_TRUE(cache.insert(a, flatTile(a, 2, 1)).empty());
     EXPECT_TRUE(cache.insert(b, flatTile(b, 2, 2)).empty());
-    ASSERT_TRUE(cache.find(a));  // a is now more recently used than b
+    ASSERT_NE(cache.find(a), nullptr);  // a is now more recently used than b
 
     EXPECT_EQ(cornersOf(cache.insert(c, flatTile(c, 2, 3))), std::vector{b});
     EXPECT_TRUE(cache.contains(a));
     EXPECT_FALSE(cache.contains(b));
-    EXPECT_FALSE(cache.find(b));
+    EXPECT_EQ(cache.find(b), nullptr);
     EXPECT_TRUE(cache.contains(c));
     EXPECT_EQ(cache.heldBytes(), 16u);
 
@@ -63,11 +63,11 @@ TEST(TileMemoryCacheTest, ReplacingATileCountsItsBytesOnce) {
 TEST(TileMemoryCacheTest, AFoundTileOutlivesItsEviction) {
     TileMemoryCache cache(8);
     EXPECT_TRUE(cache.insert(a, flatTile(a, 2, 5)).empty());
-    const auto held = cache.find(a);
+    const ElevationTile held = *cache.find(a);
     const auto dropped = cache.insert(b, flatTile(b, 2, 6));
     ASSERT_EQ(cornersOf(dropped), std::vector{a});
     EXPECT_FALSE(cache.contains(a));
-    EXPECT_EQ(held->sample(1, 1), 5);
+    EXPECT_EQ(held.sample(1, 1), 5);
     EXPECT_EQ(cache.budgetBytes(), 8u);
 }
 
