@@ -13,6 +13,12 @@ struct CurlHttpSettings {
     std::chrono::milliseconds idleTimeout{60'000};
     // A body larger than this is refused rather than buffered.
     std::size_t maxBodyBytes = 256u << 20;
+    // A transfer that averages fewer bytes a second than this over a speed window
+    // (windows follow each other from the start) is abandoned, so a server that
+    // drips just often enough to pass the idle limit cannot hold a caller for ever.
+    // 0 turns the rule off.
+    std::size_t minimumBytesPerSecond = 1024;
+    std::chrono::milliseconds speedWindow{60'000};
 };
 
 // HttpClient over libcurl: follows redirects (http and https only), verifies TLS,

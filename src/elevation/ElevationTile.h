@@ -30,6 +30,8 @@ public:
     std::int64_t swLatitude() const noexcept { return swLatitude_; }
     std::int64_t swLongitude() const noexcept { return swLongitude_; }
     std::int64_t sideLength() const noexcept { return sideLength_; }
+    // The memory the samples take: two bytes each.
+    std::size_t byteCount() const noexcept { return static_cast<std::size_t>(2 * sideLength_ * sideLength_); }
 
     // Bilinear height from the four surrounding samples; samples at or below 0
     // (sea level and the -32768 void marker) count as 0. Reads exactly four samples,

@@ -29,10 +29,12 @@ bool isNotFound(const ElevationError& error) {
 }  // namespace
 
 SRTMElevationProvider::SRTMElevationProvider(std::optional<std::filesystem::path> cacheDirectory,
-                                             std::shared_ptr<HttpClient> session, std::string baseURL)
+                                             std::shared_ptr<HttpClient> session, std::string baseURL,
+                                             std::size_t memoryBudgetBytes)
     : cacheDirectory_(createdFolder(std::move(cacheDirectory))),
       session_(std::move(session)),
-      baseURL_(std::move(baseURL)) {}
+      baseURL_(std::move(baseURL)),
+      memoryCache_(memoryBudgetBytes) {}
 
 double SRTMElevationProvider::elevationMeters(const GeoCoordinate& at) {
     constexpr double limit = 1e9;
@@ -41,13 +43,15 @@ double SRTMElevationProvider::elevationMeters(const GeoCoordinate& at) {
     }
     const TileCorner corner = SRTMTileNaming::cellOf(at);
 
-    Outcome outcome = nullptr;
+    Outcome outcome;
     std::shared_future<Outcome> pending;
     std::optional<std::promise<Outcome>> loadHere;
     {
         const std::lock_guard lock(mutex_);
-        if (const auto tile = memoryCache_.find(corner); tile != memoryCache_.end()) {
-            outcome = &tile->second;
+        if (const ElevationTile* tile = memoryCache_.find(corner)) {
+            // Four samples, no allocation: cheaper here than copying the tile out,
+            // which would make every lookup touch the samples' shared count.
+            return tile->interpolatedElevation(at.latitude, at.longitude);
         } else if (knownMissingTiles_.contains(corner)) {
             return 0.0;
         } else if (const auto download = inFlightDownloads_.find(corner); download != inFlightDownloads_.end()) {
@@ -77,10 +81,10 @@ SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& cor
         const std::string key = SRTMTileNaming::tileKey(corner);
         std::optional<ElevationTile> tile = readCachedTile(key, corner);
         if (!tile) tile = downloadTile(key, corner);
-        Outcome outcome = nullptr;
-        settle([&] { outcome = &memoryCache_.emplace(corner, std::move(*tile)).first->second; });
-        promise.set_value(outcome);
-        return outcome;
+        std::vector<ElevationTile> dropped;
+        settle([&] { dropped = memoryCache_.insert(corner, *tile); });
+        promise.set_value(tile);
+        return tile;
     } catch (const ElevationError& error) {
         if (!isNotFound(error)) {
             settle([] {});
@@ -88,8 +92,8 @@ SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& cor
             throw;
         }
         settle([&] { knownMissingTiles_.insert(corner); });
-        promise.set_value(nullptr);
-        return nullptr;
+        promise.set_value(std::nullopt);
+        return std::nullopt;
     } catch (...) {
         settle([] {});
         promise.set_exception(std::current_exception());

@@ -3,6 +3,7 @@
 #include "elevation/ElevationTile.h"
 #include "elevation/HttpClient.h"
 #include "elevation/SRTMTileNaming.h"
+#include "elevation/TileMemoryCache.h"
 #include "engine/ElevationProviding.h"
 
 #include <cstdint>
@@ -20,10 +21,13 @@ namespace kestrova {
 // The tile server base URL this build was configured with.
 std::string defaultTileServerURL();
 
-// Heights from 1° × 1° SRTM tiles: from memory, from the cells known to be sea
-// (404 from the server, height 0), from the disk cache, or downloaded once (gzip)
-// however many callers wait for the cell. Thread-safe: a monitor whose lock only
-// guards the three tables; it is never held during network I/O, disk access or decoding.
+// Heights from 1° × 1° SRTM tiles: from the most recently used tiles in memory (up
+// to a byte budget), from the cells known to be sea (404 from the server, height 0),
+// from the disk cache, or downloaded once (gzip) however many callers wait for the
+// cell; a tile dropped from memory comes back from the disk cache. Thread-safe: a
+// monitor whose lock guards the three tables and, for a tile in memory, the
+// four-sample interpolation; it is never held during network I/O, disk access or
+// decoding. Tiles pass between threads by value (copies share their samples).
 class SRTMElevationProvider final : public ElevationProviding {
 public:
     // The size of a 3601 × 3601 tile, the decompression size hint.
@@ -32,8 +36,10 @@ public:
     // No folder: defaultCacheDirectoryForThisUser(). The folder is created if
     // missing; failing to create it is ignored (tiles then come from the network).
     // `baseURL` must be http(s) and end in "/" (checked where the setting is read).
+    // `memoryBudgetBytes` bounds the samples of the tiles kept in memory.
     SRTMElevationProvider(std::optional<std::filesystem::path> cacheDirectory, std::shared_ptr<HttpClient> session,
-                          std::string baseURL = defaultTileServerURL());
+                          std::string baseURL = defaultTileServerURL(),
+                          std::size_t memoryBudgetBytes = TileMemoryCache::defaultBudgetBytes);
 
     SRTMElevationProvider(const SRTMElevationProvider&) = delete;
     SRTMElevationProvider& operator=(const SRTMElevationProvider&) = delete;
@@ -46,8 +52,8 @@ public:
 
 private:
     using TileCorner = SRTMTileNaming::TileCorner;
-    // A loaded tile (owned by memoryCache_, which never drops one), or null for sea.
-    using Outcome = const ElevationTile*;
+    // A loaded tile (sharing its samples with the memory cache's copy), or none for sea.
+    using Outcome = std::optional<ElevationTile>;
 
     // Reads the cell from disk or downloads it, records the outcome in the tables
     // and hands it to every waiter through `promise`.
@@ -60,7 +66,7 @@ private:
     const std::string baseURL_;
 
     std::mutex mutex_;
-    std::unordered_map<TileCorner, const ElevationTile> memoryCache_;
+    TileMemoryCache memoryCache_;
     std::unordered_set<TileCorner> knownMissingTiles_;
     std::unordered_map<TileCorner, std::shared_future<Outcome>> inFlightDownloads_;
 };

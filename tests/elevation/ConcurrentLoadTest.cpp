@@ -2,9 +2,6 @@
 // provider with a cold cache and the real libcurl client against a loopback tile
 // server: every cell is requested exactly once and every calculation gives the
 // same result as a later one over the filled disk cache.
-#include "HostileTileServer.h"
-#include "TileFixtures.h"
-
 #include "cb/CBAntennaCatalog.h"
 #include "cb/CBChannels.h"
 #include "cb/CBCoverageRun.h"
@@ -12,10 +9,12 @@
 #include "elevation/CurlHttpClient.h"
 #include "elevation/SRTMElevationProvider.h"
 #include "engine/CoverageCalculator.h"
+#include "support/GzipWriting.h"
+#include "support/LoopbackTileServer.h"
+#include "support/ScratchFolder.h"
+#include "support/SyntheticTerrain.h"
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <latch>
@@ -25,12 +24,17 @@
 namespace kestrova {
 namespace {
 
-namespace fs = std::filesystem;
-
 // 12 km around a site just south-west of a four-cell corner reaches all four cells.
 const GeoCoordinate site{45.98, 7.98};
-const char* const cellPaths[] = {"/N45/N45E007.hgt.gz", "/N45/N45E008.hgt.gz", "/N46/N46E007.hgt.gz",
-                                 "/N46/N46E008.hgt.gz"};
+struct Cell {
+    std::int64_t lat;
+    std::int64_t lon;
+    const char* path;
+};
+const Cell cells[] = {{45, 7, "N45/N45E007.hgt.gz"},
+                      {45, 8, "N45/N45E008.hgt.gz"},
+                      {46, 7, "N46/N46E007.hgt.gz"},
+                      {46, 8, "N46/N46E008.hgt.gz"}};
 constexpr int calculations = 16;
 
 CoverageResult runCoverage(const std::shared_ptr<ElevationProviding>& provider) {
@@ -43,15 +47,14 @@ CoverageResult runCoverage(const std::shared_ptr<ElevationProviding>& provider) 
 }
 
 TEST(ConcurrentLoadTest, SixteenCalculationsShareOneDownloadPerCellAndAgree) {
-    testing::HostileTileServer server;
-    int seed = 0;
-    for (const char* path : cellPaths) {
-        server.on(path, testing::ScriptedReply::body200(testing::gzipped(testing::syntheticTileBytes(1201, ++seed))));
+    testing::LoopbackTileServer server;
+    for (const Cell& cell : cells) {
+        server.script(cell.path, testing::ScriptedResponse::body200(testing::GzipWriting::gzip(
+                                     testing::SyntheticTerrain::tileBytes(cell.lat, cell.lon, 1201))));
     }
-    std::string folder = (fs::temp_directory_path() / "kestrova-load-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const testing::ScratchFolder folder;
     const auto client = std::make_shared<CurlHttpClient>();
-    const auto provider = std::make_shared<SRTMElevationProvider>(fs::path(folder), client, server.baseURL());
+    const auto provider = std::make_shared<SRTMElevationProvider>(folder.path(), client, server.baseURL());
 
     std::vector<CoverageResult> results(calculations);
     std::vector<std::string> failures(calculations);
@@ -69,11 +72,11 @@ TEST(ConcurrentLoadTest, SixteenCalculationsShareOneDownloadPerCellAndAgree) {
             });
         }
     }
-    for (const char* path : cellPaths) EXPECT_EQ(server.requestCount(path), 1) << path;
+    for (const Cell& cell : cells) EXPECT_EQ(server.requestCount(cell.path), 1) << cell.path;
     EXPECT_EQ(server.totalRequestCount(), 4);
 
     // A new provider over the now filled cache reads every cell from disk.
-    const auto fromDisk = std::make_shared<SRTMElevationProvider>(fs::path(folder), client, server.baseURL());
+    const auto fromDisk = std::make_shared<SRTMElevationProvider>(folder.path(), client, server.baseURL());
     const CoverageResult reference = runCoverage(fromDisk);
     EXPECT_EQ(server.totalRequestCount(), 4);
     ASSERT_EQ(reference.bearingSamples.size(), 72u);
@@ -82,7 +85,6 @@ TEST(ConcurrentLoadTest, SixteenCalculationsShareOneDownloadPerCellAndAgree) {
         EXPECT_EQ(failures[i], "");
         EXPECT_TRUE(results[i] == reference);
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 // misbehaves: every fault must end in the elevation error the user is shown (or in
 // a height, where the fault is survivable), never in a crash or a hang, and must
 // leave no file in the cache folder other than complete tiles.
-#include "HostileTileServer.h"
-#include "TileFixtures.h"
-
 #include "elevation/CurlHttpClient.h"
 #include "elevation/ElevationError.h"
 #include "elevation/ElevationTile.h"
 #include "elevation/SRTMElevationProvider.h"
+#include "support/GzipWriting.h"
+#include "support/LoopbackTileServer.h"
+#include "support/ScratchFolder.h"
+#include "support/SyntheticTerrain.h"
+#include "ThreadAllocationLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -31,42 +33,23 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::HostileTileServer;
-using testing::ScriptedReply;
-using Fault = ScriptedReply::Fault;
+using testing::LoopbackTileServer;
+using testing::ScratchFolder;
+using ScriptedReply = testing::ScriptedResponse;
+using Fault = ScriptedReply::BodyFault;
 
 const GeoCoordinate point{36.6, -118.2};  // cell N36W119
-const std::string tilePath = "/N36/N36W119.hgt.gz";
+const std::string tilePath = "N36/N36W119.hgt.gz";
 const GeoCoordinate otherPoint{37.25, -118.75};  // cell N37W119
-const std::string otherTilePath = "/N37/N37W119.hgt.gz";
+const std::string otherTilePath = "N37/N37W119.hgt.gz";
 
-// Short limits so that a silent server fails the lookup quickly.
+// Short limits so that a silent or slow server fails the lookup quickly.
 std::shared_ptr<HttpClient> impatientClient() {
-    return std::make_shared<CurlHttpClient>(
-        CurlHttpSettings{.connectTimeout = std::chrono::seconds(5), .idleTimeout = std::chrono::seconds(1)});
+    return std::make_shared<CurlHttpClient>(CurlHttpSettings{.connectTimeout = std::chrono::seconds(5),
+                                                             .idleTimeout = std::chrono::seconds(1),
+                                                             .minimumBytesPerSecond = 1024,
+                                                             .speedWindow = std::chrono::seconds(2)});
 }
-
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kestrova-faults-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-        fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        }
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 // Names and sizes of every file in `folder` (hidden temporary files included).
 std::map<std::string, std::uintmax_t> filesIn(const fs::path& folder) {
@@ -78,7 +61,12 @@ std::map<std::string, std::uintmax_t> filesIn(const fs::path& folder) {
     return files;
 }
 
-std::vector<std::uint8_t> smallTile() { return testing::syntheticTileBytes(11, 1); }
+// A tile of `side` × `side` samples for the cell whose south-west corner is at (lat, lon).
+std::vector<std::uint8_t> tileFor(std::int64_t lat, std::int64_t lon, std::int64_t side) {
+    return testing::SyntheticTerrain::tileBytes(lat, lon, side);
+}
+
+std::vector<std::uint8_t> smallTile() { return tileFor(36, -119, 11); }
 
 double expectedHeight(const std::vector<std::uint8_t>& tileBytes, const GeoCoordinate& at) {
     const auto tile = ElevationTile::fromRawBigEndianData(static_cast<std::int64_t>(std::floor(at.latitude)),
@@ -88,7 +76,7 @@ double expectedHeight(const std::vector<std::uint8_t>& tileBytes, const GeoCoord
 }
 
 ScriptedReply tileReply(const std::vector<std::uint8_t>& tileBytes) {
-    return ScriptedReply::body200(testing::gzipped(tileBytes));
+    return ScriptedReply::body200(testing::GzipWriting::gzip(tileBytes));
 }
 
 // The error a lookup fails with; a failed expectation when it does not fail so.
@@ -108,8 +96,8 @@ protected:
         return std::make_unique<SRTMElevationProvider>(folder, impatientClient(), server.baseURL());
     }
 
-    HostileTileServer server;
-    TemporaryFolder root;
+    LoopbackTileServer server;
+    ScratchFolder root;
     fs::path cache = root.path() / "ElevationCache";
 };
 
@@ -124,15 +112,24 @@ struct FailingReply {
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
+ScriptedReply dripping(std::vector<std::uint8_t> body) {
+    ScriptedReply reply = ScriptedReply::body200(std::move(body), Fault::drip);
+    reply.dripInterval = std::chrono::milliseconds(200);
+    return reply;
+}
+
 std::vector<FailingReply> failingReplies() {
-    const auto tileGzip = testing::gzipped(smallTile());
+    const auto tileGzip = testing::GzipWriting::gzip(smallTile());
     return {
         {"reset mid-body", ScriptedReply::body200(tileGzip, Fault::resetMidBody), ElevationError::Case::network, nullptr},
-        {"closed mid-body (short of its Content-Length)", ScriptedReply::body200(tileGzip, Fault::closeMidBody),
+        {"closed mid-body (short of its Content-Length)", ScriptedReply::body200(tileGzip, Fault::truncated),
          ElevationError::Case::network, nullptr},
         {"stalls mid-body", ScriptedReply::body200(tileGzip, Fault::stallMidBody), ElevationError::Case::network,
          "Network error fetching elevation tile: no data received for 1000 ms"},
-        {"redirect loop", ScriptedReply::redirectTo(tilePath), ElevationError::Case::network, nullptr},
+        {"drips one byte every 200 ms (never idle for the idle limit)", dripping(tileGzip),
+         ElevationError::Case::network,
+         "Network error fetching elevation tile: transfer too slow: less than 1024 bytes/s over 2000 ms"},
+        {"redirect loop", ScriptedReply::redirectTo("/" + tilePath), ElevationError::Case::network, nullptr},
         {"200 with an HTML page",
          ScriptedReply::body200(bytesOf("<html><body>Service temporarily unavailable</body></html>"), Fault::none,
                                 "text/html"),
@@ -140,11 +137,11 @@ std::vector<FailingReply> failingReplies() {
          "Could not decompress elevation tile"},
         {"gzip bomb past 8 x the size hint",
          ScriptedReply::body200(
-             testing::gzipBomb(8 * static_cast<std::uint64_t>(SRTMElevationProvider::tileSizeHint) + 1)),
+             testing::GzipWriting::zeroBomb(8 * static_cast<std::uint64_t>(SRTMElevationProvider::tileSizeHint) + 1)),
          ElevationError::Case::decompressionFailed,
          "Could not decompress elevation tile"},
         {"gzip of a body that is no square grid",
-         ScriptedReply::body200(testing::gzipped(std::vector<std::uint8_t>(1000, 7))),
+         ScriptedReply::body200(testing::GzipWriting::gzip(std::vector<std::uint8_t>(1000, 7))),
          ElevationError::Case::unexpectedTileSize,
          "Elevation tile had an unexpected size (1000 bytes)"},
         {"HTTP 429", ScriptedReply::statusOnly(429), ElevationError::Case::badServerResponse,
@@ -160,9 +157,9 @@ TEST_F(FaultInjectionTest, EachFaultFailsTheLookupLeavesNoFileAndTheNextLookupRe
     const auto tileBytes = smallTile();
     for (const FailingReply& row : failingReplies()) {
         SCOPED_TRACE(row.name);
-        TemporaryFolder folder;
-        HostileTileServer hostile;
-        hostile.on(tilePath, row.reply);
+        ScratchFolder folder;
+        LoopbackTileServer hostile;
+        hostile.script(tilePath, row.reply);
         SRTMElevationProvider provider(folder.path(), impatientClient(), hostile.baseURL());
 
         const ElevationError error = lookupError(provider, point);
@@ -177,7 +174,7 @@ TEST_F(FaultInjectionTest, EachFaultFailsTheLookupLeavesNoFileAndTheNextLookupRe
 
         // A failure leaves no trace: once the server behaves, the same provider asks again.
         const int requestsSoFar = hostile.requestCount(tilePath);
-        hostile.on(tilePath, tileReply(tileBytes));
+        hostile.script(tilePath, tileReply(tileBytes));
         EXPECT_DOUBLE_EQ(provider.elevationMeters(point), expectedHeight(tileBytes, point));
         EXPECT_EQ(hostile.requestCount(tilePath), requestsSoFar + 1);
         EXPECT_EQ(filesIn(folder.path()), (std::map<std::string, std::uintmax_t>{{"N36W119.hgt", tileBytes.size()}}));
@@ -194,13 +191,29 @@ TEST_F(FaultInjectionTest, ConnectionRefusedIsANetworkError) {
 }
 
 TEST_F(FaultInjectionTest, ABodyOverTheClientsLimitIsRefusedNotBuffered) {
-    server.on(tilePath, tileReply(testing::syntheticTileBytes(101, 5)));
+    server.script(tilePath, tileReply(tileFor(36, -119, 101)));
     CurlHttpSettings settings;
     settings.maxBodyBytes = 1000;
     SRTMElevationProvider limited(cache, std::make_shared<CurlHttpClient>(settings), server.baseURL());
     const ElevationError error = lookupError(limited, point);
     EXPECT_EQ(error.description(), "Network error fetching elevation tile: response body larger than 1000 bytes");
     EXPECT_TRUE(filesIn(cache).empty());
+}
+
+TEST_F(FaultInjectionTest, AnAllocationFailureWhileReceivingIsANetworkErrorAndTheNextLookupRetries) {
+    const auto tileBytes = tileFor(36, -119, 301);
+    server.script(tilePath, tileReply(tileBytes));
+    const auto shared = provider(cache);
+    {
+        // The body needs more than 64 KiB in one piece; this thread cannot have it.
+        const testing::ThreadAllocationLimit heapExhausted(64 * 1024);
+        const ElevationError error = lookupError(*shared, point);
+        EXPECT_EQ(error.description(),
+                  "Network error fetching elevation tile: could not store the response body: std::bad_alloc");
+    }
+    EXPECT_TRUE(filesIn(cache).empty());
+    EXPECT_DOUBLE_EQ(shared->elevationMeters(point), expectedHeight(tileBytes, point));
+    EXPECT_EQ(server.requestCount(tilePath), 2);
 }
 
 TEST_F(FaultInjectionTest, NotFoundIsSeaLevelWithoutAnotherRequest) {
@@ -213,21 +226,21 @@ TEST_F(FaultInjectionTest, NotFoundIsSeaLevelWithoutAnotherRequest) {
 
 TEST_F(FaultInjectionTest, RedirectsAreFollowedToTheTile) {
     const auto tileBytes = smallTile();
-    server.on(tilePath, ScriptedReply::redirectTo("/first-mirror" + tilePath));
-    server.on("/first-mirror" + tilePath, ScriptedReply::redirectTo(server.baseURL() + "mirror" + tilePath));
-    server.on("/mirror" + tilePath, tileReply(tileBytes));
+    server.script(tilePath, ScriptedReply::redirectTo("/first-mirror/" + tilePath));
+    server.script("first-mirror/" + tilePath, ScriptedReply::redirectTo(server.baseURL() + "mirror/" + tilePath));
+    server.script("mirror/" + tilePath, tileReply(tileBytes));
 
     EXPECT_DOUBLE_EQ(provider(cache)->elevationMeters(point), expectedHeight(tileBytes, point));
     EXPECT_EQ(server.requestCount(tilePath), 1);
-    EXPECT_EQ(server.requestCount("/mirror" + tilePath), 1);
+    EXPECT_EQ(server.requestCount("mirror/" + tilePath), 1);
     EXPECT_EQ(filesIn(cache), (std::map<std::string, std::uintmax_t>{{"N36W119.hgt", tileBytes.size()}}));
 }
 
 TEST_F(FaultInjectionTest, ASlowCellDoesNotHoldUpAnotherCell) {
-    const auto slowTile = testing::syntheticTileBytes(11, 2);
-    const auto fastTile = smallTile();
-    server.on(tilePath, ScriptedReply::body200(testing::gzipped(slowTile), Fault::waitForGate));
-    server.on(otherTilePath, tileReply(fastTile));
+    const auto slowTile = smallTile();
+    const auto fastTile = tileFor(37, -119, 11);
+    server.script(tilePath, ScriptedReply::body200(testing::GzipWriting::gzip(slowTile), Fault::waitForGate));
+    server.script(otherTilePath, tileReply(fastTile));
     const auto shared = provider(cache);
 
     auto slow = std::async(std::launch::async, [&] { return shared->elevationMeters(point); });
@@ -260,12 +273,14 @@ auto withoutRootFileAccess(LookUp lookUp) {
 }
 
 TEST_F(FaultInjectionTest, UnwritableCacheFoldersStillGiveHeightsAndHoldNoFile) {
-    const auto tileBytes = testing::syntheticTileBytes(1201, 3);
-    server.on(tilePath, tileReply(tileBytes));
+    const auto tileBytes = tileFor(36, -119, 1201);
+    server.script(tilePath, tileReply(tileBytes));
     const double expected = expectedHeight(tileBytes, point);
 
     {
         SCOPED_TRACE("read-only folder");
+        // The unprivileged user must be able to reach the folder.
+        fs::permissions(root.path(), fs::perms::group_exec | fs::perms::others_exec, fs::perm_options::add);
         const fs::path readOnly = root.path() / "ReadOnly";
         fs::create_directory(readOnly);
         fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -308,8 +323,8 @@ private:
 };
 
 TEST_F(FaultInjectionTest, AFullDiskLeavesNoHalfWrittenTile) {
-    const auto tileBytes = testing::syntheticTileBytes(1201, 4);
-    server.on(tilePath, tileReply(tileBytes));
+    const auto tileBytes = tileFor(36, -119, 1201);
+    server.script(tilePath, tileReply(tileBytes));
     {
         const FileSizeLimit fullAfter(64 * 1024);
         EXPECT_DOUBLE_EQ(provider(cache)->elevationMeters(point), expectedHeight(tileBytes, point));

@@ -3,6 +3,7 @@
 #include "ElevationErrorMatchers.h"
 #include "elevation/CurlHttpClient.h"
 #include "elevation/ElevationTile.h"
+#include "elevation/TileCacheFiles.h"
 #include "support/GzipWriting.h"
 #include "support/LoopbackTileServer.h"
 #include "support/ScratchFolder.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <barrier>
 #include <cmath>
 #include <filesystem>
@@ -297,6 +299,102 @@ TEST_F(SRTMElevationProviderTest, NeighbouringCellsAreFetchedSeparately) {
     EXPECT_EQ(provider->elevationMeters({36.5, -117.5}), 0.0);
     EXPECT_EQ(provider->elevationMeters({-0.5, -0.5}), 0.0);
     EXPECT_EQ(server.totalRequestCount(), 3);
+}
+
+// Three cells in a column, each served with its own terrain.
+struct ServedCell {
+    std::int64_t lat;
+    std::string path;
+    GeoCoordinate inside;
+};
+const ServedCell column[] = {{36, "N36/N36W119.hgt.gz", {36.6, -118.2}},
+                             {37, "N37/N37W119.hgt.gz", {37.3, -118.6}},
+                             {38, "N38/N38W119.hgt.gz", {38.45, -118.05}}};
+constexpr std::size_t tileBytesOf1201 = 2'884'802;
+
+double heightIn(const std::vector<std::uint8_t>& bytes, std::int64_t lat, const GeoCoordinate& at) {
+    return ElevationTile::fromRawBigEndianData(lat, -119, bytes)->interpolatedElevation(at.latitude, at.longitude);
+}
+
+void serveColumn(LoopbackTileServer& tiles, std::chrono::milliseconds delay = 0ms) {
+    for (const ServedCell& cell : column) {
+        ScriptedResponse response =
+            answer(200, testing::GzipWriting::gzip(testing::SyntheticTerrain::tileBytes(cell.lat, -119, 1201)));
+        response.delay = delay;
+        tiles.script(cell.path, response);
+    }
+}
+
+TEST(SRTMElevationProviderMemoryTest, ATileDroppedFromMemoryComesBackFromTheDiskCacheNotTheServer) {
+    struct Case {
+        const char* what;
+        std::size_t budgetBytes;
+        bool firstCellDropped;
+    };
+    const Case cases[] = {
+        {"room for two tiles: reading the third drops the first", 2 * tileBytesOf1201, true},
+        {"the default budget keeps all three", TileMemoryCache::defaultBudgetBytes, false},
+    };
+    // Other terrain of the same size: only a tile read again from the disk cache shows it.
+    const auto replacement = testing::SyntheticTerrain::tileBytes(41, -101, 1201);
+    const ServedCell& first = column[0];
+    const double servedHeight = heightIn(testing::SyntheticTerrain::tileBytes(36, -119, 1201), 36, first.inside);
+    const double replacedHeight = heightIn(replacement, 36, first.inside);
+    ASSERT_NE(servedHeight, replacedHeight);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder cache;
+        LoopbackTileServer tiles;
+        serveColumn(tiles);
+        SRTMElevationProvider provider(cache.path(), std::make_shared<CurlHttpClient>(), tiles.baseURL(),
+                                       c.budgetBytes);
+        for (const ServedCell& cell : column) {
+            const auto bytes = testing::SyntheticTerrain::tileBytes(cell.lat, -119, 1201);
+            EXPECT_EQ(provider.elevationMeters(cell.inside), heightIn(bytes, cell.lat, cell.inside));
+        }
+        ASSERT_TRUE(TileCacheFiles::writeAtomically(cache.path() / "N36W119.hgt", replacement));
+
+        EXPECT_EQ(provider.elevationMeters(first.inside), c.firstCellDropped ? replacedHeight : servedHeight);
+        for (const ServedCell& cell : column) EXPECT_EQ(tiles.requestCount(cell.path), 1) << cell.path;
+    }
+}
+
+TEST(SRTMElevationProviderMemoryTest, ConcurrentLookupsOverMoreCellsThanTheBudgetStillRequestEachCellOnce) {
+    const ScratchFolder cache;
+    LoopbackTileServer tiles;
+    serveColumn(tiles, 100ms);
+    // Room for one tile: cells keep dropping out of memory and coming back from disk.
+    SRTMElevationProvider provider(cache.path(), std::make_shared<CurlHttpClient>(), tiles.baseURL(),
+                                   tileBytesOf1201);
+    std::vector<std::vector<std::uint8_t>> served;
+    for (const ServedCell& cell : column) served.push_back(testing::SyntheticTerrain::tileBytes(cell.lat, -119, 1201));
+
+    constexpr int threads = 6;
+    constexpr int lookupsPerThread = 30;
+    std::atomic<int> matches{0};
+    std::atomic<int> errors{0};
+    {
+        std::barrier start(threads);
+        std::vector<std::jthread> workers;
+        for (int t = 0; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                start.arrive_and_wait();
+                for (int i = 0; i < lookupsPerThread; ++i) {
+                    const std::size_t cell = static_cast<std::size_t>(t + i) % std::size(column);
+                    const GeoCoordinate at{column[cell].lat + (i + 0.5) / lookupsPerThread, -119.0 + (t + 0.5) / threads};
+                    try {
+                        if (provider.elevationMeters(at) == heightIn(served[cell], column[cell].lat, at)) ++matches;
+                    } catch (const std::exception&) {
+                        ++errors;
+                    }
+                }
+            });
+        }
+    }
+    EXPECT_EQ(matches.load(), threads * lookupsPerThread);
+    EXPECT_EQ(errors.load(), 0);
+    for (const ServedCell& cell : column) EXPECT_EQ(tiles.requestCount(cell.path), 1) << cell.path;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ProfileFixtures.h"
 #include "session/CBProfileError.h"
 #include "session/CBStation.h"
+#include "support/ScratchFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <random>
 
 namespace kestrova {
 namespace {
@@ -19,19 +19,14 @@ namespace fs = std::filesystem;
 
 class CBProfileDocumentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("kestrova-profile-" + std::to_string(std::random_device{}()));
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     std::vector<std::string> filesInFolder() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
         return names;
     }
 
-    fs::path folder;
+    const testing::ScratchFolder scratch;
+    const fs::path folder = scratch.path();
     CBProfileDocument document{*CBStation{}.profile("CBProfile", testing::fixedSavedAt, testing::fourBearingCBResult())};
 };
 

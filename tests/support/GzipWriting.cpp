@@ -17,6 +17,19 @@ void appendZeroTerminated(std::vector<std::uint8_t>& out, const std::string& tex
     out.push_back(0);
 }
 
+// Runs `input` through a deflate stream with `flush`, appending what comes out.
+void deflateInto(z_stream& stream, std::span<const std::uint8_t> input, int flush, std::vector<std::uint8_t>& out) {
+    stream.next_in = const_cast<Bytef*>(input.data());
+    stream.avail_in = static_cast<uInt>(input.size());
+    std::uint8_t chunk[1 << 16];
+    do {
+        stream.next_out = chunk;
+        stream.avail_out = sizeof chunk;
+        if (deflate(&stream, flush) == Z_STREAM_ERROR) throw std::runtime_error("deflate failed");
+        out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+    } while (stream.avail_out == 0);
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> rawDeflate(std::span<const std::uint8_t> data, int level) {
@@ -59,6 +72,31 @@ std::vector<std::uint8_t> gzip(std::span<const std::uint8_t> data, const HeaderF
     out.insert(out.end(), deflated.begin(), deflated.end());
     appendLittleEndian32(out, static_cast<std::uint32_t>(crc32(0, data.data(), static_cast<uInt>(data.size()))));
     appendLittleEndian32(out, static_cast<std::uint32_t>(data.size()));
+    return out;
+}
+
+std::vector<std::uint8_t> zeroBomb(std::uint64_t inflatedBytes) {
+    // One megabyte of zeros as non-final, byte-aligned deflate blocks; repeating
+    // those bytes repeats the megabyte (every back reference still points at zeros).
+    constexpr std::size_t blockBytes = 1 << 20;
+    z_stream stream{};
+    if (deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+        throw std::runtime_error("deflateInit2 failed");
+    }
+    const std::vector<std::uint8_t> zeros(blockBytes, 0);
+    std::vector<std::uint8_t> megabyte;
+    deflateInto(stream, zeros, Z_SYNC_FLUSH, megabyte);
+    std::vector<std::uint8_t> finalBlock;
+    deflateInto(stream, {}, Z_FINISH, finalBlock);
+    deflateEnd(&stream);
+
+    std::vector<std::uint8_t> out = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};
+    for (std::uint64_t done = 0; done < inflatedBytes; done += blockBytes) {
+        out.insert(out.end(), megabyte.begin(), megabyte.end());
+    }
+    out.insert(out.end(), finalBlock.begin(), finalBlock.end());
+    appendLittleEndian32(out, 0);  // CRC32, never checked
+    appendLittleEndian32(out, 0);  // ISIZE 0: the decoder sizes its buffer from the hint
     return out;
 }
 

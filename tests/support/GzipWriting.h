@@ -23,6 +23,10 @@ std::vector<std::uint8_t> rawDeflate(std::span<const std::uint8_t> data, int lev
 // and ISIZE of `data`. Pure: safe from any thread.
 std::vector<std::uint8_t> gzip(std::span<const std::uint8_t> data, const HeaderFields& fields = {}, int level = 1);
 
+// A gzip file of a few hundred kilobytes that inflates to at least `inflatedBytes`
+// zero bytes; its trailer claims an uncompressed size of 0 (and its CRC32 is 0).
+std::vector<std::uint8_t> zeroBomb(std::uint64_t inflatedBytes);
+
 // Overwrites the trailer's ISIZE (the last four bytes, little-endian).
 void setTrailerSize(std::vector<std::uint8_t>& gzipFile, std::uint32_t isize);
 

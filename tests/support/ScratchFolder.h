@@ -8,8 +8,9 @@
 
 namespace kestrova::testing {
 
-// A fresh, uniquely named folder under the temporary folder, removed with all its
-// contents on destruction. Not shared between threads while being destroyed.
+// A fresh, uniquely named folder under the temporary folder (owner access only),
+// removed with all its contents on destruction, including folders a test made
+// read-only. Not shared between threads while being destroyed.
 class ScratchFolder {
 public:
     ScratchFolder() {
@@ -18,8 +19,12 @@ public:
         path_ = pattern;
     }
     ~ScratchFolder() {
+        namespace fs = std::filesystem;
         std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        for (const auto& entry : fs::recursive_directory_iterator(path_, ignored)) {
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(path_, ignored);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
