@@ -20,6 +20,7 @@
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -215,6 +216,51 @@ TEST_F(CoverageMapViewTest, ANewResultReframesEvenAfterPanning) {
     settle(view->quickWidget());
     center = map->property("center").value<QGeoCoordinate>();
     EXPECT_NEAR(center.latitude(), site.latitude, 1e-3);
+}
+
+// Collects what Qt logs while it lives.
+class LogCapture {
+public:
+    LogCapture() : previous_(qInstallMessageHandler(&LogCapture::record)) { lines().clear(); }
+    ~LogCapture() { qInstallMessageHandler(previous_); }
+    static QStringList& lines() {
+        static QStringList captured;  // a message handler is a plain function: it needs a place to write
+        return captured;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
+    QtMessageHandler previous_;
+};
+
+TEST(CoverageMapBasemap, TheTileServerUrlGoesToTheCustomUrlMapTypeAndMissingTilesStayQuiet) {
+    QTemporaryDir cache;
+    MapPluginSettings settings = MapPluginSettings::openStreetMap();
+    EXPECT_EQ(settings.pluginName, "osm");
+    EXPECT_TRUE(settings.userAgent.startsWith("Kestrova/"));
+    EXPECT_TRUE(settings.tileCacheDirectory.endsWith("Tollaven/MapTileCache"));
+    EXPECT_TRUE(settings.attribution.contains("OpenStreetMap"));
+    // Nothing listens on the discard port: every tile request fails at once.
+    settings.customTileUrl = QStringLiteral("http://127.0.0.1:9/%z/%x/%y.png");
+    settings.tileCacheDirectory = cache.path();
+
+    CoverageMapView view(settings, std::nullopt, GeoCoordinate{36.578581, -118.291995}, stationTitle);
+    view.resize(700, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    LogCapture log;
+    QTest::qWait(2000);
+    QQuickItem* map = view.mapItem();
+    ASSERT_NE(map, nullptr);
+    QObject* type = map->property("activeMapType").value<QObject*>();
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->property("name").toString(), "Custom URL Map");
+    // Panning and zooming without tiles.
+    map->setProperty("zoomLevel", 12.0);
+    map->setProperty("center", QVariant::fromValue(QGeoCoordinate(36.7, -118.2)));
+    QTest::qWait(1500);
+    EXPECT_NEAR(map->property("center").value<QGeoCoordinate>().latitude(), 36.7, 1e-6);
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
 }
 
 TEST(CoverageSectorListModel, RowsCarryIdColourAndPathInDrawingOrder) {
