@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/CoverageResult.h"
+#include "geodesy/GeoCoordinate.h"
+#include "ui/CoverageSectorListModel.h"
+#include "ui/MapCameraReactions.h"
+#include "ui/MapPluginSettings.h"
+
+#include <QColor>
+#include <QGeoCoordinate>
+#include <QGeoRectangle>
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+#include <optional>
+
+namespace kestrova {
+
+// Everything the map's QML shows, computed here: the wedges, the marker and the
+// camera region. The QML binds to these properties and moves its camera to
+// `cameraRegion` whenever cameraMoveRequested() is emitted (and once at start).
+// Threads: an object of the interface thread.
+class CoverageMapModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* sectors READ sectorsObject CONSTANT)
+    Q_PROPERTY(bool markerVisible READ markerVisible NOTIFY markerChanged)
+    Q_PROPERTY(QGeoCoordinate markerCoordinate READ markerCoordinate NOTIFY markerChanged)
+    Q_PROPERTY(QString markerTitle READ markerTitle NOTIFY markerChanged)
+    Q_PROPERTY(QPointF markerAnchor READ markerAnchor CONSTANT)
+    Q_PROPERTY(bool hasResult READ hasResult NOTIFY hasResultChanged)
+    Q_PROPERTY(QGeoRectangle cameraRegion READ cameraRegion NOTIFY cameraMoveRequested)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor CONSTANT)
+    Q_PROPERTY(QColor sectorOutlineColor READ sectorOutlineColor CONSTANT)
+    Q_PROPERTY(QString pluginName READ pluginName CONSTANT)
+    Q_PROPERTY(QString customTileUrl READ customTileUrl CONSTANT)
+    Q_PROPERTY(QString userAgent READ userAgent CONSTANT)
+    Q_PROPERTY(QString tileCacheDirectory READ tileCacheDirectory CONSTANT)
+    Q_PROPERTY(QString attribution READ attribution CONSTANT)
+
+public:
+    // The first inputs set the starting view (the map fits its content: the result,
+    // else the marker, else the world) and never count as changes.
+    CoverageMapModel(MapPluginSettings plugin, std::optional<CoverageResult> result,
+                     std::optional<GeoCoordinate> site, QString siteLabel, QObject* parent = nullptr);
+
+    void setCoverageResult(std::optional<CoverageResult> result);
+    void setSiteLocation(std::optional<GeoCoordinate> site);
+    void setSiteLabel(const QString& label);
+
+    const std::optional<CoverageResult>& coverageResult() const { return result_; }
+    CoverageSectorListModel* sectors() { return &sectors_; }
+    QObject* sectorsObject() { return &sectors_; }
+    bool markerVisible() const { return site_.has_value(); }
+    QGeoCoordinate markerCoordinate() const;
+    QString markerTitle() const { return siteLabel_; }
+    QPointF markerAnchor() const;
+    bool hasResult() const { return result_.has_value(); }
+    QGeoRectangle cameraRegion() const { return cameraRegion_; }
+    QColor backgroundColor() const;
+    QColor sectorOutlineColor() const { return Qt::transparent; }
+    QString pluginName() const { return plugin_.pluginName; }
+    QString customTileUrl() const { return plugin_.customTileUrl; }
+    QString userAgent() const { return plugin_.userAgent; }
+    QString tileCacheDirectory() const { return plugin_.tileCacheDirectory; }
+    QString attribution() const { return plugin_.attribution; }
+
+signals:
+    void markerChanged();
+    void hasResultChanged();
+    void cameraMoveRequested();
+
+private:
+    void moveCamera(const MapRegion& region);
+
+    MapPluginSettings plugin_;
+    std::optional<CoverageResult> result_;
+    std::optional<GeoCoordinate> site_;
+    QString siteLabel_;
+    MapCameraReactions camera_;
+    QGeoRectangle cameraRegion_;
+    CoverageSectorListModel sectors_;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,85 @@
+#include "ui/CoverageMapView.h"
+
+#include "ui/ColorLegendView.h"
+#include "ui/CoverageMapModel.h"
+
+#include <QQmlContext>
+#include <QQmlListReference>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QVBoxLayout>
+
+namespace kestrova {
+namespace {
+
+// The standard inset between the legend and the map's edges.
+constexpr int legendMargin = 16;
+
+}  // namespace
+
+CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<CoverageResult> result,
+                                 std::optional<GeoCoordinate> site, const QString& siteLabel, QWidget* parent)
+    : QWidget(parent),
+      model_(new CoverageMapModel(plugin, result, site, siteLabel, this)),
+      quick_(new QQuickWidget(this)),
+      legend_(new ColorLegendView(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(quick_);
+
+    quick_->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    quick_->rootContext()->setContextProperty(QStringLiteral("coverageMap"), model_);
+    quick_->setSource(QUrl(QStringLiteral("qrc:/kestrova/qml/CoverageMap.qml")));
+    if (QQuickItem* map = mapItem()) {
+        connect(map, SIGNAL(supportedMapTypesChanged()), this, SLOT(chooseLastMapType()));
+        chooseLastMapType();
+    }
+
+    legend_->setObjectName(QStringLiteral("coverageLegend"));
+    showLegendFor(result);
+}
+
+// The QML binds to the model to the last: the scene goes first.
+CoverageMapView::~CoverageMapView() { delete quick_; }
+
+QQuickItem* CoverageMapView::mapItem() const { return quick_->rootObject(); }
+
+void CoverageMapView::setCoverageResult(std::optional<CoverageResult> result) {
+    showLegendFor(result);
+    model_->setCoverageResult(std::move(result));
+}
+
+void CoverageMapView::setSiteLocation(std::optional<GeoCoordinate> site) { model_->setSiteLocation(site); }
+
+void CoverageMapView::setSiteLabel(const QString& label) { model_->setSiteLabel(label); }
+
+void CoverageMapView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeLegend();
+}
+
+// The osm plugin reads its custom tile URL only for its last map type, "Custom URL Map".
+void CoverageMapView::chooseLastMapType() {
+    QQuickItem* map = mapItem();
+    if (!map) return;
+    QQmlListReference types(map, "supportedMapTypes");
+    if (!types.isValid() || types.count() == 0) return;
+    QObject* last = types.at(types.count() - 1);
+    if (QQmlProperty::read(map, QStringLiteral("activeMapType")).value<QObject*>() == last) return;
+    QQmlProperty::write(map, QStringLiteral("activeMapType"), QVariant::fromValue(last));
+}
+
+void CoverageMapView::placeLegend() {
+    const QSize size = legend_->sizeHint();
+    legend_->setGeometry(legendMargin, height() - legendMargin - size.height(), size.width(), size.height());
+    legend_->raise();
+}
+
+void CoverageMapView::showLegendFor(const std::optional<CoverageResult>& result) {
+    if (result) legend_->setBands(result->bands);
+    legend_->setVisible(result.has_value());
+    placeLegend();
+}
+
+}  // namespace kestrova

@@ -1,0 +1,61 @@
+// The coverage map. Everything shown comes from the C++ object `coverageMap`:
+// this file only binds to it.
+import QtQuick 2.15
+import QtLocation 5.15
+import QtPositioning 5.15
+
+Map {
+    id: map
+    objectName: "coverageMap"
+    color: coverageMap.backgroundColor
+    copyrightsVisible: true
+
+    plugin: Plugin {
+        name: coverageMap.pluginName
+        PluginParameter { name: "osm.mapping.custom.host"; value: coverageMap.customTileUrl }
+        PluginParameter { name: "osm.mapping.providersrepository.disabled"; value: true }
+        PluginParameter { name: "osm.useragent"; value: coverageMap.userAgent }
+        PluginParameter { name: "osm.mapping.cache.directory"; value: coverageMap.tileCacheDirectory }
+        PluginParameter { name: "osm.mapping.copyright"; value: coverageMap.attribution }
+    }
+
+    Component.onCompleted: map.visibleRegion = coverageMap.cameraRegion
+
+    Connections {
+        target: coverageMap
+        function onCameraMoveRequested() { map.visibleRegion = coverageMap.cameraRegion }
+    }
+
+    MapItemView {
+        objectName: "sectorView"
+        model: coverageMap.sectors
+        delegate: MapPolygon {
+            path: model.path
+            color: model.fillColor
+            border.width: 1
+            border.color: coverageMap.sectorOutlineColor
+        }
+    }
+
+    MapQuickItem {
+        objectName: "stationMarker"
+        visible: coverageMap.markerVisible
+        coordinate: coverageMap.markerCoordinate
+        anchorPoint: coverageMap.markerAnchor
+        sourceItem: Row {
+            spacing: 4
+            Image {
+                source: "qrc:/kestrova/icons/map-pin.svg"
+                sourceSize.width: 28
+                sourceSize.height: 36
+            }
+            Text {
+                objectName: "stationTitle"
+                text: coverageMap.markerTitle
+                font.bold: true
+                style: Text.Outline
+                styleColor: "white"
+            }
+        }
+    }
+}
