@@ -1,7 +1,7 @@
 #include "cb/CBAntennaCatalog.h"
 #include "cb/CBBands.h"
 #include "cb/CBChannels.h"
-#include "cb/CBLineOfSightModel.h"
+#include "cb/CBCoverageRun.h"
 #include "cb/CBSetup.h"
 #include "engine/CoverageCalculator.h"
 #include "engine/ElevationProviding.h"
@@ -33,12 +33,7 @@ void BM_CBCoverage72x120(benchmark::State& state) {
     const CoverageCalculator calculator(std::make_shared<RollingTerrain>());
     const CBSetup setup = mobileStation(CBAntennaCatalog::whip107());
     const SiteParameters parameters = setup.siteParameters({45.0, 7.0}, 30.0, 1.5, 0.0);
-    const std::vector<CoverageBand> bands(CBBands::all().begin(), CBBands::all().end());
-    const CBLineOfSightModel model;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(calculator.computeCoverage(
-            parameters, model, bands, [&setup](double bearing) { return setup.gainOffsetDb(bearing); }));
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(runCBCoverage(calculator, setup, parameters));
 }
 BENCHMARK(BM_CBCoverage72x120)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,5 +1,7 @@
 #include "engine/CoverageCalculator.h"
 
+#include "engine/CoverageCancelled.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -9,7 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <system_error>
+#include <new>
 #include <thread>
 
 namespace kestrova {
@@ -45,15 +47,88 @@ BearingSample makeSample(double bearingDegrees, const std::vector<CoverageBand>&
     return sample;
 }
 
+// The shared state of one calculation. Helpers reach it through a shared_ptr, so
+// a helper that starts after the call has returned touches nothing else; the
+// caller's arguments are used only by a worker holding a bearing.
+struct BearingRun {
+    explicit BearingRun(int bearingCount) : count(bearingCount), samples(static_cast<std::size_t>(bearingCount)) {}
+
+    const int count;
+    std::stop_source stop;  // requested on the first error and by the caller's stop token
+
+    std::mutex mutex;  // guards the fields below
+    std::condition_variable idle;
+    int next = 0;
+    int held = 0;
+    std::exception_ptr firstError;
+    std::vector<BearingSample> samples;
+
+    // Progress is reported outside `mutex` by whichever worker wins `reporting`;
+    // it reports every finished bearing not yet reported, in order.
+    std::atomic<int> completed{0};
+    std::atomic<int> reported{0};
+    std::atomic<bool> reporting{false};
+
+    void fail(std::exception_ptr error) {
+        std::lock_guard lock(mutex);
+        if (!firstError) firstError = std::move(error);  // the first failure is the run's
+        stop.request_stop();
+    }
+
+    std::optional<int> takeBearing() {
+        std::lock_guard lock(mutex);
+        if (stop.stop_requested() || next >= count) return std::nullopt;
+        ++held;
+        return next++;
+    }
+
+    void releaseBearing() {
+        std::lock_guard lock(mutex);
+        if (--held == 0) idle.notify_all();
+    }
+
+    // Stores a finished bearing; false when the run is already stopping.
+    bool store(int index, BearingSample sample) {
+        std::lock_guard lock(mutex);
+        if (stop.stop_requested()) return false;
+        samples[static_cast<std::size_t>(index)] = std::move(sample);
+        completed.fetch_add(1);
+        return true;
+    }
+
+    void report(const CoverageCalculator::Progress& progress) {
+        // A worker that finds another one reporting leaves its bearing to it: the
+        // reporter looks at `completed` again after letting go of `reporting`.
+        while (!reporting.exchange(true)) {
+            try {
+                for (int k = reported.load() + 1; k <= completed.load() && !stop.stop_requested(); ++k) {
+                    reported.store(k);
+                    progress(static_cast<double>(k) / static_cast<double>(count));
+                }
+            } catch (...) {
+                fail(std::current_exception());
+            }
+            reporting.store(false);
+            if (stop.stop_requested() || reported.load() == completed.load()) return;
+        }
+    }
+
+    void waitUntilNoBearingIsHeld() {
+        std::unique_lock lock(mutex);
+        idle.wait(lock, [&] { return held == 0; });
+    }
+};
+
 }  // namespace
 
 CoverageCalculator::CoverageCalculator(std::shared_ptr<ElevationProviding> elevationProvider)
-    : sampler(std::move(elevationProvider)), workerCount(defaultWorkerCount()) {}
+    : sampler(std::move(elevationProvider)), workerCount(defaultWorkerCount()),
+      helpers_(std::make_shared<WorkerPool>()) {}
 
 CoverageResult CoverageCalculator::computeCoverage(const SiteParameters& parameters, const PropagationModel& model,
                                                    std::vector<CoverageBand> bands,
                                                    const GainOffset& gainOffsetDbForBearing,
-                                                   const Progress& progress) const {
+                                                   const Progress& progress, std::stop_token stop) const {
     if (bearingCount < 0) {
         std::fprintf(stderr, "CoverageCalculator: negative bearingCount %d\n", bearingCount);
         std::abort();
@@ -62,85 +137,44 @@ CoverageResult CoverageCalculator::computeCoverage(const SiteParameters& paramet
                      [](const CoverageBand& a, const CoverageBand& b) { return a.strength < b.strength; });
     const double rangeMeters = parameters.maxAnalysisRangeKm * 1000.0;
     const double step = 360.0 / static_cast<double>(bearingCount);
+    const auto run = std::make_shared<BearingRun>(bearingCount);
+    const std::stop_callback forwardStop(stop, [&run] { run->stop.request_stop(); });
 
-    // Shared with the helper threads, which may outlive this call: a helper that
-    // starts late finds no bearing left and touches nothing but this state. The
-    // caller's arguments are used only by a thread holding a bearing, and the call
-    // does not return while any bearing is held.
-    struct Run {
-        std::mutex mutex;  // guards everything below; serialises progress
-        std::condition_variable idle;
-        int next = 0;
-        int held = 0;
-        bool stopping = false;
-        std::atomic<bool> stopSampling{false};
-        int completed = 0;
-        std::exception_ptr firstError;
-        std::vector<BearingSample> samples;
-    };
-    const auto run = std::make_shared<Run>();
-    run->samples.resize(static_cast<std::size_t>(bearingCount));
-    const int count = bearingCount;
-
-    auto computeBearing = [&](int i) {
+    auto computeBearing = [&](int i, std::stop_token stopSampling) {
         const double bearing = static_cast<double>(i) * step;
         const TerrainProfile profile = sampler.sampleProfile(
             parameters.location, bearing, rangeMeters, samplesPerBearing, parameters.antennaHeightAboveGroundMeters,
-            parameters.receiverHeightAboveGroundMeters, parameters.frequencyMHz, &run->stopSampling);
+            parameters.receiverHeightAboveGroundMeters, parameters.frequencyMHz, std::move(stopSampling));
         SiteParameters bearingParameters = parameters;
         bearingParameters.antennaGainDbi =
             (gainOffsetDbForBearing ? gainOffsetDbForBearing(bearing) : 0.0) + parameters.antennaGainDbi;
         return makeSample(bearing, bands, bandReach(profile, model, bearingParameters, bands));
     };
-    // Runs on the caller and on the helpers; `state` keeps the shared state alive.
-    auto work = [count, computeBearing](const std::shared_ptr<Run>& state, const Progress* report) {
-        Run& r = *state;
-        while (true) {
-            int i = 0;
-            {
-                std::lock_guard lock(r.mutex);
-                if (r.stopping || r.next >= count) return;
-                i = r.next++;
-                ++r.held;
-            }
-            std::optional<BearingSample> sample;
-            std::exception_ptr error;
+    // Runs on the caller and on the helpers until no bearing is left; never throws.
+    auto work = [computeBearing, &progress](BearingRun& r) {
+        while (const std::optional<int> i = r.takeBearing()) {
             try {
-                sample = computeBearing(i);
+                if (r.store(*i, computeBearing(*i, r.stop.get_token())) && progress) r.report(progress);
             } catch (const TerrainProfileSampler::Stopped&) {
             } catch (...) {
-                error = std::current_exception();
+                r.fail(std::current_exception());
             }
-            std::lock_guard lock(r.mutex);
-            if (error && !r.firstError) {
-                r.firstError = error;  // the first failure ends the collection
-                r.stopping = true;
-                r.stopSampling.store(true);
-            }
-            if (sample && !r.firstError) {
-                r.samples[static_cast<std::size_t>(i)] = std::move(*sample);
-                ++r.completed;
-                if (*report) (*report)(static_cast<double>(r.completed) / static_cast<double>(count));
-            }
-            if (--r.held == 0 && (r.stopping || r.next >= count)) r.idle.notify_all();
+            r.releaseBearing();
         }
     };
 
-    const int threads = std::min(std::max(workerCount, 1), std::max(bearingCount, 1));
-    for (int t = 1; t < threads; ++t) {
-        try {
-            // Detached: the call waits for the bearings, never for a thread to be scheduled.
-            std::thread([run, work, report = &progress]() mutable { work(run, report); }).detach();
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: the ones running share the bearings
-        }
+    const int wanted = std::min(std::max(workerCount, 1), std::max(bearingCount, 1)) - 1;
+    try {
+        const int helperCount = std::min(wanted, helpers_->reserve(wanted));
+        for (int t = 0; t < helperCount; ++t) helpers_->submit([run, work] { work(*run); });
+    } catch (const std::bad_alloc&) {
+        // Fewer helpers than asked for: the workers there are share the bearings.
     }
-    work(run, &progress);
-    {
-        std::unique_lock lock(run->mutex);
-        run->idle.wait(lock, [&] { return run->held == 0 && (run->stopping || run->next >= count); });
-    }
+    work(*run);
+    run->waitUntilNoBearingIsHeld();
+
     if (run->firstError) std::rethrow_exception(run->firstError);
+    if (run->completed.load() < bearingCount) throw CoverageCancelled{};
     return CoverageResult{parameters, std::move(bands), std::move(run->samples)};
 }
 

@@ -5,9 +5,11 @@
 #include "engine/PropagationModel.h"
 #include "engine/SiteParameters.h"
 #include "engine/TerrainProfileSampler.h"
+#include "engine/WorkerPool.h"
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <vector>
 
 namespace kestrova {
@@ -16,15 +18,21 @@ namespace kestrova {
 // scores every sample with a propagation model and records per bearing and band
 // the farthest distance at which the band is met.
 //
-// Threads: a value; one calculator may run several calculations at once. Each
-// calculation runs its bearings on a bounded pool of `workerCount` threads (the
-// calling thread is one of them). The call returns once every bearing is done,
-// without waiting for a helper thread that never got one to be scheduled.
+// Threads: a value; one calculator (and its copies) may run several calculations
+// at once. A calculation runs its bearings on `workerCount` threads: the calling
+// thread and helpers from a pool that the calculator and its copies share, started
+// on first use and joined when the last copy goes. Whichever way a call ends
+// (result, failure, cancellation, a throwing callback), it returns only once no
+// worker holds one of its bearings.
 class CoverageCalculator {
 public:
     // Antenna pattern correction in dB for a bearing in degrees; called from any thread.
     using GainOffset = std::function<double(double bearingDegrees)>;
-    // Fraction of bearings finished, 1/bearingCount ... 1.0; called one call at a time.
+    // Fraction of bearings finished, 1/bearingCount ... 1.0, in that order, one call
+    // at a time, never after the call has returned. It runs on the worker that
+    // finished a bearing, which may be the calling thread, so it must not block
+    // waiting for the caller; a slow callback holds up only the worker running it.
+    // An exception it throws ends the run as its first error.
     using Progress = std::function<void(double fraction)>;
 
     explicit CoverageCalculator(std::shared_ptr<ElevationProviding> elevationProvider);
@@ -34,13 +42,20 @@ public:
     int samplesPerBearing = 120;
     int workerCount;
 
-    // Fails with the first elevation error (rethrown unchanged, no partial result).
+    // Fails with the first error (of the elevation source or the progress callback,
+    // rethrown unchanged, no partial result). A stop requested through `stop`
+    // before every bearing is done ends the run within the elevation request each
+    // worker has in hand, and the call throws CoverageCancelled.
     CoverageResult computeCoverage(const SiteParameters& parameters, const PropagationModel& model,
                                    std::vector<CoverageBand> bands, const GainOffset& gainOffsetDbForBearing = {},
-                                   const Progress& progress = {}) const;
+                                   const Progress& progress = {}, std::stop_token stop = {}) const;
 
     // Runs the built-in model and bands named by `parameters.propagationModel`, with no gain offset.
-    CoverageResult computeCoverage(const SiteParameters& parameters, const Progress& progress = {}) const;
+    CoverageResult computeCoverage(const SiteParameters& parameters, const Progress& progress = {},
+                                   std::stop_token stop = {}) const;
+
+private:
+    std::shared_ptr<WorkerPool> helpers_;
 };
 
 }  // namespace kestrova

@@ -14,7 +14,7 @@ TerrainProfile TerrainProfileSampler::sampleProfile(const GeoCoordinate& origin,
                                                     double distanceMeters, int sampleCount,
                                                     double transmitterAntennaHeightAGL,
                                                     double receiverAntennaHeightAGL, double frequencyMHz,
-                                                    const std::atomic<bool>* stop) const {
+                                                    std::stop_token stop) const {
     if (sampleCount < 2) {
         std::fprintf(stderr, "TerrainProfileSampler: sampleCount %d is below 2\n", sampleCount);
         std::abort();
@@ -25,7 +25,7 @@ TerrainProfile TerrainProfileSampler::sampleProfile(const GeoCoordinate& origin,
     TerrainProfile profile{{}, transmitterAntennaHeightAGL, receiverAntennaHeightAGL, frequencyMHz};
     profile.points.reserve(static_cast<std::size_t>(sampleCount));
     for (int i = 0; i < sampleCount; ++i) {
-        if (stop != nullptr && stop->load(std::memory_order_relaxed)) throw Stopped{};
+        if (stop.stop_requested()) throw Stopped{};
         const double distance = static_cast<double>(i) * step;
         const GeoCoordinate at = distance == 0.0 ? origin : walk.at(distance);
         profile.points.push_back({distance, elevationProvider_->elevationMeters(at)});

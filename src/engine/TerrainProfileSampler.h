@@ -3,8 +3,8 @@
 #include "engine/ElevationProviding.h"
 #include "engine/TerrainProfile.h"
 
-#include <atomic>
 #include <memory>
+#include <stop_token>
 
 namespace kestrova {
 
@@ -16,12 +16,13 @@ public:
     explicit TerrainProfileSampler(std::shared_ptr<ElevationProviding> elevationProvider);
 
     // `sampleCount` >= 2 samples, both ends included, evenly spaced out to
-    // `distanceMeters`. An elevation failure propagates unchanged. When `stop` is
-    // given and becomes true, the walk gives up early by throwing Stopped.
+    // `distanceMeters`. An elevation failure propagates unchanged. Once a stop is
+    // requested through `stop`, the walk gives up before its next sample by
+    // throwing Stopped.
     TerrainProfile sampleProfile(const GeoCoordinate& origin, double bearingDegrees, double distanceMeters,
                                  int sampleCount, double transmitterAntennaHeightAGL,
                                  double receiverAntennaHeightAGL, double frequencyMHz,
-                                 const std::atomic<bool>* stop = nullptr) const;
+                                 std::stop_token stop = {}) const;
 
     struct Stopped {};
 

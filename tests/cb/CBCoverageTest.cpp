@@ -1,7 +1,7 @@
 #include "cb/CBAntennaCatalog.h"
 #include "cb/CBBands.h"
 #include "cb/CBChannels.h"
-#include "cb/CBLineOfSightModel.h"
+#include "cb/CBCoverageRun.h"
 #include "cb/CBRange.h"
 #include "cb/CBSetup.h"
 #include "engine/CoverageCalculator.h"
@@ -22,14 +22,9 @@ constexpr int samples = 120;
 constexpr double receiverHeightMeters = 1.5;
 constexpr double receiverGainDbi = 0.0;
 
-// A CB run as the station session makes it: the CB model, the CB bands and the
-// setup's pattern as per-bearing gain offset.
 CoverageResult runCoverage(const CBSetup& setup, std::shared_ptr<ElevationProviding> terrain) {
-    CoverageCalculator calculator(std::move(terrain));
-    const std::vector<CoverageBand> bands(CBBands::all().begin(), CBBands::all().end());
-    return calculator.computeCoverage(setup.siteParameters(site, rangeKm, receiverHeightMeters, receiverGainDbi),
-                                      CBLineOfSightModel(), bands,
-                                      [setup](double bearing) { return setup.gainOffsetDb(bearing); });
+    return runCBCoverage(CoverageCalculator(std::move(terrain)), setup,
+                         setup.siteParameters(site, rangeKm, receiverHeightMeters, receiverGainDbi));
 }
 
 // The farthest profile sample (distances as the sampler makes them) no farther than `km`.

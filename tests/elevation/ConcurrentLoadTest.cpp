@@ -6,9 +6,8 @@
 #include "TileFixtures.h"
 
 #include "cb/CBAntennaCatalog.h"
-#include "cb/CBBands.h"
 #include "cb/CBChannels.h"
-#include "cb/CBLineOfSightModel.h"
+#include "cb/CBCoverageRun.h"
 #include "cb/CBSetup.h"
 #include "elevation/CurlHttpClient.h"
 #include "elevation/SRTMElevationProvider.h"
@@ -40,9 +39,7 @@ CoverageResult runCoverage(const std::shared_ptr<ElevationProviding>& provider) 
                         CBPolarization::vertical, 90.0);
     CoverageCalculator calculator(provider);
     calculator.workerCount = 2;
-    const std::vector<CoverageBand> bands(CBBands::all().begin(), CBBands::all().end());
-    return calculator.computeCoverage(setup.siteParameters(site, 12.0, 1.5, 0.0), CBLineOfSightModel(), bands,
-                                      [setup](double bearing) { return setup.gainOffsetDb(bearing); });
+    return runCBCoverage(calculator, setup, setup.siteParameters(site, 12.0, 1.5, 0.0));
 }
 
 TEST(ConcurrentLoadTest, SixteenCalculationsShareOneDownloadPerCellAndAgree) {

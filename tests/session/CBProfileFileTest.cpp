@@ -2,7 +2,7 @@
 
 #include "ProfileFixtures.h"
 #include "cb/CBBands.h"
-#include "cb/CBLineOfSightModel.h"
+#include "cb/CBCoverageRun.h"
 #include "engine/CoverageCalculator.h"
 #include "session/CBProfileError.h"
 #include "session/CBStation.h"
@@ -65,9 +65,7 @@ TEST(CBProfileFile, AfterACalculationMetricsFollowStrongestFirst) {
     // A real run over flat ground, so the bands come as the calculator stores them.
     CoverageCalculator calculator(std::make_shared<testing::FlatElevation>(100.0));
     const CBStation station;
-    const auto& bands = CBBands::all();
-    const CoverageResult result = calculator.computeCoverage(
-        *station.siteParameters(), CBLineOfSightModel{}, {bands.begin(), bands.end()});
+    const CoverageResult result = runCBCoverage(calculator, station.setup(), *station.siteParameters());
 
     const std::string text = defaultProfile(result).encoded();
     const auto keys = keysInFileOrder(text);

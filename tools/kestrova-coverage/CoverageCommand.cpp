@@ -3,8 +3,7 @@
 #include "CommandLine.h"
 #include "CoverageExport.h"
 #include "ProgressBar.h"
-#include "cb/CBBands.h"
-#include "cb/CBLineOfSightModel.h"
+#include "cb/CBCoverageRun.h"
 #include "engine/CoverageCalculator.h"
 #include "session/AtomicFile.h"
 #include "session/CBProfileDocument.h"
@@ -57,7 +56,6 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
     }
     const SiteParameters parameters = *station.siteParameters();
     const CBSetup runSetup = station.setup();
-    const auto& bands = CBBands::all();
 
     std::optional<CoverageResult> result;
     ProgressBar bar(err);
@@ -65,12 +63,9 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
     try {
         const CoverageCalculator calculator(
             environment.makeElevationProvider(options.tileServerURL, options.cacheDirectory));
-        result = calculator.computeCoverage(
-            parameters, CBLineOfSightModel{}, {bands.begin(), bands.end()},
-            [&runSetup](double bearing) { return runSetup.gainOffsetDb(bearing); },
-            [&](double fraction) {
-                if (showProgress) bar.show(fraction);
-            });
+        result = runCBCoverage(calculator, runSetup, parameters, [&](double fraction) {
+            if (showProgress) bar.show(fraction);
+        });
         bar.finish();
     } catch (const std::exception& error) {
         bar.finish();

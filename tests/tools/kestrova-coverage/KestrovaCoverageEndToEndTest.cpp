@@ -1,5 +1,4 @@
-#include "cb/CBBands.h"
-#include "cb/CBLineOfSightModel.h"
+#include "cb/CBCoverageRun.h"
 #include "elevation/CurlHttpClient.h"
 #include "elevation/SRTMElevationProvider.h"
 #include "engine/CoverageCalculator.h"
@@ -113,13 +112,9 @@ TEST_F(KestrovaCoverageEndToEnd, FullRunPrintsTheSummaryOfTheSameCalculationInPr
     // The same calculation as the station window runs it, over the same server.
     CBStation station;
     station.callsign = "KST 19";
-    const CBSetup setup = station.setup();
-    const auto& bands = CBBands::all();
     const CoverageCalculator calculator(std::make_shared<SRTMElevationProvider>(
         folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL()));
-    const CoverageResult result =
-        calculator.computeCoverage(*station.siteParameters(), CBLineOfSightModel{}, {bands.begin(), bands.end()},
-                                   [&setup](double bearing) { return setup.gainOffsetDb(bearing); });
+    const CoverageResult result = runCBCoverage(calculator, station.setup(), *station.siteParameters());
     EXPECT_EQ(outcome.out, *station.summaryText(result) + "\n");
     EXPECT_THAT(outcome.out, HasSubstr("Line-of-sight coverage results:"));
 

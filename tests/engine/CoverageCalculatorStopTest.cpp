@@ -1,0 +1,187 @@
+#include "engine/CoverageCalculator.h"
+
+#include "engine/CoverageCancelled.h"
+#include "engine/SimpleLOSModel.h"
+#include "support/FakeElevationSources.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <stop_token>
+#include <thread>
+
+namespace kestrova {
+namespace {
+
+using namespace kestrova::testing;
+using namespace std::chrono_literals;
+
+const GeoCoordinate site{47.0, 8.0};
+
+SiteParameters station() {
+    return SiteParameters{site, 10.0, 0.0, 4.0, 27.185, 12.0, PropagationModelType::simpleLineOfSight, 2.0, 0.0};
+}
+
+const std::vector<CoverageBand> bands{{"los.marginal", "Partial", 0, 0.0, {1, 1, 0, 0.5}}};
+
+// Flat ground that takes a while to answer, so that other workers still hold
+// bearings whenever one of them reports progress.
+std::shared_ptr<CountingElevation> slowFlatGround() {
+    return std::make_shared<CountingElevation>(std::make_shared<FunctionElevation>([](const GeoCoordinate&) {
+        std::this_thread::sleep_for(100us);
+        return 0.0;
+    }));
+}
+
+CoverageCalculator fan(std::shared_ptr<ElevationProviding> provider, int workers = 4) {
+    CoverageCalculator calculator(std::move(provider));
+    calculator.bearingCount = 24;
+    calculator.samplesPerBearing = 20;
+    calculator.workerCount = workers;
+    return calculator;
+}
+
+// After the call has returned, no worker may still be sampling for it.
+void expectNoSamplingAfterReturn(const CountingElevation& elevation) {
+    const long atReturn = elevation.calls();
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(elevation.calls(), atReturn) << "a bearing was still being sampled after the call returned";
+}
+
+struct ThrowingProgressCase {
+    const char* name;
+    bool onCallingThread;  // else on a helper
+};
+
+class ThrowingProgress : public ::testing::TestWithParam<ThrowingProgressCase> {};
+
+TEST_P(ThrowingProgress, BecomesTheRunsErrorAndNoBearingOutlivesTheCall) {
+    const auto elevation = slowFlatGround();
+    const auto calculator = fan(elevation);
+    const auto caller = std::this_thread::get_id();
+    const bool onCaller = GetParam().onCallingThread;
+    try {
+        (void)calculator.computeCoverage(station(), SimpleLOSModel(), bands, {}, [&](double) {
+            if ((std::this_thread::get_id() == caller) == onCaller) throw std::runtime_error("window closed");
+        });
+        ADD_FAILURE() << "the calculation returned a result";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "window closed");
+    }
+    expectNoSamplingAfterReturn(*elevation);
+}
+
+INSTANTIATE_TEST_SUITE_P(CoverageCalculatorStop, ThrowingProgress,
+                         ::testing::Values(ThrowingProgressCase{"OnTheCallingThread", true},
+                                           ThrowingProgressCase{"OnAHelper", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CoverageCalculatorStop, AllocationFailureInProgressIsRethrownUnchanged) {
+    const auto elevation = slowFlatGround();
+    EXPECT_THROW((void)fan(elevation).computeCoverage(station(), SimpleLOSModel(), bands, {},
+                                                      [](double) { throw std::bad_alloc(); }),
+                 std::bad_alloc);
+    expectNoSamplingAfterReturn(*elevation);
+}
+
+TEST(CoverageCalculatorStop, AStopRequestedBeforeTheCallStartsNoBearing) {
+    const auto elevation = slowFlatGround();
+    std::stop_source stop;
+    stop.request_stop();
+    int reports = 0;
+    EXPECT_THROW((void)fan(elevation).computeCoverage(station(), SimpleLOSModel(), bands, {},
+                                                      [&](double) { ++reports; }, stop.get_token()),
+                 CoverageCancelled);
+    EXPECT_EQ(elevation->calls(), 0);
+    EXPECT_EQ(reports, 0);
+}
+
+TEST(CoverageCalculatorStop, AStopEndsTheRunWithinTheSampleEachWorkerHasInHand) {
+    for (int workers : {1, 2, 4}) {
+        SCOPED_TRACE(workers);
+        const auto elevation = slowFlatGround();
+        std::stop_source stop;
+        std::atomic<long> callsAtStop{-1};
+        std::atomic<int> reportsAfterStop{0};
+        EXPECT_THROW((void)fan(elevation, workers)
+                         .computeCoverage(station(), SimpleLOSModel(), bands, {},
+                                          [&](double fraction) {
+                                              if (stop.stop_requested()) ++reportsAfterStop;
+                                              if (fraction >= 3.0 / 24.0 && !stop.stop_requested()) {
+                                                  callsAtStop = elevation->calls();
+                                                  stop.request_stop();
+                                              }
+                                          },
+                                          stop.get_token()),
+                     CoverageCancelled);
+        ASSERT_GE(callsAtStop.load(), 0);
+        // Each worker finishes at most the elevation request it is waiting for.
+        EXPECT_LE(elevation->calls() - callsAtStop.load(), workers);
+        EXPECT_EQ(reportsAfterStop.load(), 0);
+        expectNoSamplingAfterReturn(*elevation);
+    }
+}
+
+// Holds every elevation request until released, like a stalled download.
+class HeldElevation final : public ElevationProviding {
+public:
+    double elevationMeters(const GeoCoordinate&) override {
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return released_; });
+        return 0.0;
+    }
+    void waitForWaiters(int count) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return waiting_ >= count; });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+    int waiting() {
+        std::lock_guard lock(mutex_);
+        return waiting_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int waiting_ = 0;
+    bool released_ = false;
+};
+
+TEST(CoverageCalculatorStop, AStopFromAnotherThreadEndsARunWaitingForTerrain) {
+    const auto held = std::make_shared<HeldElevation>();
+    const auto calculator = fan(held, 2);
+    std::stop_source stop;
+    std::jthread canceller([&] {
+        held->waitForWaiters(2);  // both workers are inside a request
+        stop.request_stop();
+        held->release();
+    });
+    EXPECT_THROW((void)calculator.computeCoverage(station(), SimpleLOSModel(), bands, {}, {}, stop.get_token()),
+                 CoverageCancelled);
+    EXPECT_EQ(held->waiting(), 2);
+}
+
+TEST(CoverageCalculatorStop, AStopRequestedAfterTheLastBearingChangesNothing) {
+    const auto calculator = fan(std::make_shared<FlatElevation>(0.0));
+    std::stop_source stop;
+    const auto result = calculator.computeCoverage(station(), SimpleLOSModel(), bands, {},
+                                                   [&](double fraction) {
+                                                       if (fraction == 1.0) stop.request_stop();
+                                                   },
+                                                   stop.get_token());
+    EXPECT_EQ(result.bearingSamples.size(), 24u);
+}
+
+}  // namespace
+}  // namespace kestrova
