@@ -1,0 +1,34 @@
+#pragma once
+
+#include "session/qt/LocationSource.h"
+
+#include <QPointer>
+
+class QGeoPositionInfoSource;
+
+namespace kestrova {
+
+// The computer's location through QtPositioning's default source. QtPositioning
+// has no authorization step: access counts as granted; an access error of the
+// source is reported as a change to denied, and the next request asks again. No source, a source without
+// positioning methods, any other error and a time-out are failures.
+// Threads: an object of the interface thread; the source is made there, on the
+// first request.
+class QtLocationSource final : public LocationSource {
+    Q_OBJECT
+
+public:
+    using LocationSource::LocationSource;
+
+    Authorization authorization() const override { return authorization_; }
+    void requestAuthorization() override {}
+    void requestLocation(std::chrono::milliseconds timeout) override;
+
+private:
+    bool ensureSource();
+
+    Authorization authorization_ = Authorization::authorized;
+    QPointer<QGeoPositionInfoSource> source_;
+};
+
+}  // namespace kestrova
