@@ -9,10 +9,10 @@ const char* const noAnswer = "The location service did not answer in time.";
 }  // namespace
 
 DeviceLocationService::DeviceLocationService(std::unique_ptr<LocationSource> source, QObject* parent,
-                                             std::chrono::milliseconds timeout)
+                                             std::chrono::milliseconds timeout, std::chrono::milliseconds grace)
     : QObject(parent), source_(std::move(source)), timeout_(timeout) {
     watchdog_.setSingleShot(true);
-    watchdog_.setInterval(timeout_ + watchdogGrace);
+    watchdog_.setInterval(timeout_ + grace);
     connect(&watchdog_, &QTimer::timeout, this, &DeviceLocationService::watchdogFired);
     // Queued when the source signals from another thread, direct otherwise.
     connect(source_.get(), &LocationSource::authorizationChanged, this,

@@ -34,7 +34,8 @@ public:
     static constexpr std::chrono::milliseconds watchdogGrace{5000};
 
     explicit DeviceLocationService(std::unique_ptr<LocationSource> source, QObject* parent = nullptr,
-                                   std::chrono::milliseconds timeout = requestTimeout);
+                                   std::chrono::milliseconds timeout = requestTimeout,
+                                   std::chrono::milliseconds grace = watchdogGrace);
 
     State state() const { return state_; }
     // The platform's description while the state is failed, else empty.

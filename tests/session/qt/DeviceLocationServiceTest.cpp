@@ -15,10 +15,11 @@ using Authorization = LocationSource::Authorization;
 // A service over a fake source, recording every state it passes through.
 class Location : public ::testing::Test {
 protected:
-    explicit Location(std::chrono::milliseconds timeout = DeviceLocationService::requestTimeout) {
+    explicit Location(std::chrono::milliseconds timeout = DeviceLocationService::requestTimeout,
+                      std::chrono::milliseconds grace = DeviceLocationService::watchdogGrace) {
         auto fake = std::make_unique<FakeLocationSource>();
         source = fake.get();
-        service = std::make_unique<DeviceLocationService>(std::move(fake), nullptr, timeout);
+        service = std::make_unique<DeviceLocationService>(std::move(fake), nullptr, timeout, grace);
         QObject::connect(service.get(), &DeviceLocationService::stateChanged,
                          [this] { states.push_back(service->state()); });
     }
@@ -94,20 +95,20 @@ TEST_F(Location, ErrorsFailWithTheirDescriptionAndKeepTheLastFix) {
 
 class LocationTimeOut : public Location {
 protected:
-    LocationTimeOut() : Location(std::chrono::milliseconds(20)) {}
+    static constexpr std::chrono::milliseconds grace{30};
+    LocationTimeOut() : Location(std::chrono::milliseconds(20), grace) {}
 };
 
 TEST_F(LocationTimeOut, UnansweredRequestFailsAfterTheWatchdog) {
     service->requestCurrentLocation();
     ASSERT_EQ(service->state(), State::requesting);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service->state() != State::requesting; },
-                                static_cast<int>((DeviceLocationService::watchdogGrace * 3).count())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->state() != State::requesting; }, 10000));
     EXPECT_EQ(service->state(), State::failed);
     EXPECT_EQ(service->failureMessage(), "The location service did not answer in time.");
 
     service->requestCurrentLocation();
     emit source->locationsUpdated({GeoCoordinate{1.0, 2.0}});
-    QTest::qWait(static_cast<int>((DeviceLocationService::watchdogGrace + std::chrono::milliseconds(100)).count()));
+    QTest::qWait(static_cast<int>((std::chrono::milliseconds(20) + grace * 3).count()));
     EXPECT_EQ(service->state(), State::idle) << "an answered request is not failed later";
 }
 
