@@ -18,9 +18,16 @@ QString describe(QGeoPositionInfoSource::Error error) {
 
 }  // namespace
 
+QtLocationSource::QtLocationSource(SourceFactory makeSource, QObject* parent)
+    : LocationSource(parent), makeSource_(std::move(makeSource)) {}
+
+QGeoPositionInfoSource* QtLocationSource::defaultSource(QObject* parent) {
+    return QGeoPositionInfoSource::createDefaultSource(parent);
+}
+
 bool QtLocationSource::ensureSource() {
     if (source_) return true;
-    source_ = QGeoPositionInfoSource::createDefaultSource(this);
+    source_ = makeSource_ ? makeSource_(this) : nullptr;
     if (!source_) return false;
     connect(source_, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo& info) {
         const QGeoCoordinate at = info.coordinate();

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QGeoPositionInfoSource;
 
 namespace kestrova {
@@ -18,7 +20,12 @@ class QtLocationSource final : public LocationSource {
     Q_OBJECT
 
 public:
-    using LocationSource::LocationSource;
+    // Makes the positioning source (or nullptr when there is none), parented to
+    // the given object; by default QtPositioning's default source.
+    using SourceFactory = std::function<QGeoPositionInfoSource*(QObject* parent)>;
+
+    explicit QtLocationSource(SourceFactory makeSource = defaultSource, QObject* parent = nullptr);
+    static QGeoPositionInfoSource* defaultSource(QObject* parent);
 
     Authorization authorization() const override { return authorization_; }
     void requestAuthorization() override {}
@@ -27,6 +34,7 @@ public:
 private:
     bool ensureSource();
 
+    SourceFactory makeSource_;
     Authorization authorization_ = Authorization::authorized;
     QPointer<QGeoPositionInfoSource> source_;
 };
