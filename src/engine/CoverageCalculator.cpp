@@ -1,6 +1,7 @@
 #include "engine/CoverageCalculator.h"
 
 #include "engine/CoverageCancelled.h"
+#include "engine/WorkerPool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <new>
 #include <thread>
+#include <utility>
 
 namespace kestrova {
 
@@ -113,9 +115,11 @@ struct BearingRun {
         }
     }
 
-    void waitUntilNoBearingIsHeld() {
+    // Gives the run's first error, if any, taken out of the run.
+    std::exception_ptr waitUntilNoBearingIsHeld() {
         std::unique_lock lock(mutex);
         idle.wait(lock, [&] { return held == 0; });
+        return std::exchange(firstError, nullptr);
     }
 };
 
@@ -171,9 +175,9 @@ CoverageResult CoverageCalculator::computeCoverage(const SiteParameters& paramet
         // Fewer helpers than asked for: the workers there are share the bearings.
     }
     work(*run);
-    run->waitUntilNoBearingIsHeld();
-
-    if (run->firstError) std::rethrow_exception(run->firstError);
+    // A helper that starts late may drop the last reference to `run` on its own
+    // thread; the error is taken out first so that it stays with this thread.
+    if (std::exception_ptr error = run->waitUntilNoBearingIsHeld()) std::rethrow_exception(std::move(error));
     if (run->completed.load() < bearingCount) throw CoverageCancelled{};
     return CoverageResult{parameters, std::move(bands), std::move(run->samples)};
 }

@@ -5,7 +5,6 @@
 #include "engine/PropagationModel.h"
 #include "engine/SiteParameters.h"
 #include "engine/TerrainProfileSampler.h"
-#include "engine/WorkerPool.h"
 
 #include <functional>
 #include <memory>
@@ -13,6 +12,8 @@
 #include <vector>
 
 namespace kestrova {
+
+class WorkerPool;
 
 // Casts a fan of bearings from a site, samples a terrain profile along each,
 // scores every sample with a propagation model and records per bearing and band

@@ -51,6 +51,26 @@ TEST(CBRangeTest, LossIsFreeSpaceNearTheAntennasAndPlaneEarthBeyond) {
               CBRange::flatGroundLossDb(10000.0, channel19MHz, 0.5, 0.5));
 }
 
+TEST(CBRangeTest, PlaneEarthHeightsAreFlooredAtHalfAMetre) {
+    struct Row {
+        double transmitterMeters;
+        double receiverMeters;
+        double lossDb;  // 160 dB at 10 km, less 20 log10 of each (floored) height
+    };
+    const Row rows[] = {
+        {0.5, 0.5, 160.0 + 2.0 * 6.020599913279624},
+        {0.1, -2.0, 160.0 + 2.0 * 6.020599913279624},
+        {0.0, 1.0, 160.0 + 6.020599913279624},
+        {0.55, 1.0, 160.0 - 20.0 * std::log10(0.55)},  // just above the floor: used as it is
+        {10.0, 0.2, 160.0 - 20.0 + 6.020599913279624},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.transmitterMeters << " m / " << row.receiverMeters << " m");
+        EXPECT_NEAR(CBRange::flatGroundLossDb(10000.0, channel19MHz, row.transmitterMeters, row.receiverMeters),
+                    row.lossDb, 1e-9);
+    }
+}
+
 TEST(CBRangeTest, ReceivedPowerAtZeroDistanceUsesFreeSpaceAtOneMeter) {
     const double atZero = CBLineOfSightModel::receivedDbm(36.0, 0.0, 0.0, channel19MHz, 3.0, 1.5);
     EXPECT_TRUE(std::isfinite(atZero));

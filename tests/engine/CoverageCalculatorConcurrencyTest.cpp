@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <thread>
 
@@ -13,6 +16,7 @@ namespace kestrova {
 namespace {
 
 using namespace kestrova::testing;
+using namespace std::chrono_literals;
 
 const GeoCoordinate site{47.0, 8.0};
 
@@ -89,6 +93,48 @@ TEST(CoverageCalculatorConcurrency, FirstFailureIsRethrownAndNoResultIsProduced)
     }
     EXPECT_LT(reports.load(), 24);
     EXPECT_FALSE(finished);
+}
+
+// Bearing 0 fails first; another bearing, already inside a request, fails later
+// with a different error. The run must report the first one.
+class TwoFailures final : public ElevationProviding {
+public:
+    double elevationMeters(const GeoCoordinate& at) override {
+        if (at == site) return 0.0;
+        std::unique_lock lock(mutex_);
+        if (std::abs(at.longitude - site.longitude) < 1e-9 && at.latitude > site.latitude) {
+            // Due north: wait (boundedly) until another bearing is inside a request.
+            changed_.wait_for(lock, 5s, [&] { return othersWaiting_ > 0; });
+            firstThrown_ = true;
+            changed_.notify_all();
+            throw FakeElevationFailure("first failure");
+        }
+        ++othersWaiting_;
+        changed_.notify_all();
+        changed_.wait_for(lock, 5s, [&] { return firstThrown_; });
+        lock.unlock();
+        std::this_thread::sleep_for(20ms);  // the first failure is recorded by now
+        throw FakeElevationFailure("later failure");
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int othersWaiting_ = 0;
+    bool firstThrown_ = false;
+};
+
+TEST(CoverageCalculatorConcurrency, ALaterFailureNeverReplacesTheFirst) {
+    CoverageCalculator calculator(std::make_shared<TwoFailures>());
+    calculator.bearingCount = 4;
+    calculator.samplesPerBearing = 5;
+    calculator.workerCount = 2;
+    try {
+        (void)calculator.computeCoverage(station(), SimpleLOSModel(), bands);
+        ADD_FAILURE() << "the calculation returned a result";
+    } catch (const FakeElevationFailure& failure) {
+        EXPECT_STREQ(failure.what(), "first failure");
+    }
 }
 
 TEST(CoverageCalculatorConcurrency, FailureEverywhereStopsHandingOutBearingsAndNeverHangs) {

@@ -168,6 +168,34 @@ TEST(CoverageCalculator, BandsComeBackWeakestFirstKeepingTheOrderOfEqualStrength
     }
 }
 
+TEST(CoverageCalculator, BandsSharingAnIdShareTheFarthestReach) {
+    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0));
+    calculator.bearingCount = 4;
+    const double lastSample = 10000.0;
+    const double firstSample = 10000.0 / 119.0;
+    struct Row {
+        const char* name;
+        std::vector<CoverageBand> bands;
+        double shared;
+    };
+    // Over flat ground the line-of-sight score is 100 at the first sample and
+    // above 0 but below 60 everywhere farther out.
+    const Row rows[] = {
+        {"farther band examined first", {band("shared", 0, 0.0), band("shared", 1, 60.0)}, lastSample},
+        {"farther band examined last", {band("shared", 0, 60.0), band("shared", 1, 0.0)}, lastSample},
+        {"equal strengths", {band("shared", 1, 0.0), band("shared", 1, 60.0)}, lastSample},
+        {"neither band far", {band("shared", 0, 60.0), band("shared", 1, 1000.0)}, firstSample},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto result = calculator.computeCoverage(tenKilometres(), SimpleLOSModel(), row.bands);
+        for (const auto& sample : result.bearingSamples) {
+            ASSERT_EQ(sample.bandBoundaries.size(), 1u);
+            EXPECT_EQ(sample.bandBoundaries.at("shared"), row.shared);
+        }
+    }
+}
+
 TEST(CoverageCalculator, ZeroBearingsGiveAnEmptyResultAndNoProgress) {
     CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0));
     calculator.bearingCount = 0;

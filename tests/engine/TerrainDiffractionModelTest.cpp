@@ -78,6 +78,22 @@ TEST(TerrainDiffractionModelTest, TwoRidgesSplitBetweenMainRidgeAndReceiverSide)
     EXPECT_NEAR(totalLoss - mainLoss, 7.43, 0.005);
 }
 
+TEST(TerrainDiffractionModelTest, OfTwoEqualObstaclesTheOneNearerTheTransmitterIsTheMainOne) {
+    // Ridges at 3 km and 7 km stand equally high above the level line between the
+    // antennas (the bulge d1 * d2 is the same); a lower ridge at 9 km makes the
+    // two choices give different losses. Raising one ridge by a millimetre settles the
+    // choice without changing the losses noticeably.
+    auto ridges = [](double nearRidge, double farRidge) {
+        return profileOf({0, 0, 0, nearRidge, 0, 0, 0, farRidge, 0, 45, 0}, 1000.0);
+    };
+    const TerrainDiffractionModel model;
+    const double tie = model.evaluate(ridges(50.0, 50.0), radio());
+    const double nearIsMain = model.evaluate(ridges(50.001, 50.0), radio());
+    const double farIsMain = model.evaluate(ridges(50.0, 50.001), radio());
+    ASSERT_GT(std::abs(nearIsMain - farIsMain), 0.5) << "the fixture must tell the two choices apart";
+    EXPECT_NEAR(tie, nearIsMain, 0.01);
+}
+
 TEST(TerrainDiffractionModelTest, PowerAndGainsShiftTheResultWithoutTouchingTheLosses) {
     const TerrainDiffractionModel model;
     const TerrainProfile profile = profileOf({0, 0, 60, 0, 40, 0}, 2000.0);

@@ -7,8 +7,10 @@
 #include "session/CBProfileError.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace kestrova {
 
@@ -28,7 +30,8 @@ const std::set<std::string> flagOptions{"--quiet", "--help", "--version"};
 double number(const std::string& option, const std::string& text) {
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    // nan and inf read as numbers, but no station or run can use them.
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         usageError(option + " needs a number, not \"" + text + "\"");
     }
     return value;
@@ -41,6 +44,16 @@ std::int64_t wholeNumber(const std::string& option, const std::string& text) {
         usageError(option + " needs a whole number, not \"" + text + "\"");
     }
     return value;
+}
+
+// http:// or https://, a host, and a final "/".
+bool isTileServerURL(std::string_view url) {
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (url.substr(0, scheme.size()) != scheme) continue;
+        const std::string_view rest = url.substr(scheme.size());
+        return !rest.empty() && rest.front() != '/' && rest.back() == '/';
+    }
+    return false;
 }
 
 template <typename E>
@@ -183,8 +196,7 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     options.csvFile = take("--csv");
     options.cacheDirectory = take("--cache-dir");
     if (const auto url = take("--tile-server")) {
-        const bool web = url->rfind("http://", 0) == 0 || url->rfind("https://", 0) == 0;
-        if (!web || url->back() != '/' || url->size() <= 8) {
+        if (!isTileServerURL(*url)) {
             usageError("--tile-server needs an http:// or https:// URL ending in \"/\", not \"" + *url + "\"");
         }
         options.tileServerURL = url;

@@ -19,17 +19,6 @@ Json position(const GeoCoordinate& at) {
     return Json::array({at.longitude, at.latitude});
 }
 
-// Twice the signed area in the lon/lat plane: positive for counter-clockwise rings.
-double signedArea(const std::vector<GeoCoordinate>& ring) {
-    double sum = 0.0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        const auto& a = ring[i];
-        const auto& b = ring[(i + 1) % ring.size()];
-        sum += a.longitude * b.latitude - b.longitude * a.latitude;
-    }
-    return sum;
-}
-
 std::string bandLabel(const CoverageResult& result, const std::string& bandId) {
     for (const auto& band : result.bands) {
         if (band.id == bandId) return band.label;
@@ -38,6 +27,18 @@ std::string bandLabel(const CoverageResult& result, const std::string& bandId) {
 }
 
 }  // namespace
+
+std::vector<GeoCoordinate> counterClockwise(std::vector<GeoCoordinate> ring) {
+    // Twice the signed area in the lon/lat plane: positive for counter-clockwise rings.
+    double twiceArea = 0.0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const auto& a = ring[i];
+        const auto& b = ring[(i + 1) % ring.size()];
+        twiceArea += a.longitude * b.latitude - b.longitude * a.latitude;
+    }
+    if (twiceArea < 0.0) std::reverse(ring.begin() + 1, ring.end());
+    return ring;
+}
 
 std::string hexColor(double r, double g, double b) {
     const auto byte = [](double c) {
@@ -51,9 +52,7 @@ std::string hexColor(double r, double g, double b) {
 std::string geoJSON(const CoverageResult& result, std::string_view stationLabel) {
     Json features = Json::array();
     for (const auto& sector : SectorPolygonBuilder::buildSectors(result)) {
-        std::vector<GeoCoordinate> ring = sector.coordinates;
-        // GeoJSON exterior rings run counter-clockwise (the right-hand rule).
-        if (signedArea(ring) < 0.0) std::reverse(ring.begin() + 1, ring.end());
+        const std::vector<GeoCoordinate> ring = counterClockwise(sector.coordinates);
         Json positions = Json::array();
         for (const auto& vertex : ring) positions.push_back(position(vertex));
         positions.push_back(position(ring.front()));

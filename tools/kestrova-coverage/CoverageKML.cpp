@@ -54,8 +54,9 @@ std::string kml(const CoverageResult& result, std::string_view stationLabel) {
     for (const auto& sector : SectorPolygonBuilder::buildSectors(result)) {
         out += "<Placemark><name>" + escaped(sector.id) + "</name><styleUrl>#" + escaped(sector.bandId) +
                "</styleUrl><Polygon><outerBoundaryIs><LinearRing><coordinates>";
-        for (const auto& vertex : sector.coordinates) out += point(vertex) + " ";
-        out += point(sector.coordinates.front());
+        const std::vector<GeoCoordinate> ring = counterClockwise(sector.coordinates);
+        for (const auto& vertex : ring) out += point(vertex) + " ";
+        out += point(ring.front());
         out += "</coordinates></LinearRing></outerBoundaryIs></Polygon></Placemark>\n";
     }
     out += "<Placemark><name>" + escaped(stationLabel) + "</name><Point><coordinates>" +

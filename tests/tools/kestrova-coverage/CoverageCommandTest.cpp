@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace kestrova {
@@ -82,6 +83,22 @@ TEST(CoverageCommand, UnwritableOutputIsReportedWithStatusOne) {
     outcome = run({"--save-profile", (missing / "out.json").string()}, flat);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_THAT(outcome.err, ::testing::StartsWith("Couldn't save profile: "));
+}
+
+TEST(CoverageCommand, NonFiniteNumbersEndWithOneLineAndStatusTwoBeforeAnyRun) {
+    for (const char* option : {"--rx-height-m", "--radius-km", "--power-w", "--mount-height-m", "--rx-gain-dbi",
+                               "--custom-length-m", "--custom-gain-dbi", "--dipole-axis-deg"}) {
+        for (const char* value : {"nan", "-inf", "infinity"}) {
+            SCOPED_TRACE(std::string(option) + " " + value);
+            const auto counting = std::make_shared<testing::CountingElevation>(flat);
+            const Outcome outcome = run({option, value}, counting);
+            EXPECT_EQ(outcome.status, 2);
+            EXPECT_THAT(outcome.err, HasSubstr(std::string(option) + " needs a number"));
+            EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_EQ(counting->calls(), 0);
+        }
+    }
 }
 
 TEST(CoverageCommand, HelpAndVersion) {

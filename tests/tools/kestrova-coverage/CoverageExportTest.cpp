@@ -75,6 +75,29 @@ TEST(CoverageExport, KmlHasAStyledPlacemarkPerWedge) {
     EXPECT_THAT(text, HasSubstr("<coordinates>-118.291995,36.578581,0 "));
 }
 
+TEST(CoverageExport, KmlOuterRingsAreClosedAndRunCounterClockwise) {
+    const std::string text = CoverageExport::kml(smallResult(), "CB station");
+    const std::string open = "<LinearRing><coordinates>";
+    int rings = 0;
+    for (auto at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+        SCOPED_TRACE(++rings);
+        const auto begin = at + open.size();
+        std::istringstream points(text.substr(begin, text.find("</coordinates>", begin) - begin));
+        std::vector<std::pair<double, double>> ring;  // lon, lat
+        double lon = 0.0, lat = 0.0, height = 0.0;
+        char comma = 0;
+        while (points >> lon >> comma >> lat >> comma >> height) ring.emplace_back(lon, lat);
+        ASSERT_GE(ring.size(), 4u);
+        EXPECT_EQ(ring.front(), ring.back());
+        double area = 0.0;
+        for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
+            area += ring[k].first * ring[k + 1].second - ring[k + 1].first * ring[k].second;
+        }
+        EXPECT_GT(area, 0.0) << "outer rings run counter-clockwise";
+    }
+    EXPECT_EQ(rings, static_cast<int>(SectorPolygonBuilder::buildSectors(smallResult()).size()));
+}
+
 TEST(CoverageExport, CsvHasOneRowPerBearingWithFullPrecisionStrongestFirst) {
     const std::string text = CoverageExport::csv(smallResult());
     std::istringstream lines(text);
