@@ -11,6 +11,7 @@ const char* const noAnswer = "The location service did not answer in time.";
 DeviceLocationService::DeviceLocationService(std::unique_ptr<LocationSource> source, QObject* parent,
                                              std::chrono::milliseconds timeout, std::chrono::milliseconds grace)
     : QObject(parent), source_(std::move(source)), timeout_(timeout) {
+    qRegisterMetaType<QVector<GeoCoordinate>>();  // for answers queued from another thread
     watchdog_.setSingleShot(true);
     watchdog_.setInterval(timeout_ + grace);
     connect(&watchdog_, &QTimer::timeout, this, &DeviceLocationService::watchdogFired);

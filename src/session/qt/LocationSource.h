@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geodesy/GeoCoordinate.h"
+#include "session/qt/SessionMetaTypes.h"
 
 #include <QObject>
 #include <QString>

@@ -5,7 +5,7 @@
 namespace kestrova {
 
 // What a profile save or open dialog gave back: the chosen file, or a
-// description of why the dialog failed. Plain value.
+// description of why the dialog failed. Plain value: safe to copy between threads.
 struct ProfileFileOutcome {
     QString filePath;   // set on success
     QString errorText;  // set on failure

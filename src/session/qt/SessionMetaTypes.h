@@ -12,6 +12,7 @@
 #include "session/CBProfileDocument.h"
 
 #include <QMetaType>
+#include <QVector>
 
 #include <optional>
 #include <vector>
@@ -25,6 +26,7 @@ Q_DECLARE_METATYPE(kestrova::CBGainBasis)
 Q_DECLARE_METATYPE(kestrova::CBPowerMode)
 Q_DECLARE_METATYPE(kestrova::CBPolarization)
 Q_DECLARE_METATYPE(kestrova::GeoCoordinate)
+Q_DECLARE_METATYPE(QVector<kestrova::GeoCoordinate>)
 Q_DECLARE_METATYPE(std::optional<kestrova::GeoCoordinate>)
 Q_DECLARE_METATYPE(kestrova::CBAntenna)
 Q_DECLARE_METATYPE(std::optional<kestrova::CoverageResult>)
