@@ -62,6 +62,28 @@ void CBStation::selectPowerMode(CBPowerMode mode) {
     if (mode != CBPowerMode::custom) powerWatts = defaultWatts(mode);
 }
 
+bool CBStation::capPowerToAppLimit() {
+    if (!(powerWatts > CBPower::maxAppWatts)) return false;
+    powerWatts = CBPower::maxAppWatts;
+    return true;
+}
+
+std::optional<std::string> CBStation::applyPastedCoordinate() {
+    const auto coordinate = CoordinateParsing::parse(pasteCoordinateText);
+    if (!coordinate) {
+        return "Couldn't read \"" + pasteCoordinateText +
+               "\" as coordinates. Expected something like 36.578581, -118.291995.";
+    }
+    applyLocation(*coordinate);
+    pasteCoordinateText = CoordinateParsing::format(*coordinate);
+    return std::nullopt;
+}
+
+void CBStation::applyLocation(const GeoCoordinate& coordinate) {
+    latitudeText = TextFormat::fixed(coordinate.latitude, 6);
+    longitudeText = TextFormat::fixed(coordinate.longitude, 6);
+}
+
 std::optional<std::string> CBStation::runRefusal() const {
     if (!siteLocation()) return "Enter a valid latitude (-90 to 90) and longitude (-180 to 180) first.";
     if (!(powerWatts > 0.0 && maxRangeKm > 0.0 && mountHeightMeters >= 0.0)) {

@@ -72,6 +72,19 @@ struct CBStation {
     void selectCategory(CBSetupCategory newCategory);
     // Sets the power type and its default watts (custom keeps the typed power).
     void selectPowerMode(CBPowerMode mode);
+    // Cuts a typed power above the application limit back to the limit. True when
+    // it did (the limit notice is shown then); exactly the limit, zero, negative
+    // and NaN powers pass unchanged.
+    bool capPowerToAppLimit();
+
+    // Takes the coordinate of the one-line paste field: the latitude and longitude
+    // texts get six decimals and the paste field its normalised "lat, lon" form.
+    // Returns the text shown to the user when the field holds no coordinate (the
+    // station is then unchanged), or none.
+    std::optional<std::string> applyPastedCoordinate();
+    // Writes a coordinate into the latitude and longitude texts with six
+    // decimals; the paste field is left alone.
+    void applyLocation(const GeoCoordinate& coordinate);
 
     // Why a run can't start, as the text shown to the user, or none when it can.
     std::optional<std::string> runRefusal() const;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace kestrova {
@@ -92,6 +93,72 @@ TEST(CBStation, CategoryAndPowerTypeChoicesResetTheirDefaults) {
     EXPECT_EQ(station.powerWatts, 55.0);
     station.selectPowerMode(CBPowerMode::amCarrier);
     EXPECT_EQ(station.powerWatts, 4.0);
+}
+
+TEST(CBStation, TypedPowerAboveTheAppLimitIsCutBack) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double typed;
+        double kept;
+        bool cut;
+    };
+    const Case cases[] = {{1500.0, 1000.0, true}, {1000.0, 1000.0, false}, {999.9, 999.9, false},
+                          {0.0, 0.0, false},      {-5.0, -5.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CBStation station;
+        station.powerWatts = c.typed;
+        EXPECT_EQ(station.capPowerToAppLimit(), c.cut);
+        EXPECT_EQ(station.powerWatts, c.kept);
+    }
+    CBStation station;
+    station.powerWatts = nan;
+    EXPECT_FALSE(station.capPowerToAppLimit());
+    EXPECT_TRUE(std::isnan(station.powerWatts));
+}
+
+TEST(CBStation, PastedCoordinatesAreNormalisedOrQuotedBack) {
+    struct Case {
+        const char* pasted;
+        const char* latitude;  // nullptr: refused
+        const char* longitude;
+        const char* pasteAfter;
+    };
+    const Case cases[] = {
+        {"36.578581,-118.291995", "36.578581", "-118.291995", "36.578581, -118.291995"},
+        {"36.5, -118", "36.500000", "-118.000000", "36.500000, -118.000000"},
+        {"36.578581, -118.291995\n", nullptr, nullptr, nullptr},
+        {"", nullptr, nullptr, nullptr},
+        {"91, 0", nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        CBStation station;
+        station.latitudeText = "1";
+        station.longitudeText = "2";
+        station.pasteCoordinateText = c.pasted;
+        const auto refusal = station.applyPastedCoordinate();
+        if (c.latitude == nullptr) {
+            EXPECT_EQ(refusal, "Couldn't read \"" + std::string(c.pasted) +
+                                   "\" as coordinates. Expected something like 36.578581, -118.291995.");
+            EXPECT_EQ(station.latitudeText, "1");
+            EXPECT_EQ(station.longitudeText, "2");
+            EXPECT_EQ(station.pasteCoordinateText, c.pasted);
+        } else {
+            EXPECT_FALSE(refusal.has_value());
+            EXPECT_EQ(station.latitudeText, c.latitude);
+            EXPECT_EQ(station.longitudeText, c.longitude);
+            EXPECT_EQ(station.pasteCoordinateText, c.pasteAfter);
+        }
+    }
+}
+
+TEST(CBStation, AppliedLocationKeepsThePasteField) {
+    CBStation station;
+    station.applyLocation(GeoCoordinate{-33.8688, 151.2093});
+    EXPECT_EQ(station.latitudeText, "-33.868800");
+    EXPECT_EQ(station.longitudeText, "151.209300");
+    EXPECT_EQ(station.pasteCoordinateText, CBStation{}.pasteCoordinateText);
 }
 
 TEST(CBStation, CustomAntennaIsBuiltFromTheCustomFields) {

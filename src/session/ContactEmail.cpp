@@ -1,0 +1,22 @@
+#include "session/ContactEmail.h"
+
+#include "session/MailtoURL.h"
+
+namespace kestrova::ContactEmail {
+
+std::string subject(std::string_view callsign) {
+    std::string text = "Kestrova results";
+    if (!callsign.empty()) text.append(" \u2014 ").append(callsign);
+    return text;
+}
+
+ContactEmailDraft draft(const CBStation& station, const std::optional<CoverageResult>& result,
+                        std::string_view address) {
+    const auto body = station.summaryText(result);
+    if (!body) return {std::nullopt, "Enter a valid location before emailing results."};
+    auto url = MailtoURL::make(address, subject(station.callsign), *body);
+    if (!url) return {std::nullopt, "Couldn't build the email draft."};
+    return {std::move(url), std::nullopt};
+}
+
+}  // namespace kestrova::ContactEmail

@@ -1,0 +1,194 @@
+#include "session/qt/CBViewModel.h"
+
+#include "session/qt/CoverageRuns.h"
+
+namespace kestrova {
+
+CBViewModel::CBViewModel(std::shared_ptr<ElevationProviding> elevationProvider, CoverageRuns& runs,
+                         std::unique_ptr<LocationSource> locationSource, QObject* parent)
+    : QObject(parent),
+      elevationProvider_(std::move(elevationProvider)),
+      runs_(runs),
+      locationService_(std::move(locationSource)) {}
+
+CBViewModel::~CBViewModel() {
+    // The runs keep their own copies and provider; they only need telling to stop.
+    // Their reports find this session gone and are dropped.
+    for (auto& [run, stop] : runStops_) stop.request_stop();
+}
+
+void CBViewModel::setLatitudeText(const QString& text) {
+    editStation([&](CBStation& s) { s.latitudeText = text.toStdString(); });
+}
+void CBViewModel::setLongitudeText(const QString& text) {
+    editStation([&](CBStation& s) { s.longitudeText = text.toStdString(); });
+}
+void CBViewModel::setPasteCoordinateText(const QString& text) {
+    editStation([&](CBStation& s) { s.pasteCoordinateText = text.toStdString(); });
+}
+void CBViewModel::setUnitSystem(UnitSystem system) {
+    editStation([&](CBStation& s) { s.unitSystem = system; });
+}
+void CBViewModel::setCategory(CBSetupCategory category) {
+    editStation([&](CBStation& s) { s.category = category; });
+}
+void CBViewModel::setSelectedAntennaID(const QString& id) {
+    editStation([&](CBStation& s) { s.selectedAntennaID = id.toStdString(); });
+}
+void CBViewModel::setGainBasis(CBGainBasis basis) {
+    editStation([&](CBStation& s) { s.gainBasis = basis; });
+}
+void CBViewModel::setCustomLengthMeters(double meters) {
+    editStation([&](CBStation& s) { s.customLengthMeters = meters; });
+}
+void CBViewModel::setCustomGainDbi(double dbi) {
+    editStation([&](CBStation& s) { s.customGainDbi = dbi; });
+}
+void CBViewModel::setMountHeightMeters(double meters) {
+    editStation([&](CBStation& s) { s.mountHeightMeters = meters; });
+}
+void CBViewModel::setPowerMode(CBPowerMode mode) {
+    editStation([&](CBStation& s) { s.powerMode = mode; });
+}
+void CBViewModel::setPowerWatts(double watts) {
+    editStation([&](CBStation& s) { s.powerWatts = watts; });
+}
+void CBViewModel::setChannelNumber(qint64 number) {
+    editStation([&](CBStation& s) { s.channelNumber = number; });
+}
+void CBViewModel::setMaxRangeKm(double km) {
+    editStation([&](CBStation& s) { s.maxRangeKm = km; });
+}
+void CBViewModel::setReceiverHeightMeters(double meters) {
+    editStation([&](CBStation& s) { s.receiverHeightMeters = meters; });
+}
+void CBViewModel::setReceiverGainDbi(double dbi) {
+    editStation([&](CBStation& s) { s.receiverGainDbi = dbi; });
+}
+void CBViewModel::setReceiverPolarization(CBPolarization polarization) {
+    editStation([&](CBStation& s) { s.receiverPolarization = polarization; });
+}
+void CBViewModel::setDipoleAxisBearingDegrees(double degrees) {
+    editStation([&](CBStation& s) { s.dipoleAxisBearingDegrees = degrees; });
+}
+void CBViewModel::setCallsign(const QString& callsign) {
+    editStation([&](CBStation& s) { s.callsign = callsign.toStdString(); });
+}
+void CBViewModel::setContactNotes(const QString& notes) {
+    editStation([&](CBStation& s) { s.contactNotes = notes.toStdString(); });
+}
+
+double CBViewModel::customLengthDisplay() const {
+    return heightFromMeters(station_.unitSystem, station_.customLengthMeters);
+}
+double CBViewModel::mountHeightDisplay() const {
+    return heightFromMeters(station_.unitSystem, station_.mountHeightMeters);
+}
+double CBViewModel::receiverHeightDisplay() const {
+    return heightFromMeters(station_.unitSystem, station_.receiverHeightMeters);
+}
+double CBViewModel::maxRangeDisplay() const {
+    return distanceFromKilometers(station_.unitSystem, station_.maxRangeKm);
+}
+void CBViewModel::setCustomLengthDisplay(double value) {
+    setCustomLengthMeters(metersFromHeight(station_.unitSystem, value));
+}
+void CBViewModel::setMountHeightDisplay(double value) {
+    setMountHeightMeters(metersFromHeight(station_.unitSystem, value));
+}
+void CBViewModel::setReceiverHeightDisplay(double value) {
+    setReceiverHeightMeters(metersFromHeight(station_.unitSystem, value));
+}
+void CBViewModel::setMaxRangeDisplay(double value) {
+    setMaxRangeKm(kilometersFromDistance(station_.unitSystem, value));
+}
+
+std::vector<ComparisonRow> CBViewModel::antennaComparison() const { return CBAntennaComparison::rows(station_); }
+
+void CBViewModel::selectCategory(CBSetupCategory category) {
+    editStation([&](CBStation& s) { s.selectCategory(category); });
+}
+
+void CBViewModel::selectPowerMode(CBPowerMode mode) {
+    editStation([&](CBStation& s) { s.selectPowerMode(mode); });
+    setShowPowerLimitNotice(false);
+}
+
+void CBViewModel::powerWattsEdited() {
+    bool cut = false;
+    editStation([&](CBStation& s) { cut = s.capPowerToAppLimit(); });
+    setShowPowerLimitNotice(cut);
+}
+
+void CBViewModel::applyPastedCoordinate() {
+    std::optional<std::string> refusal;
+    editStation([&](CBStation& s) { refusal = s.applyPastedCoordinate(); });
+    setErrorMessage(refusal ? QString::fromStdString(*refusal) : QString());
+}
+
+void CBViewModel::applyDeviceLocation(const GeoCoordinate& coordinate) {
+    editStation([&](CBStation& s) { s.applyLocation(coordinate); });
+    setErrorMessage({});
+}
+
+void CBViewModel::selectComparisonRow(const QString& antennaID) {
+    if (isCalculating_) return;
+    setSelectedAntennaID(antennaID);
+    runCoverageCalculation();
+}
+
+void CBViewModel::setShowPowerLimitNotice(bool shown) {
+    if (showPowerLimitNotice_ == shown) return;
+    showPowerLimitNotice_ = shown;
+    emit showPowerLimitNoticeChanged();
+}
+
+void CBViewModel::setIsPresentingSaveDialog(bool presenting) {
+    if (isPresentingSaveDialog_ == presenting) return;
+    isPresentingSaveDialog_ = presenting;
+    emit isPresentingSaveDialogChanged();
+}
+
+void CBViewModel::setIsPresentingLoadDialog(bool presenting) {
+    if (isPresentingLoadDialog_ == presenting) return;
+    isPresentingLoadDialog_ = presenting;
+    emit isPresentingLoadDialogChanged();
+}
+
+void CBViewModel::setIsCalculating(bool calculating) {
+    if (isCalculating_ == calculating) return;
+    isCalculating_ = calculating;
+    emit isCalculatingChanged();
+}
+
+void CBViewModel::setProgress(double fraction) {
+    if (progress_ == fraction) return;
+    progress_ = fraction;
+    emit progressChanged();
+}
+
+void CBViewModel::setErrorMessage(const QString& message) {
+    if (errorMessage_ == message) return;
+    errorMessage_ = message;
+    emit errorMessageChanged();
+}
+
+void CBViewModel::setStatusMessage(const QString& message) {
+    if (statusMessage_ == message) return;
+    statusMessage_ = message;
+    emit statusMessageChanged();
+}
+
+void CBViewModel::setCoverageResult(std::optional<CoverageResult> result) {
+    if (coverageResult_ == result) return;
+    coverageResult_ = std::move(result);
+    emit coverageResultChanged();
+}
+
+void CBViewModel::setProfileDocumentToExport(std::optional<CBProfileDocument> document) {
+    if (profileDocumentToExport_ == document) return;
+    profileDocumentToExport_ = std::move(document);
+    emit profileDocumentToExportChanged();
+}
+
+}  // namespace kestrova

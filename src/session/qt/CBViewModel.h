@@ -1,0 +1,286 @@
+#pragma once
+
+#include "cb/CBSetup.h"
+#include "engine/ElevationProviding.h"
+#include "session/CBAntennaComparison.h"
+#include "session/CBProfileDocument.h"
+#include "session/CBStation.h"
+#include "session/qt/DeviceLocationService.h"
+#include "session/qt/ProfileFileOutcome.h"
+#include "session/qt/SessionMetaTypes.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace kestrova {
+
+class CoverageRuns;
+
+// The station session behind one window: a CBStation value with notifying
+// properties, the run state, and the operations of the form. Every rule comes
+// from CBStation and its companions; this class only stores, notifies and wires.
+// A property notifies only when its value really changes; a derived property
+// notifies whenever one of the fields it derives from changes. Optional texts
+// are empty when absent (no message is ever empty).
+//
+// Threads: an object of the interface thread; every read, write and operation
+// happens there. A coverage run works on its own copies off that thread and
+// reports back through `runs`; destroying the session stops its runs and drops
+// their reports.
+class CBViewModel : public QObject {
+    Q_OBJECT
+    // Station fields.
+    Q_PROPERTY(QString latitudeText READ latitudeText WRITE setLatitudeText NOTIFY latitudeTextChanged)
+    Q_PROPERTY(QString longitudeText READ longitudeText WRITE setLongitudeText NOTIFY longitudeTextChanged)
+    Q_PROPERTY(QString pasteCoordinateText READ pasteCoordinateText WRITE setPasteCoordinateText NOTIFY
+                   pasteCoordinateTextChanged)
+    Q_PROPERTY(kestrova::UnitSystem unitSystem READ unitSystem WRITE setUnitSystem NOTIFY unitSystemChanged)
+    Q_PROPERTY(kestrova::CBSetupCategory category READ category WRITE setCategory NOTIFY categoryChanged)
+    Q_PROPERTY(QString selectedAntennaID READ selectedAntennaID WRITE setSelectedAntennaID NOTIFY
+                   selectedAntennaIDChanged)
+    Q_PROPERTY(kestrova::CBGainBasis gainBasis READ gainBasis WRITE setGainBasis NOTIFY gainBasisChanged)
+    Q_PROPERTY(double customLengthMeters READ customLengthMeters WRITE setCustomLengthMeters NOTIFY
+                   customLengthMetersChanged)
+    Q_PROPERTY(double customGainDbi READ customGainDbi WRITE setCustomGainDbi NOTIFY customGainDbiChanged)
+    Q_PROPERTY(double mountHeightMeters READ mountHeightMeters WRITE setMountHeightMeters NOTIFY
+                   mountHeightMetersChanged)
+    Q_PROPERTY(kestrova::CBPowerMode powerMode READ powerMode WRITE setPowerMode NOTIFY powerModeChanged)
+    Q_PROPERTY(double powerWatts READ powerWatts WRITE setPowerWatts NOTIFY powerWattsChanged)
+    Q_PROPERTY(qint64 channelNumber READ channelNumber WRITE setChannelNumber NOTIFY channelNumberChanged)
+    Q_PROPERTY(double maxRangeKm READ maxRangeKm WRITE setMaxRangeKm NOTIFY maxRangeKmChanged)
+    Q_PROPERTY(double receiverHeightMeters READ receiverHeightMeters WRITE setReceiverHeightMeters NOTIFY
+                   receiverHeightMetersChanged)
+    Q_PROPERTY(double receiverGainDbi READ receiverGainDbi WRITE setReceiverGainDbi NOTIFY receiverGainDbiChanged)
+    Q_PROPERTY(kestrova::CBPolarization receiverPolarization READ receiverPolarization WRITE
+                   setReceiverPolarization NOTIFY receiverPolarizationChanged)
+    Q_PROPERTY(double dipoleAxisBearingDegrees READ dipoleAxisBearingDegrees WRITE setDipoleAxisBearingDegrees
+                   NOTIFY dipoleAxisBearingDegreesChanged)
+    Q_PROPERTY(QString callsign READ callsign WRITE setCallsign NOTIFY callsignChanged)
+    Q_PROPERTY(QString contactNotes READ contactNotes WRITE setContactNotes NOTIFY contactNotesChanged)
+    // Session state.
+    Q_PROPERTY(bool showPowerLimitNotice READ showPowerLimitNotice WRITE setShowPowerLimitNotice NOTIFY
+                   showPowerLimitNoticeChanged)
+    Q_PROPERTY(bool isCalculating READ isCalculating NOTIFY isCalculatingChanged)
+    Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
+    Q_PROPERTY(std::optional<kestrova::CoverageResult> coverageResult READ coverageResult NOTIFY
+                   coverageResultChanged)
+    Q_PROPERTY(bool isPresentingSaveDialog READ isPresentingSaveDialog WRITE setIsPresentingSaveDialog NOTIFY
+                   isPresentingSaveDialogChanged)
+    Q_PROPERTY(bool isPresentingLoadDialog READ isPresentingLoadDialog WRITE setIsPresentingLoadDialog NOTIFY
+                   isPresentingLoadDialogChanged)
+    Q_PROPERTY(std::optional<kestrova::CBProfileDocument> profileDocumentToExport READ profileDocumentToExport
+                   NOTIFY profileDocumentToExportChanged)
+    Q_PROPERTY(kestrova::DeviceLocationService* locationService READ locationService CONSTANT)
+    // Derived values.
+    Q_PROPERTY(std::optional<kestrova::GeoCoordinate> siteLocation READ siteLocation NOTIFY siteLocationChanged)
+    Q_PROPERTY(kestrova::CBAntenna antenna READ antenna NOTIFY antennaChanged)
+    Q_PROPERTY(kestrova::CBSetup setup READ setup NOTIFY setupChanged)
+    Q_PROPERTY(double customLengthDisplay READ customLengthDisplay WRITE setCustomLengthDisplay NOTIFY
+                   customLengthDisplayChanged)
+    Q_PROPERTY(double mountHeightDisplay READ mountHeightDisplay WRITE setMountHeightDisplay NOTIFY
+                   mountHeightDisplayChanged)
+    Q_PROPERTY(double receiverHeightDisplay READ receiverHeightDisplay WRITE setReceiverHeightDisplay NOTIFY
+                   receiverHeightDisplayChanged)
+    Q_PROPERTY(double maxRangeDisplay READ maxRangeDisplay WRITE setMaxRangeDisplay NOTIFY maxRangeDisplayChanged)
+    Q_PROPERTY(std::vector<kestrova::ComparisonRow> antennaComparison READ antennaComparison NOTIFY
+                   antennaComparisonChanged)
+
+public:
+    // `runs` must outlive the session. The location source is the platform's
+    // (QtLocationSource) or a test's.
+    CBViewModel(std::shared_ptr<ElevationProviding> elevationProvider, CoverageRuns& runs,
+                std::unique_ptr<LocationSource> locationSource, QObject* parent = nullptr);
+    ~CBViewModel() override;
+
+    const CBStation& station() const { return station_; }
+    const std::shared_ptr<ElevationProviding>& elevationProvider() const { return elevationProvider_; }
+    DeviceLocationService* locationService() { return &locationService_; }
+
+    QString latitudeText() const { return QString::fromStdString(station_.latitudeText); }
+    QString longitudeText() const { return QString::fromStdString(station_.longitudeText); }
+    QString pasteCoordinateText() const { return QString::fromStdString(station_.pasteCoordinateText); }
+    UnitSystem unitSystem() const { return station_.unitSystem; }
+    CBSetupCategory category() const { return station_.category; }
+    QString selectedAntennaID() const { return QString::fromStdString(station_.selectedAntennaID); }
+    CBGainBasis gainBasis() const { return station_.gainBasis; }
+    double customLengthMeters() const { return station_.customLengthMeters; }
+    double customGainDbi() const { return station_.customGainDbi; }
+    double mountHeightMeters() const { return station_.mountHeightMeters; }
+    CBPowerMode powerMode() const { return station_.powerMode; }
+    double powerWatts() const { return station_.powerWatts; }
+    qint64 channelNumber() const { return station_.channelNumber; }
+    double maxRangeKm() const { return station_.maxRangeKm; }
+    double receiverHeightMeters() const { return station_.receiverHeightMeters; }
+    double receiverGainDbi() const { return station_.receiverGainDbi; }
+    CBPolarization receiverPolarization() const { return station_.receiverPolarization; }
+    double dipoleAxisBearingDegrees() const { return station_.dipoleAxisBearingDegrees; }
+    QString callsign() const { return QString::fromStdString(station_.callsign); }
+    QString contactNotes() const { return QString::fromStdString(station_.contactNotes); }
+
+    void setLatitudeText(const QString& text);
+    void setLongitudeText(const QString& text);
+    void setPasteCoordinateText(const QString& text);
+    void setUnitSystem(UnitSystem system);
+    void setCategory(CBSetupCategory category);
+    void setSelectedAntennaID(const QString& id);
+    void setGainBasis(CBGainBasis basis);
+    void setCustomLengthMeters(double meters);
+    void setCustomGainDbi(double dbi);
+    void setMountHeightMeters(double meters);
+    void setPowerMode(CBPowerMode mode);
+    void setPowerWatts(double watts);
+    void setChannelNumber(qint64 number);
+    void setMaxRangeKm(double km);
+    void setReceiverHeightMeters(double meters);
+    void setReceiverGainDbi(double dbi);
+    void setReceiverPolarization(CBPolarization polarization);
+    void setDipoleAxisBearingDegrees(double degrees);
+    void setCallsign(const QString& callsign);
+    void setContactNotes(const QString& notes);
+
+    bool showPowerLimitNotice() const { return showPowerLimitNotice_; }
+    bool isCalculating() const { return isCalculating_; }
+    double progress() const { return progress_; }
+    QString errorMessage() const { return errorMessage_; }
+    QString statusMessage() const { return statusMessage_; }
+    const std::optional<CoverageResult>& coverageResult() const { return coverageResult_; }
+    bool isPresentingSaveDialog() const { return isPresentingSaveDialog_; }
+    bool isPresentingLoadDialog() const { return isPresentingLoadDialog_; }
+    const std::optional<CBProfileDocument>& profileDocumentToExport() const { return profileDocumentToExport_; }
+
+    void setShowPowerLimitNotice(bool shown);
+    void setIsPresentingSaveDialog(bool presenting);
+    void setIsPresentingLoadDialog(bool presenting);
+
+    std::optional<GeoCoordinate> siteLocation() const { return station_.siteLocation(); }
+    CBAntenna antenna() const { return station_.antenna(); }
+    CBSetup setup() const { return station_.setup(); }
+    double customLengthDisplay() const;
+    double mountHeightDisplay() const;
+    double receiverHeightDisplay() const;
+    double maxRangeDisplay() const;
+    void setCustomLengthDisplay(double value);
+    void setMountHeightDisplay(double value);
+    void setReceiverHeightDisplay(double value);
+    void setMaxRangeDisplay(double value);
+    std::vector<ComparisonRow> antennaComparison() const;
+
+    // Form handlers.
+    Q_INVOKABLE void selectCategory(kestrova::CBSetupCategory category);
+    Q_INVOKABLE void selectPowerMode(kestrova::CBPowerMode mode);
+    Q_INVOKABLE void powerWattsEdited();
+    Q_INVOKABLE void applyPastedCoordinate();
+    Q_INVOKABLE void applyDeviceLocation(const kestrova::GeoCoordinate& coordinate);
+    // Checks the station, then starts a run off this thread; the outcome lands in
+    // coverageResult or errorMessage, then isCalculating falls.
+    Q_INVOKABLE void runCoverageCalculation();
+    // A click on a comparison row: selects its antenna and starts a run, unless a
+    // run is going (then it does nothing).
+    Q_INVOKABLE void selectComparisonRow(const QString& antennaID);
+
+    // Profiles. beginSaveProfile prepares the document and raises the save dialog
+    // flag; the outcomes of the dialogs come back through the two handlers. The
+    // save handler writes the document (atomically) to the chosen file.
+    Q_INVOKABLE void beginSaveProfile();
+    void handleExportResult(const ProfileFileOutcome& outcome);
+    void handleImportResult(const ProfileFileOutcome& outcome);
+
+    // The email draft to the configured contact address, or none (errorMessage
+    // then says why).
+    std::optional<QString> buildContactEmailURL();
+
+signals:
+    void latitudeTextChanged();
+    void longitudeTextChanged();
+    void pasteCoordinateTextChanged();
+    void unitSystemChanged();
+    void categoryChanged();
+    void selectedAntennaIDChanged();
+    void gainBasisChanged();
+    void customLengthMetersChanged();
+    void customGainDbiChanged();
+    void mountHeightMetersChanged();
+    void powerModeChanged();
+    void powerWattsChanged();
+    void channelNumberChanged();
+    void maxRangeKmChanged();
+    void receiverHeightMetersChanged();
+    void receiverGainDbiChanged();
+    void receiverPolarizationChanged();
+    void dipoleAxisBearingDegreesChanged();
+    void callsignChanged();
+    void contactNotesChanged();
+
+    void showPowerLimitNoticeChanged();
+    void isCalculatingChanged();
+    void progressChanged();
+    void errorMessageChanged();
+    void statusMessageChanged();
+    void coverageResultChanged();
+    void isPresentingSaveDialogChanged();
+    void isPresentingLoadDialogChanged();
+    void profileDocumentToExportChanged();
+
+    void siteLocationChanged();
+    void antennaChanged();
+    void setupChanged();
+    void customLengthDisplayChanged();
+    void mountHeightDisplayChanged();
+    void receiverHeightDisplayChanged();
+    void maxRangeDisplayChanged();
+    void antennaComparisonChanged();
+
+private:
+    // Applies `edit` to the station, then emits the signal of every field that
+    // changed and of every derived value that depends on one of them.
+    template <class Edit>
+    void editStation(Edit&& edit) {
+        const CBStation before = station_;
+        edit(station_);
+        announceChanges(before);
+    }
+    void announceChanges(const CBStation& before);
+
+    void setIsCalculating(bool calculating);
+    void setProgress(double fraction);
+    void setErrorMessage(const QString& message);
+    void setStatusMessage(const QString& message);
+    void setCoverageResult(std::optional<CoverageResult> result);
+    void setProfileDocumentToExport(std::optional<CBProfileDocument> document);
+
+    void startRun(const SiteParameters& parameters);
+    // Where a run's reports land, on this thread.
+    void runProgressed(double fraction);
+    void runSucceeded(std::uint64_t run, CoverageResult result);
+    void runFailed(std::uint64_t run, const QString& message);
+    void runCancelled(std::uint64_t run);
+
+    std::shared_ptr<ElevationProviding> elevationProvider_;
+    CoverageRuns& runs_;
+    DeviceLocationService locationService_;
+    CBStation station_;
+
+    bool showPowerLimitNotice_ = false;
+    bool isCalculating_ = false;
+    double progress_ = 0.0;
+    QString errorMessage_;
+    QString statusMessage_;
+    std::optional<CoverageResult> coverageResult_;
+    bool isPresentingSaveDialog_ = false;
+    bool isPresentingLoadDialog_ = false;
+    std::optional<CBProfileDocument> profileDocumentToExport_;
+
+    std::uint64_t nextRun_ = 0;
+    std::map<std::uint64_t, std::stop_source> runStops_;  // runs still going
+};
+
+}  // namespace kestrova

@@ -1,0 +1,81 @@
+#include "session/qt/CBViewModel.h"
+
+#include "session/CBProfileError.h"
+#include "session/ContactAddress.h"
+#include "session/ContactEmail.h"
+#include "session/StationMessages.h"
+
+#include <QFileInfo>
+
+#include <chrono>
+#include <filesystem>
+
+namespace kestrova {
+
+namespace {
+
+std::filesystem::path toPath(const QString& filePath) { return std::filesystem::path(filePath.toStdString()); }
+
+}  // namespace
+
+void CBViewModel::beginSaveProfile() {
+    const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+    auto profile = station_.profile(std::string(CBProfileDocument::defaultFileName), now, coverageResult_);
+    if (!profile) {
+        setErrorMessage(QString::fromUtf8(StationMessages::saveNeedsLocation.data(),
+                                          static_cast<int>(StationMessages::saveNeedsLocation.size())));
+        return;
+    }
+    setProfileDocumentToExport(CBProfileDocument{std::move(*profile)});
+    setIsPresentingSaveDialog(true);
+}
+
+void CBViewModel::handleExportResult(const ProfileFileOutcome& outcome) {
+    if (!outcome.succeeded) {
+        setErrorMessage(QString::fromStdString(StationMessages::profileSaveFailed(outcome.errorText.toStdString())));
+    } else if (!profileDocumentToExport_) {
+        setErrorMessage(QString::fromStdString(StationMessages::profileSaveFailed("there is no profile to save.")));
+    } else {
+        try {
+            profileDocumentToExport_->write(toPath(outcome.filePath));
+            const QString fileName = QFileInfo(outcome.filePath).fileName();
+            setStatusMessage(QString::fromStdString(StationMessages::profileSaved(fileName.toStdString())));
+            setErrorMessage({});
+        } catch (const CBProfileError& error) {
+            setErrorMessage(QString::fromStdString(StationMessages::profileSaveFailed(error.what())));
+        }
+    }
+    setProfileDocumentToExport(std::nullopt);
+}
+
+void CBViewModel::handleImportResult(const ProfileFileOutcome& outcome) {
+    if (!outcome.succeeded) {
+        setErrorMessage(QString::fromStdString(StationMessages::profileLoadFailed(outcome.errorText.toStdString())));
+        return;
+    }
+    CBProfile profile;
+    try {
+        profile = CBProfileDocument::read(toPath(outcome.filePath)).profile;
+    } catch (const CBProfileError& error) {
+        setErrorMessage(QString::fromStdString(StationMessages::profileLoadFailed(error.what())));
+        return;
+    }
+    // The whole file is read and decoded: now it is applied whole.
+    editStation([&](CBStation& s) { s.apply(profile); });
+    setShowPowerLimitNotice(false);
+    setCoverageResult(std::nullopt);
+    setStatusMessage(QString::fromStdString(StationMessages::profileLoaded(profile.name)));
+    setErrorMessage({});
+}
+
+std::optional<QString> CBViewModel::buildContactEmailURL() {
+    const ContactEmailDraft draft = ContactEmail::draft(station_, coverageResult_, configuredContactAddress());
+    if (!draft.url) {
+        setErrorMessage(QString::fromStdString(draft.refusal.value_or("Couldn't build the email draft.")));
+        return std::nullopt;
+    }
+    setErrorMessage({});
+    return QString::fromStdString(*draft.url);
+}
+
+}  // namespace kestrova

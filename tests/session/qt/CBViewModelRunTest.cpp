@@ -1,0 +1,183 @@
+#include "SessionFixture.h"
+
+#include "cb/CBBands.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+namespace kestrova::testing {
+namespace {
+
+using Runs = SessionFixture;
+
+TEST_F(Runs, RunReachesTheResultWithProgressOnTheInterfaceThread) {
+    std::vector<double> reports;
+    bool offThread = false;
+    QObject::connect(session.get(), &CBViewModel::progressChanged, [&] {
+        reports.push_back(session->progress());
+        offThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
+    });
+    session->runCoverageCalculation();
+    EXPECT_TRUE(session->isCalculating());
+    EXPECT_FALSE(session->coverageResult().has_value());
+    waitForRun();
+
+    ASSERT_TRUE(session->coverageResult().has_value());
+    EXPECT_TRUE(session->errorMessage().isEmpty());
+    EXPECT_EQ(session->coverageResult()->bearingSamples.size(), 72u);
+    EXPECT_EQ(session->coverageResult()->siteParameters, *session->station().siteParameters());
+    EXPECT_EQ(session->coverageResult()->bands.size(), CBBands::all().size());
+    ASSERT_EQ(reports.size(), 72u);
+    for (std::size_t k = 0; k < reports.size(); ++k) EXPECT_DOUBLE_EQ(reports[k], (k + 1) / 72.0) << k;
+    EXPECT_FALSE(offThread);
+    EXPECT_EQ(session->progress(), 1.0) << "progress stays at its last value after the run";
+}
+
+TEST_F(Runs, OrderOfEffectsAtTheStartOfARun) {
+    session->setLatitudeText("north");
+    session->runCoverageCalculation();
+    session->setLatitudeText("36.5");
+    std::vector<std::string> order;
+    for (auto [signal, name] : {std::pair{&CBViewModel::errorMessageChanged, "errorMessage"},
+                                std::pair{&CBViewModel::isCalculatingChanged, "isCalculating"}}) {
+        QObject::connect(session.get(), signal, [&order, name = std::string(name)] { order.push_back(name); });
+    }
+    session->runCoverageCalculation();
+    EXPECT_EQ(order, (std::vector<std::string>{"errorMessage", "isCalculating"}));
+    waitForRun();
+}
+
+TEST_F(Runs, TypedPowerAboveTheLimitRunsWithTheLimit) {
+    session->setPowerWatts(1500.0);
+    session->runCoverageCalculation();
+    waitForRun();
+    ASSERT_TRUE(session->coverageResult().has_value());
+    EXPECT_EQ(session->coverageResult()->siteParameters.transmitPowerWatts, 1000.0);
+    EXPECT_EQ(session->powerWatts(), 1500.0) << "the typed power is left as typed";
+}
+
+TEST_F(Runs, RefusedRunsChangeOnlyTheErrorAndKeepTheEarlierResult) {
+    session->runCoverageCalculation();
+    waitForRun();
+    ASSERT_TRUE(session->coverageResult().has_value());
+    const CoverageResult earlier = *session->coverageResult();
+
+    struct Case {
+        const char* what;
+        std::function<void(CBViewModel&)> spoil;
+        QString message;
+    };
+    const QString location = "Enter a valid latitude (-90 to 90) and longitude (-180 to 180) first.";
+    const QString numbers = "Power and range must be positive, and mount height can't be negative.";
+    const Case cases[] = {
+        {"latitude 91", [](CBViewModel& s) { s.setLatitudeText("91"); }, location},
+        {"range 0", [](CBViewModel& s) { s.setMaxRangeKm(0.0); }, numbers},
+        {"power 0", [](CBViewModel& s) { s.setPowerWatts(0.0); }, numbers},
+        {"mount below ground", [](CBViewModel& s) { s.setMountHeightMeters(-0.5); }, numbers},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBViewModel refused(provider, runs, std::make_unique<FakeLocationSource>());
+        c.spoil(refused);
+        QSignalSpy calculating(&refused, &CBViewModel::isCalculatingChanged);
+        refused.runCoverageCalculation();
+        EXPECT_EQ(refused.errorMessage(), c.message);
+        EXPECT_EQ(calculating.count(), 0);
+    }
+    session->setMaxRangeKm(0.0);
+    session->runCoverageCalculation();
+    EXPECT_EQ(session->errorMessage(), numbers);
+    EXPECT_FALSE(session->isCalculating());
+    EXPECT_EQ(session->coverageResult(), earlier);
+}
+
+TEST_F(Runs, MountHeightZeroIsAllowed) {
+    session->setMountHeightMeters(0.0);
+    session->runCoverageCalculation();
+    EXPECT_TRUE(session->isCalculating());
+    waitForRun();
+    EXPECT_TRUE(session->coverageResult().has_value());
+}
+
+class FailingRuns : public SessionFixture {
+protected:
+    FailingRuns()
+        : SessionFixture(std::make_shared<FailingElevation>(
+              std::make_shared<FlatElevation>(0.0), [](const GeoCoordinate&) { return true; }, "tile N36W119 failed")) {}
+};
+
+TEST_F(FailingRuns, FailureEndsTheRunWithItsDescription) {
+    session->runCoverageCalculation();
+    waitForRun();
+    EXPECT_EQ(session->errorMessage(), "Coverage calculation failed: tile N36W119 failed");
+    EXPECT_FALSE(session->coverageResult().has_value());
+}
+
+// Terrain that takes its time, so that a run is still going when the test acts.
+std::shared_ptr<CountingElevation> slowTerrain() {
+    return std::make_shared<CountingElevation>(std::make_shared<FunctionElevation>([](const GeoCoordinate&) {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        return 0.0;
+    }));
+}
+
+TEST(RunLifetime, DestroyingTheSessionMidRunStopsTheRunAndDropsItsReports) {
+    CoverageRuns runs;
+    auto terrain = slowTerrain();
+    const std::weak_ptr<ElevationProviding> provider = terrain;
+    auto session = std::make_unique<CBViewModel>(terrain, runs, std::make_unique<FakeLocationSource>());
+    session->runCoverageCalculation();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->progress() > 0.0; }, 30000));
+    std::shared_ptr<CountingElevation> counter = std::move(terrain);  // the test's own share, for counting only
+
+    session.reset();
+    ASSERT_TRUE(runs.waitUntilIdle(std::chrono::seconds(30)));
+    EXPECT_LT(counter->calls(), 72 * 120 / 2) << "the run went on after its session was gone";
+    QCoreApplication::processEvents();  // the reports of the gone session land nowhere
+    counter.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return provider.expired(); }, 5000)) << "the run kept the provider";
+}
+
+TEST(RunLifetime, StoppingAllRunsEndsThemWithoutAnErrorText) {
+    CoverageRuns runs;
+    CBViewModel session(slowTerrain(), runs, std::make_unique<FakeLocationSource>());
+    session.runCoverageCalculation();
+    EXPECT_TRUE(runs.stopAll(std::chrono::seconds(30)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isCalculating(); }, 5000));
+    EXPECT_TRUE(session.errorMessage().isEmpty());
+    EXPECT_FALSE(session.coverageResult().has_value());
+}
+
+class RowClicks : public SessionFixture {
+protected:
+    RowClicks() : SessionFixture(slowTerrain()) {}
+};
+
+TEST_F(RowClicks, RowClickSelectsAndRunsUnlessARunIsGoing) {
+    session->selectComparisonRow("firestik4");
+    EXPECT_EQ(session->selectedAntennaID(), "firestik4");
+    EXPECT_TRUE(session->isCalculating());
+
+    const CBStation during = session->station();
+    session->selectComparisonRow("wilson2000");
+    EXPECT_EQ(session->station(), during) << "a click during a run does nothing";
+    runs.stopAll(std::chrono::seconds(30));
+    waitForRun();
+
+    session->setLatitudeText("north");
+    session->selectComparisonRow("firestik5");
+    EXPECT_EQ(session->selectedAntennaID(), "firestik5");
+    EXPECT_FALSE(session->isCalculating());
+    EXPECT_EQ(session->errorMessage(), "Enter a valid latitude (-90 to 90) and longitude (-180 to 180) first.");
+    const auto rows = session->antennaComparison();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const ComparisonRow& row) {
+        return row.id() == "firestik5" && row.isSelected;
+    }));
+}
+
+}  // namespace
+}  // namespace kestrova::testing
