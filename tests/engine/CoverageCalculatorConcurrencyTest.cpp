@@ -1,5 +1,6 @@
 #include "engine/CoverageCalculator.h"
 
+#include "CalculatorTestSite.h"
 #include "engine/SimpleLOSModel.h"
 #include "support/FakeElevationSources.h"
 
@@ -18,14 +19,9 @@ namespace {
 using namespace kestrova::testing;
 using namespace std::chrono_literals;
 
-const GeoCoordinate site{47.0, 8.0};
-
-SiteParameters station() {
-    return SiteParameters{site, 10.0, 0.0, 4.0, 27.185, 12.0, PropagationModelType::simpleLineOfSight, 2.0, 0.0};
-}
-
-const std::vector<CoverageBand> bands{{"los.marginal", "Partial", 0, 0.0, {1, 1, 0, 0.5}},
-                                      {"los.clear", "Full", 1, 60.0, {0, 1, 0, 0.5}}};
+const GeoCoordinate& site = calculatorTestSite;
+const std::vector<CoverageBand>& bands = calculatorTestBands;
+SiteParameters station() { return calculatorTestStation(); }
 
 // Rolling hills, different on every bearing.
 double hills(const GeoCoordinate& at) {
