@@ -130,7 +130,7 @@ FormSection* analysisSection(FormBinder& binder) {
                        "especially in cities."),
         TextStyle::caption, Tone::secondary));
     section->addRow(numberRow(
-        binder, QStringLiteral("analysisRadius"),
+        binder, QStringLiteral("radius"),
         [&session] { return QStringLiteral("Analysis radius (") + qs(distanceUnitLabel(session.unitSystem())) + ")"; },
         [&session] { return qs(distanceUnitLabel(session.unitSystem())); },
         {[&session] { return QVariant(session.maxRangeDisplay()); },
