@@ -112,7 +112,10 @@ QPushButton* calculateButton(FormBinder& binder) {
             button->setText(running ? QString() : QStringLiteral("Calculate Coverage"));
             bar->setValue(static_cast<int>(session.progress() * 1000.0));
             percent->setText(QString::fromStdString(FormText::progressPercent(session.progress())));
-            button->setEnabled(!running && session.siteLocation().has_value());
+            const bool enabled = !running && session.siteLocation().has_value();
+            // Disabling a focused button would hand focus on and scroll the form.
+            if (!enabled && button->window()->focusWidget() == button) button->clearFocus();
+            button->setEnabled(enabled);
         },
         {&CBViewModel::isCalculatingChanged, &CBViewModel::progressChanged, &CBViewModel::siteLocationChanged});
     return button;

@@ -54,6 +54,7 @@ void ComparisonRowButton::display(const ComparisonRow& row, UnitSystem units, bo
                                                           : QStringLiteral("circle"),
                                                 tint, 18)
                               .pixmap(18, 18));
+    if (calculating && window()->focusWidget() == this) clearFocus();  // focus handed on would scroll the form
     setEnabled(!calculating);
     setAccessibleName(QString::fromStdString(row.antenna.name + ", " + FormText::number(row.gainDbi, 1) + " dBi"));
     update();

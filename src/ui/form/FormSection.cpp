@@ -2,7 +2,9 @@
 
 #include "ui/form/FormStyle.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +15,7 @@ namespace kestrova {
 
 FormSection::FormSection(const QString& header, QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 10, 12, 2);
+    column->setContentsMargins(6, 10, 6, 2);
     column->setSpacing(4);
     if (!header.isEmpty()) {
         QLabel* caption = FormStyle::textLabel(header, FormStyle::TextStyle::caption, FormStyle::Tone::secondary);
@@ -26,7 +28,7 @@ FormSection::FormSection(const QString& header, QWidget* parent) : QWidget(paren
     card->setStyleSheet(QStringLiteral("#formCard { background: palette(base); border-radius: 8px; "
                                        "border: 1px solid palette(midlight); }"));
     rows_ = new QVBoxLayout(card);
-    rows_->setContentsMargins(10, 6, 10, 6);
+    rows_->setContentsMargins(6, 4, 6, 4);
     rows_->setSpacing(0);
     column->addWidget(card);
 }
@@ -61,9 +63,20 @@ QWidget* FormSection::labeledRow(const QString& label, QWidget* control, QLabel*
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(8);
     auto* text = new QLabel(label, row);
-    text->setWordWrap(true);
-    line->addWidget(text, 1);
-    line->addWidget(control, 0);
+    if (auto* picker = qobject_cast<QComboBox*>(control)) {
+        // A picker takes the room its label leaves; its longest option may be cut short.
+        picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        picker->setMinimumContentsLength(8);
+        picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        line->addWidget(text, 0);
+        line->addWidget(control, 1);
+    } else {
+        // A field keeps a fixed width; a long label wraps.
+        text->setWordWrap(true);
+        if (qobject_cast<QLineEdit*>(control)) control->setFixedWidth(110);
+        line->addWidget(text, 1);
+        line->addWidget(control, 0);
+    }
     if (labelOut) *labelOut = text;
     return row;
 }
