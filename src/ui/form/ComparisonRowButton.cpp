@@ -56,6 +56,9 @@ void ComparisonRowButton::display(const ComparisonRow& row, UnitSystem units, bo
                               .pixmap(18, 18));
     if (calculating && window()->focusWidget() == this) clearFocus();  // focus handed on would scroll the form
     setEnabled(!calculating);
+    // Checked carries the selection to accessibility; a click re-shows the session's choice.
+    setCheckable(true);
+    setChecked(selected_);
     setAccessibleName(QString::fromStdString(row.antenna.name + ", " + FormText::number(row.gainDbi, 1) + " dBi"));
     update();
 }

@@ -1,8 +1,8 @@
 #include "ui/form/FormStyle.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 
@@ -39,13 +39,22 @@ QColor color(Tone tone) {
 }
 
 QIcon tintedIcon(const QString& name, const QColor& tint, int size) {
+    // The bundled icons are black on transparent, with white cut-outs: ink is
+    // coverage times darkness, so the cut-outs stay clear.
     QIcon icon;
     for (int scale : {1, 2}) {
-        QPixmap pixmap = QIcon(QStringLiteral(":/kestrova/icons/%1.svg").arg(name)).pixmap(size * scale, size * scale);
-        QPainter painter(&pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), tint);
-        painter.end();
+        QImage image = QIcon(QStringLiteral(":/kestrova/icons/%1.svg").arg(name))
+                           .pixmap(size * scale, size * scale)
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const int ink = qAlpha(line[x]) * (255 - qGray(line[x])) / 255;
+                line[x] = qRgba(tint.red(), tint.green(), tint.blue(), ink * tint.alpha() / 255);
+            }
+        }
+        QPixmap pixmap = QPixmap::fromImage(image);
         pixmap.setDevicePixelRatio(scale);
         icon.addPixmap(pixmap);
     }
