@@ -87,6 +87,24 @@ TEST_F(SlowPanel, CalculateShowsProgressAndRowsAreDisabledDuringARun) {
     waitForRun();
 }
 
+class FailingPanel : public PanelFixture {
+protected:
+    FailingPanel()
+        : PanelFixture(std::make_shared<FailingElevation>(std::make_shared<FlatElevation>(0.0),
+                                                         [](const GeoCoordinate&) { return true; },
+                                                         "no network")) {}
+};
+
+TEST_F(FailingPanel, AFailedRunShowsItsErrorUnderTheButton) {
+    EXPECT_FALSE(shown("errorLine"));
+    click("calculate");
+    waitForRun();
+    EXPECT_TRUE(shown("errorLine"));
+    EXPECT_TRUE(textOf("errorLine").startsWith("Coverage calculation failed: ")) << textOf("errorLine").toStdString();
+    EXPECT_EQ(find<QAbstractButton>("calculate")->text(), "Calculate Coverage");
+    EXPECT_TRUE(find<QAbstractButton>("calculate")->isEnabled());
+}
+
 TEST_F(Panel, SaveAndLoadGoThroughTheChooserAndALoadRunsNoReaction) {
     QTemporaryDir folder;
     const QString path = folder.filePath("CBProfile.json");
