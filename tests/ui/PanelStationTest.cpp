@@ -47,7 +47,8 @@ TEST_F(Panel, ApplyFollowsThePasteFieldEvenForABlank) {
 
 TEST_F(Panel, LocationRequestShowsItsStatesAndAppliesTheFix) {
     click("useCurrentLocation");
-    EXPECT_EQ(find<QAbstractButton>("useCurrentLocation")->text(), "Locating\u2026");
+    EXPECT_TRUE(find<QAbstractButton>("useCurrentLocation")->findChild<QLabel*>()->isVisibleTo(panel.get()));
+    EXPECT_EQ(find<QAbstractButton>("useCurrentLocation")->findChild<QLabel*>()->text(), "Locating\u2026");
     EXPECT_FALSE(find<QAbstractButton>("useCurrentLocation")->isEnabled());
     EXPECT_TRUE(shown("locatingSpinner"));
     emit location->locationsUpdated({GeoCoordinate{45.5, -122.25}});

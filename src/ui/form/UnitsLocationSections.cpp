@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrova {
 
 namespace {
@@ -31,23 +33,35 @@ QWidget* currentLocationRow(FormBinder& binder) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* spinner = new BusySpinner(16, row);
-    spinner->setObjectName(QStringLiteral("locatingSpinner"));
     auto* button = new QPushButton(row);
     button->setObjectName(QStringLiteral("useCurrentLocation"));
-    line->addWidget(spinner);
+    // While locating, the button's label is a spinner followed by "Locating…".
+    auto* locating = new QWidget(button);
+    auto* label = new QHBoxLayout(locating);
+    label->setContentsMargins(8, 0, 8, 0);
+    label->setSpacing(6);
+    auto* spinner = new BusySpinner(14, locating);
+    spinner->setObjectName(QStringLiteral("locatingSpinner"));
+    auto* locatingText = new QLabel(QStringLiteral("Locating\u2026"), locating);
+    label->addWidget(spinner);
+    label->addWidget(locatingText);
+    label->addStretch(1);
+    auto* inside = new QHBoxLayout(button);
+    inside->setContentsMargins(0, 0, 0, 0);
+    inside->addWidget(locating);
     line->addWidget(button);
     line->addStretch(1);
     QObject::connect(button, &QPushButton::clicked, service, &DeviceLocationService::requestCurrentLocation);
-    const auto update = [service, spinner, button] {
+    const auto update = [service, locating, button] {
         const bool requesting = service->state() == State::requesting;
-        spinner->setVisible(requesting);
+        locating->setVisible(requesting);
         button->setEnabled(!requesting);
-        button->setText(requesting ? QStringLiteral("Locating\u2026") : QStringLiteral("Use Current Location"));
+        button->setText(requesting ? QString() : QStringLiteral("Use Current Location"));
         button->setIcon(requesting ? QIcon() : FormStyle::tintedIcon(QStringLiteral("location-fill"),
                                                                      FormStyle::color(Tone::accent)));
     };
     update();
+    button->setMinimumWidth(std::max(button->sizeHint().width(), locating->sizeHint().width()));
     QObject::connect(service, &DeviceLocationService::stateChanged, row, update);
     QObject::connect(service, &DeviceLocationService::lastCoordinateChanged, row, [&session, service] {
         if (const auto coordinate = service->lastCoordinate()) session.applyDeviceLocation(*coordinate);
