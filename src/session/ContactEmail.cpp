@@ -19,4 +19,8 @@ ContactEmailDraft draft(const CBStation& station, const std::optional<CoverageRe
     return {std::move(url), std::nullopt};
 }
 
+std::string notOpenedMessage(std::string_view address) {
+    return "Couldn't open your mail app. Please email your results to " + std::string(address) + " yourself.";
+}
+
 }  // namespace kestrova::ContactEmail

@@ -31,6 +31,10 @@ std::string subject(std::string_view callsign);
 ContactEmailDraft draft(const CBStation& station, const std::optional<CoverageResult>& result,
                         std::string_view address);
 
+// The error shown when the system could not hand a draft to a mail client: it
+// says so and names the address to write to instead.
+std::string notOpenedMessage(std::string_view address);
+
 }  // namespace ContactEmail
 
 }  // namespace kestrova

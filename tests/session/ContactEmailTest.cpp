@@ -39,5 +39,10 @@ TEST(ContactEmail, DraftIsRefusedWithoutLocationOrUsableAddress) {
               (ContactEmailDraft{std::nullopt, "Couldn't build the email draft."}));
 }
 
+TEST(ContactEmail, NotOpenedMessageNamesTheAddress) {
+    EXPECT_EQ(ContactEmail::notOpenedMessage(address),
+              "Couldn't open your mail app. Please email your results to contact@example.org yourself.");
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -197,6 +197,9 @@ public:
     // The email draft to the configured contact address, or none (errorMessage
     // then says why).
     std::optional<QString> buildContactEmailURL();
+    // The draft could not be handed to a mail client: errorMessage says so and
+    // names the contact address.
+    Q_INVOKABLE void reportEmailNotOpened();
 
 signals:
     void latitudeTextChanged();

@@ -78,4 +78,8 @@ std::optional<QString> CBViewModel::buildContactEmailURL() {
     return QString::fromStdString(*draft.url);
 }
 
+void CBViewModel::reportEmailNotOpened() {
+    setErrorMessage(QString::fromStdString(ContactEmail::notOpenedMessage(configuredContactAddress())));
+}
+
 }  // namespace kestrova

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/form/FormBinding.h"
+
+#include <QWidget>
+
+namespace kestrova {
+
+class CBViewModel;
+class FileChooser;
+class UrlOpener;
+
+// The form column of a window: the logo header, a divider and the ten sections
+// in one vertically scrolling grouped form, every control bound to the session;
+// the profile dialogs hang on it. It keeps no state of its own but the editing
+// state of its fields and whether the receiver group is open.
+// Threads: an object of the interface thread.
+class CBParametersPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    // The session, the URL opener and the file chooser must outlive the panel.
+    CBParametersPanel(CBViewModel& session, UrlOpener& urlOpener, FileChooser& fileChooser,
+                      QWidget* parent = nullptr);
+
+private:
+    FormBinder binder_;
+};
+
+}  // namespace kestrova

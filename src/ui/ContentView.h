@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QSplitter>
+
+namespace kestrova {
+
+class CBParametersPanel;
+class CBViewModel;
+class CoverageMapView;
+class FileChooser;
+class UrlOpener;
+struct MapPluginSettings;
+
+// The content of one window: the parameters form at the left (340 to 440 px
+// wide, opening at 380) and the coverage map at the right, which follows the
+// session's result and site.
+// Threads: an object of the interface thread.
+class ContentView : public QSplitter {
+    Q_OBJECT
+
+public:
+    static constexpr int formMinimumWidth = 340;
+    static constexpr int formOpeningWidth = 380;
+    static constexpr int formMaximumWidth = 440;
+
+    // The session, the URL opener and the file chooser must outlive the view.
+    ContentView(CBViewModel& session, const MapPluginSettings& mapPlugin, UrlOpener& urlOpener,
+                FileChooser& fileChooser, QWidget* parent = nullptr);
+
+    CBParametersPanel* panel() const { return panel_; }
+    CoverageMapView* map() const { return map_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool opened_ = false;
+    CBParametersPanel* panel_;
+    CoverageMapView* map_;
+};
+
+}  // namespace kestrova

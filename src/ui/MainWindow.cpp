@@ -1,0 +1,41 @@
+#include "ui/MainWindow.h"
+
+#include "session/qt/CBViewModel.h"
+#include "ui/ContentView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+
+namespace kestrova {
+
+MainWindow::MainWindow(std::shared_ptr<ElevationProviding> elevation, CoverageRuns& runs,
+                       std::unique_ptr<LocationSource> locationSource, const MapPluginSettings& mapPlugin,
+                       std::function<void()> openNewWindow, QWidget* parent)
+    : QMainWindow(parent),
+      session_(std::make_unique<CBViewModel>(std::move(elevation), runs, std::move(locationSource))),
+      content_(new ContentView(*session_, mapPlugin, urlOpener_, fileChooser_)) {
+    setWindowTitle(QStringLiteral("Kestrova"));
+    setMinimumSize(minimumWidth, minimumHeight);
+    setCentralWidget(content_);
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* newWindow = file->addAction(QStringLiteral("New Window"));
+    newWindow->setShortcut(QKeySequence::New);
+    connect(newWindow, &QAction::triggered, this, [open = std::move(openNewWindow)] {
+        if (open) open();
+    });
+    file->addSeparator();
+    QAction* close = file->addAction(QStringLiteral("Close Window"));
+    close->setShortcut(QKeySequence::Close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    QAction* quit = file->addAction(QStringLiteral("Quit"));
+    quit->setShortcut(QKeySequence::Quit);
+    connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+}
+
+MainWindow::~MainWindow() {
+    // The views go first: they hold references to the session.
+    delete takeCentralWidget();
+}
+
+}  // namespace kestrova

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/FileChooser.h"
+#include "ui/MapPluginSettings.h"
+#include "ui/UrlOpener.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+
+namespace kestrova {
+
+class CBViewModel;
+class ContentView;
+class CoverageRuns;
+class ElevationProviding;
+class LocationSource;
+
+// One main window titled "Kestrova": its own session over its own elevation
+// source, the content view, and a File menu whose New Window asks the
+// application for another, independent window. Closing it drops its session,
+// which stops its run.
+// Threads: an object of the interface thread.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int minimumWidth = 980;
+    static constexpr int minimumHeight = 640;
+
+    // `runs` must outlive the window.
+    MainWindow(std::shared_ptr<ElevationProviding> elevation, CoverageRuns& runs,
+               std::unique_ptr<LocationSource> locationSource, const MapPluginSettings& mapPlugin,
+               std::function<void()> openNewWindow, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    CBViewModel& session() const { return *session_; }
+    ContentView* content() const { return content_; }
+
+private:
+    DesktopUrlOpener urlOpener_;
+    DialogFileChooser fileChooser_;
+    std::unique_ptr<CBViewModel> session_;
+    ContentView* content_;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,173 @@
+#include "cb/CBPolarization.h"
+#include "session/qt/CBViewModel.h"
+#include "ui/form/FormBinding.h"
+#include "ui/form/FormSection.h"
+#include "ui/form/FormSections.h"
+#include "ui/form/FormText.h"
+#include "ui/form/FormWidgets.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestrova {
+
+namespace {
+
+using FormStyle::TextStyle;
+using FormStyle::Tone;
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+QWidget* numberRow(FormBinder& binder, const QString& name, std::function<QString()> label,
+                   std::function<QString()> placeholder, FieldAccess access, FormBinder::Notify notify) {
+    auto* field = new NumberField(placeholder());
+    field->setObjectName(name);
+    QLabel* text = nullptr;
+    QWidget* row = FormSection::labeledRow(label(), field, &text);
+    binder.number(field, std::move(access), {notify});
+    binder.refresh(
+        row,
+        [text, field, label, placeholder] {
+            text->setText(label());
+            field->setPlaceholderText(placeholder());
+        },
+        {&CBViewModel::unitSystemChanged});
+    return row;
+}
+
+QWidget* receiverGroup(FormBinder& binder) {
+    CBViewModel& session = binder.session();
+    auto* group = new CollapsibleGroup(QStringLiteral("Receiver assumptions"), false);
+    group->setObjectName(QStringLiteral("receiverAssumptions"));
+    QVBoxLayout* rows = group->contentLayout();
+    rows->addWidget(numberRow(
+        binder, QStringLiteral("receiverHeight"),
+        [&session] { return QStringLiteral("Receiver antenna height (") + qs(heightUnitLabel(session.unitSystem())) + ")"; },
+        [&session] { return qs(heightUnitLabel(session.unitSystem())); },
+        {[&session] { return QVariant(session.receiverHeightDisplay()); },
+         [&session](const QVariant& v) { session.setReceiverHeightDisplay(v.toDouble()); },
+         {}},
+        &CBViewModel::receiverHeightDisplayChanged));
+    rows->addWidget(numberRow(
+        binder, QStringLiteral("receiverGain"), [] { return QStringLiteral("Receiver antenna gain (dBi)"); },
+        [] { return QStringLiteral("dBi"); },
+        {[&session] { return QVariant(session.receiverGainDbi()); },
+         [&session](const QVariant& v) { session.setReceiverGainDbi(v.toDouble()); },
+         {}},
+        &CBViewModel::receiverGainDbiChanged));
+    auto* polarization = new QComboBox;
+    polarization->setObjectName(QStringLiteral("receiverPolarization"));
+    binder.comboBox(
+        polarization,
+        [] {
+            std::vector<Choice> choices;
+            for (CBPolarization option : RawValueCases<CBPolarization>::cases)
+                choices.push_back({qs(displayName(option)), static_cast<int>(option)});
+            return choices;
+        },
+        {[&session] { return QVariant(static_cast<int>(session.receiverPolarization())); },
+         [&session](const QVariant& v) { session.setReceiverPolarization(static_cast<CBPolarization>(v.toInt())); },
+         {}},
+        {&CBViewModel::receiverPolarizationChanged});
+    rows->addWidget(FormSection::labeledRow(QStringLiteral("Receiver polarization"), polarization));
+    rows->addWidget(FormStyle::textLabel(
+        QStringLiteral("Defaults represent a typical mobile station on the other end. Feedline loss isn't modeled."),
+        TextStyle::caption2, Tone::secondary));
+    return group;
+}
+
+QPushButton* calculateButton(FormBinder& binder) {
+    CBViewModel& session = binder.session();
+    auto* button = new QPushButton;
+    button->setObjectName(QStringLiteral("calculate"));
+    button->setMinimumHeight(30);
+    auto* progressRow = new QWidget(button);
+    auto* line = new QHBoxLayout(button);
+    line->setContentsMargins(10, 4, 10, 4);
+    line->addWidget(progressRow);
+    auto* inner = new QHBoxLayout(progressRow);
+    inner->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QProgressBar(progressRow);
+    bar->setObjectName(QStringLiteral("calculateProgress"));
+    bar->setRange(0, 1000);
+    bar->setTextVisible(false);
+    auto* percent = new QLabel(progressRow);
+    percent->setObjectName(QStringLiteral("calculatePercent"));
+    percent->setMinimumWidth(percent->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    inner->addWidget(bar, 1);
+    inner->addWidget(percent);
+    QObject::connect(button, &QPushButton::clicked, &session, &CBViewModel::runCoverageCalculation);
+    binder.refresh(
+        button,
+        [&session, button, progressRow, bar, percent] {
+            const bool running = session.isCalculating();
+            progressRow->setVisible(running);
+            button->setText(running ? QString() : QStringLiteral("Calculate Coverage"));
+            bar->setValue(static_cast<int>(session.progress() * 1000.0));
+            percent->setText(QString::fromStdString(FormText::progressPercent(session.progress())));
+            const bool enabled = !running && session.siteLocation().has_value();
+            // Disabling a focused button would hand focus on and scroll the form.
+            if (!enabled && button->window()->focusWidget() == button) button->clearFocus();
+            button->setEnabled(enabled);
+        },
+        {&CBViewModel::isCalculatingChanged, &CBViewModel::progressChanged, &CBViewModel::siteLocationChanged});
+    return button;
+}
+
+}  // namespace
+
+FormSection* analysisSection(FormBinder& binder) {
+    CBViewModel& session = binder.session();
+    auto* section = new FormSection(QStringLiteral("Analysis"));
+    section->addRow(FormStyle::textLabel(
+        QStringLiteral("Line-of-sight only: shows where terrain doesn't block the direct path and the signal is "
+                       "readable, using ground-reflection (plane-earth) loss. It does not model skip, buildings or "
+                       "trees, or receiver noise, which commonly raises the signal needed for a readable contact, "
+                       "especially in cities."),
+        TextStyle::caption, Tone::secondary));
+    section->addRow(numberRow(
+        binder, QStringLiteral("radius"),
+        [&session] { return QStringLiteral("Analysis radius (") + qs(distanceUnitLabel(session.unitSystem())) + ")"; },
+        [&session] { return qs(distanceUnitLabel(session.unitSystem())); },
+        {[&session] { return QVariant(session.maxRangeDisplay()); },
+         [&session](const QVariant& v) { session.setMaxRangeDisplay(v.toDouble()); },
+         {}},
+        &CBViewModel::maxRangeDisplayChanged));
+    section->addRow(receiverGroup(binder));
+    return section;
+}
+
+FormSection* calculateSection(FormBinder& binder) {
+    CBViewModel& session = binder.session();
+    auto* section = new FormSection({});
+    section->addRow(calculateButton(binder));
+    auto* error = new IconLine(QStringLiteral("xmark-octagon"), TextStyle::caption, Tone::red);
+    error->setObjectName(QStringLiteral("errorLine"));
+    section->addRow(error);
+    binder.refresh(
+        error,
+        [&session, error] {
+            error->setText(session.errorMessage());
+            error->setVisible(!session.errorMessage().isEmpty());
+        },
+        {&CBViewModel::errorMessageChanged});
+    section->addRow(FormStyle::textLabel(
+        QStringLiteral("First analysis of a new area downloads free public SRTM elevation tiles (~25 MB per "
+                       "1\u00b0\u00d71\u00b0 cell) and caches them for next time."),
+        TextStyle::caption2, Tone::secondary));
+    QLabel* credit = FormStyle::textLabel(QStringLiteral("Brought to you by Marrowind"), TextStyle::caption,
+                                          Tone::secondary);
+    credit->setAlignment(Qt::AlignHCenter);
+    credit->setContentsMargins(0, 4, 0, 0);
+    section->addRow(credit);
+    return section;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,90 @@
+#include "ui/form/FormBinding.h"
+
+#include "session/qt/CBViewModel.h"
+#include "ui/form/FormWidgets.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace kestrova {
+
+void FormBinder::userEdit(const FieldAccess& access, const QVariant& value) {
+    const QVariant before = access.read();
+    access.write(value);
+    if (access.reaction && access.read() != before) access.reaction();
+}
+
+void FormBinder::refresh(QWidget* owner, std::function<void()> update, std::initializer_list<Notify> refreshOn) {
+    update();
+    for (Notify signal : refreshOn) QObject::connect(&session_, signal, owner, update);
+}
+
+void FormBinder::comboBox(QComboBox* box, std::function<std::vector<Choice>()> choices, FieldAccess access,
+                          std::initializer_list<Notify> refreshOn) {
+    QObject::connect(box, QOverload<int>::of(&QComboBox::activated), box,
+                     [this, box, access](int index) { userEdit(access, box->itemData(index)); });
+    refresh(
+        box,
+        [box, choices = std::move(choices), read = access.read] {
+            const QSignalBlocker blocker(box);
+            const std::vector<Choice> options = choices();
+            bool same = box->count() == static_cast<int>(options.size());
+            for (int i = 0; same && i < box->count(); ++i)
+                same = box->itemText(i) == options[i].text && box->itemData(i) == options[i].value;
+            if (!same) {
+                box->clear();
+                for (const Choice& option : options) box->addItem(option.text, option.value);
+            }
+            box->setCurrentIndex(box->findData(read()));
+        },
+        refreshOn);
+}
+
+void FormBinder::segmented(QButtonGroup* group, FieldAccess access, std::initializer_list<Notify> refreshOn) {
+    QObject::connect(group, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), group->buttons().value(0),
+                     [this, access](QAbstractButton* button) { userEdit(access, button->property("choice")); });
+    refresh(
+        group->buttons().value(0),
+        [group, read = access.read] {
+            const QVariant value = read();
+            for (QAbstractButton* button : group->buttons()) {
+                const QSignalBlocker blocker(button);
+                button->setChecked(button->property("choice") == value);
+            }
+        },
+        refreshOn);
+}
+
+void FormBinder::number(NumberField* field, FieldAccess access, std::initializer_list<Notify> refreshOn) {
+    QObject::connect(field, &NumberField::committed, field,
+                     [this, field, access](double value) {
+                         userEdit(access, value);
+                         field->showValue(access.read().toDouble());
+                     });
+    refresh(
+        field,
+        [field, read = access.read] {
+            const QSignalBlocker blocker(field);
+            if (!field->hasFocus() || !field->isModified()) field->showValue(read().toDouble());
+        },
+        refreshOn);
+}
+
+void FormBinder::text(QLineEdit* field, FieldAccess access, std::initializer_list<Notify> refreshOn) {
+    QObject::connect(field, &QLineEdit::textEdited, field,
+                     [this, access](const QString& text) { userEdit(access, text); });
+    refresh(
+        field,
+        [field, read = access.read] {
+            const QString value = read().toString();
+            if (field->text() == value) return;
+            const QSignalBlocker blocker(field);
+            field->setText(value);
+        },
+        refreshOn);
+}
+
+}  // namespace kestrova

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace kestrova {
+
+class FormBinder;
+class FormSection;
+class UrlOpener;
+
+// The ten sections of the parameters form, in form order. Each builds its
+// controls, binds them through `binder` and refreshes itself from the session's
+// notifications. Controls carry object names so that tests can find them.
+FormSection* unitsSection(FormBinder& binder);
+FormSection* locationSection(FormBinder& binder);
+FormSection* setupSection(FormBinder& binder);
+FormSection* powerSection(FormBinder& binder);
+FormSection* channelSection(FormBinder& binder);
+FormSection* analysisSection(FormBinder& binder);
+FormSection* calculateSection(FormBinder& binder);
+FormSection* comparisonSection(FormBinder& binder);
+FormSection* profileSection(FormBinder& binder);
+FormSection* contactSection(FormBinder& binder, UrlOpener& urlOpener);
+
+}  // namespace kestrova

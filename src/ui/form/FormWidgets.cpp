@@ -1,0 +1,114 @@
+#include "ui/form/FormWidgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kestrova {
+
+IconLine::IconLine(const QString& icon, FormStyle::TextStyle style, FormStyle::Tone tone, QWidget* parent)
+    : QWidget(parent), icon_(new QLabel(this)), text_(FormStyle::textLabel({}, style, tone, this)), style_(style) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    row->addWidget(icon_, 0, Qt::AlignTop);
+    row->addWidget(text_, 1);
+    setIcon(icon, tone);
+}
+
+void IconLine::setIcon(const QString& icon, FormStyle::Tone tone) {
+    const int size = QFontMetrics(FormStyle::font(style_)).height();
+    icon_->setPixmap(FormStyle::tintedIcon(icon, FormStyle::color(tone), size).pixmap(size, size));
+    QPalette palette = text_->palette();
+    palette.setColor(QPalette::WindowText, FormStyle::color(tone));
+    text_->setPalette(palette);
+}
+
+void IconLine::setText(const QString& text) {
+    text_->setText(text);
+}
+
+QString IconLine::text() const {
+    return text_->text();
+}
+
+BusySpinner::BusySpinner(int size, QWidget* parent) : QWidget(parent), size_(size) {
+    setFixedSize(size, size);
+    timer_.setInterval(80);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        angle_ = (angle_ + 30) % 360;
+        update();
+    });
+}
+
+void BusySpinner::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(FormStyle::color(FormStyle::Tone::secondary), 2.0);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    const QRectF arc = QRectF(rect()).adjusted(2, 2, -2, -2);
+    painter.drawArc(arc, -angle_ * 16, 270 * 16);
+}
+
+void BusySpinner::showEvent(QShowEvent*) {
+    timer_.start();
+}
+
+void BusySpinner::hideEvent(QHideEvent*) {
+    timer_.stop();
+}
+
+NumberField::NumberField(const QString& placeholder, QWidget* parent) : QLineEdit(parent) {
+    setPlaceholderText(placeholder);
+    setAlignment(Qt::AlignRight);
+    connect(this, &QLineEdit::editingFinished, this, &NumberField::commit);
+}
+
+void NumberField::showValue(double value) {
+    shown_ = value;
+    setText(QLocale().toString(value, 'g', 10));
+}
+
+void NumberField::commit() {
+    if (!isModified()) return;
+    bool parsed = false;
+    const double value = QLocale().toDouble(text().trimmed(), &parsed);
+    if (!parsed) {
+        showValue(shown_);
+        return;
+    }
+    setModified(false);
+    emit committed(value);
+}
+
+CollapsibleGroup::CollapsibleGroup(const QString& title, bool open, QWidget* parent)
+    : QWidget(parent), toggle_(new QToolButton(this)), content_(new QWidget(this)),
+      contentLayout_(new QVBoxLayout(content_)) {
+    toggle_->setText(title);
+    toggle_->setCheckable(true);
+    toggle_->setChecked(open);
+    toggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toggle_->setAutoRaise(true);
+    toggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    contentLayout_->setContentsMargins(12, 4, 0, 0);
+    content_->setVisible(open);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(toggle_);
+    column->addWidget(content_);
+    connect(toggle_, &QToolButton::toggled, this, [this](bool checked) {
+        toggle_->setArrowType(checked ? Qt::DownArrow : Qt::RightArrow);
+        content_->setVisible(checked);
+    });
+}
+
+bool CollapsibleGroup::isOpen() const {
+    return toggle_->isChecked();
+}
+
+}  // namespace kestrova

@@ -1,0 +1,228 @@
+#include "cb/CBAntennaCatalog.h"
+#include "session/qt/CBViewModel.h"
+#include "ui/form/FormBinding.h"
+#include "ui/form/FormSection.h"
+#include "ui/form/FormSections.h"
+#include "ui/form/FormText.h"
+#include "ui/form/FormWidgets.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kestrova {
+
+namespace {
+
+using FormStyle::TextStyle;
+using FormStyle::Tone;
+
+const QString customID = QStringLiteral("custom");
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+QString heightUnit(const CBViewModel& session) {
+    return qs(heightUnitLabel(session.unitSystem()));
+}
+
+QWidget* categoryRow(FormBinder& binder) {
+    CBViewModel& session = binder.session();
+    auto* picker = new QWidget;
+    auto* buttons = new QHBoxLayout(picker);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    auto* group = new QButtonGroup(picker);
+    for (CBSetupCategory category : RawValueCases<CBSetupCategory>::cases) {
+        auto* button = new QPushButton(qs(displayName(category)), picker);
+        button->setCheckable(true);
+        button->setProperty("choice", static_cast<int>(category));
+        button->setObjectName(QStringLiteral("category_") + qs(rawValue(category)));
+        group->addButton(button);
+        buttons->addWidget(button);
+    }
+    binder.segmented(group,
+                     {[&session] { return QVariant(static_cast<int>(session.category())); },
+                      [&session](const QVariant& v) { session.setCategory(static_cast<CBSetupCategory>(v.toInt())); },
+                      [&session] { session.selectCategory(session.category()); }},
+                     {&CBViewModel::categoryChanged});
+    auto* row = new QWidget;
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new QLabel(QStringLiteral("Setup type")));
+    column->addWidget(picker);
+    return row;
+}
+
+QWidget* antennaRow(FormBinder& binder) {
+    CBViewModel& session = binder.session();
+    auto* box = new QComboBox;
+    box->setObjectName(QStringLiteral("antenna"));
+    binder.comboBox(
+        box,
+        [&session] {
+            std::vector<Choice> choices;
+            for (const CBAntenna& antenna : CBAntennaCatalog::antennas(session.category()))
+                choices.push_back({QString::fromStdString(antenna.name), QString::fromStdString(antenna.id)});
+            choices.push_back({QStringLiteral("Custom antenna\u2026"), customID});
+            return choices;
+        },
+        {[&session] { return QVariant(session.selectedAntennaID()); },
+         [&session](const QVariant& v) { session.setSelectedAntennaID(v.toString()); },
+         {}},
+        {&CBViewModel::categoryChanged, &CBViewModel::selectedAntennaIDChanged});
+    return FormSection::labeledRow(QStringLiteral("Antenna"), box);
+}
+
+// A numeric row whose label follows the unit system.
+QWidget* numberRow(FormBinder& binder, const QString& name, std::function<QString()> label,
+                   std::function<QString()> placeholder, FieldAccess access,
+                   std::initializer_list<FormBinder::Notify> refreshOn) {
+    auto* field = new NumberField(placeholder());
+    field->setObjectName(name);
+    QLabel* text = nullptr;
+    QWidget* row = FormSection::labeledRow(label(), field, &text);
+    binder.number(field, std::move(access), refreshOn);
+    binder.refresh(
+        row,
+        [text, field, label, placeholder] {
+            text->setText(label());
+            field->setPlaceholderText(placeholder());
+        },
+        {&CBViewModel::unitSystemChanged, &CBViewModel::antennaChanged, &CBViewModel::categoryChanged});
+    return row;
+}
+
+QWidget* detailsBlock(FormBinder& binder) {
+    CBViewModel& session = binder.session();
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    QLabel* gain = FormStyle::textLabel({}, TextStyle::caption, Tone::primary);
+    gain->setFont(FormStyle::font(TextStyle::caption, true));
+    gain->setObjectName(QStringLiteral("gainUsed"));
+    auto* polarization = new IconLine(QStringLiteral("arrow-circlepath"), TextStyle::caption2, Tone::orange);
+    polarization->setObjectName(QStringLiteral("polarizationLine"));
+    QLabel* figures = FormStyle::textLabel({}, TextStyle::caption2, Tone::secondary);
+    figures->setObjectName(QStringLiteral("antennaFigures"));
+    QLabel* note = FormStyle::textLabel({}, TextStyle::caption2, Tone::secondary);
+    note->setObjectName(QStringLiteral("gainBasisNote"));
+    for (QWidget* line : {static_cast<QWidget*>(gain), static_cast<QWidget*>(polarization),
+                          static_cast<QWidget*>(figures), static_cast<QWidget*>(note)})
+        column->addWidget(line);
+    binder.refresh(
+        block,
+        [&session, gain, polarization, figures, note] {
+            const CBSetup setup = session.setup();
+            gain->setText(QString::fromStdString(FormText::gainUsedLine(setup)));
+            const auto loss = FormText::polarizationLine(setup);
+            polarization->setVisible(loss.has_value());
+            polarization->setText(QString::fromStdString(loss.value_or("")));
+            const bool catalogue = session.selectedAntennaID() != customID;
+            figures->setVisible(catalogue);
+            note->setVisible(catalogue);
+            figures->setText(QString::fromStdString(FormText::antennaFiguresLine(setup.antenna, session.unitSystem())));
+            note->setText(QString::fromStdString(setup.antenna.gainBasisNote));
+        },
+        {&CBViewModel::setupChanged, &CBViewModel::unitSystemChanged, &CBViewModel::selectedAntennaIDChanged});
+    return block;
+}
+
+}  // namespace
+
+FormSection* setupSection(FormBinder& binder) {
+    CBViewModel& session = binder.session();
+    auto* section = new FormSection(QStringLiteral("CB Setup & Antenna"));
+    section->addRow(categoryRow(binder));
+    section->addRow(antennaRow(binder));
+
+    const auto heightLabel = [&session] { return heightUnit(session); };
+    QWidget* length = section->addRow(numberRow(
+        binder, QStringLiteral("customLength"),
+        [&session] { return QStringLiteral("Antenna length (") + heightUnit(session) + ")"; }, heightLabel,
+        {[&session] { return QVariant(session.customLengthDisplay()); },
+         [&session](const QVariant& v) { session.setCustomLengthDisplay(v.toDouble()); },
+         {}},
+        {&CBViewModel::customLengthDisplayChanged}));
+    QWidget* customGain = section->addRow(numberRow(
+        binder, QStringLiteral("customGain"), [] { return QStringLiteral("Antenna gain (dBi)"); },
+        [] { return QStringLiteral("dBi"); },
+        {[&session] { return QVariant(session.customGainDbi()); },
+         [&session](const QVariant& v) { session.setCustomGainDbi(v.toDouble()); },
+         {}},
+        {&CBViewModel::customGainDbiChanged}));
+    auto* basis = new QComboBox;
+    basis->setObjectName(QStringLiteral("gainBasis"));
+    binder.comboBox(
+        basis,
+        [] {
+            std::vector<Choice> choices;
+            for (CBGainBasis option : RawValueCases<CBGainBasis>::cases)
+                choices.push_back({qs(displayName(option)), static_cast<int>(option)});
+            return choices;
+        },
+        {[&session] { return QVariant(static_cast<int>(session.gainBasis())); },
+         [&session](const QVariant& v) { session.setGainBasis(static_cast<CBGainBasis>(v.toInt())); },
+         {}},
+        {&CBViewModel::gainBasisChanged});
+    QWidget* basisRow = section->addRow(FormSection::labeledRow(QStringLiteral("Gain figure to use"), basis));
+    binder.refresh(
+        section,
+        [&session, length, customGain, basisRow] {
+            const bool custom = session.selectedAntennaID() == customID;
+            length->setVisible(custom);
+            customGain->setVisible(custom);
+            basisRow->setVisible(!custom);
+        },
+        {&CBViewModel::selectedAntennaIDChanged});
+
+    section->addRow(detailsBlock(binder));
+    section->addRow(numberRow(
+        binder, QStringLiteral("mountHeight"),
+        [&session] { return QString::fromStdString(FormText::mountHeightLabel(session.setup(), session.unitSystem())); },
+        heightLabel,
+        {[&session] { return QVariant(session.mountHeightDisplay()); },
+         [&session](const QVariant& v) { session.setMountHeightDisplay(v.toDouble()); },
+         {}},
+        {&CBViewModel::mountHeightDisplayChanged}));
+
+    auto* wire = new QWidget;
+    auto* wireColumn = new QVBoxLayout(wire);
+    wireColumn->setContentsMargins(0, 0, 0, 0);
+    wireColumn->addWidget(numberRow(
+        binder, QStringLiteral("wireDirection"), [] { return QStringLiteral("Wire direction (\u00b0 from north)"); },
+        [] { return QStringLiteral("degrees"); },
+        {[&session] { return QVariant(session.dipoleAxisBearingDegrees()); },
+         [&session](const QVariant& v) { session.setDipoleAxisBearingDegrees(v.toDouble()); },
+         {}},
+        {&CBViewModel::dipoleAxisBearingDegreesChanged}));
+    wireColumn->addWidget(FormStyle::textLabel(
+        QStringLiteral("The direction the wire runs: 0 = north\u2013south, 90 = east\u2013west. Signal is strongest "
+                       "broadside (at right angles) to the wire and falls away sharply off its ends, so the map "
+                       "shows a figure-8."),
+        TextStyle::caption2, Tone::secondary));
+    section->addRow(wire);
+    binder.refresh(
+        wire,
+        [&session, wire] { wire->setVisible(session.antenna().azimuthPattern == CBAzimuthPattern::horizontalDipole); },
+        {&CBViewModel::antennaChanged});
+
+    QLabel* horizon = FormStyle::textLabel({}, TextStyle::caption2, Tone::secondary);
+    horizon->setObjectName(QStringLiteral("radiationCenter"));
+    binder.refresh(
+        horizon,
+        [&session, horizon] {
+            horizon->setText(QString::fromStdString(FormText::radiationCenterLine(
+                session.setup(), session.receiverHeightMeters(), session.unitSystem())));
+        },
+        {&CBViewModel::setupChanged, &CBViewModel::unitSystemChanged, &CBViewModel::receiverHeightMetersChanged});
+    section->addRow(horizon);
+    return section;
+}
+
+}  // namespace kestrova

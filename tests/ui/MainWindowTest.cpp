@@ -1,0 +1,123 @@
+// The whole window under a display: the split, the sizes, a finished run shown
+// on the map, a screenshot for people to look at, and a window closed mid-run.
+#include "FakeLocationSource.h"
+#include "geodesy/GeoMath.h"
+#include "session/CBStation.h"
+#include "session/qt/CBViewModel.h"
+#include "session/qt/CoverageRuns.h"
+#include "support/FakeElevationSources.h"
+#include "ui/CBParametersPanel.h"
+#include "ui/ColorLegendView.h"
+#include "ui/ContentView.h"
+#include "ui/CoverageMapModel.h"
+#include "ui/CoverageMapView.h"
+#include "ui/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <thread>
+
+namespace kestrova {
+namespace {
+
+// Flat ground with a 400 m hill 6 km to the north-east of the default station.
+std::shared_ptr<ElevationProviding> hillTerrain() {
+    const GeoCoordinate hill = GeoMath::destination(*CBStation().siteLocation(), 45.0, 6000.0);
+    return std::make_shared<testing::FunctionElevation>([hill](const GeoCoordinate& at) {
+        const double d = GeoMath::distanceMeters(at, hill);
+        return 100.0 + 400.0 * std::exp(-(d * d) / (2.0 * 1500.0 * 1500.0));
+    });
+}
+
+std::unique_ptr<MainWindow> openWindow(CoverageRuns& runs, std::shared_ptr<ElevationProviding> terrain,
+                                       int* newWindowRequests = nullptr) {
+    auto window = std::make_unique<MainWindow>(std::move(terrain), runs,
+                                               std::make_unique<testing::FakeLocationSource>(),
+                                               MapPluginSettings::offline(), [newWindowRequests] {
+                                                   if (newWindowRequests) ++*newWindowRequests;
+                                               });
+    window->resize(1200, 760);
+    window->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    return window;
+}
+
+void settle(QQuickWidget* quick) {
+    for (int i = 0; i < 3; ++i) {
+        QSignalSpy swapped(quick->quickWindow(), &QQuickWindow::afterRendering);
+        quick->update();
+        swapped.wait(1000);
+    }
+    QTest::qWait(300);
+}
+
+TEST(MainWindow, SplitsFormAndMapWithTheStatedSizes) {
+    CoverageRuns runs;
+    int requests = 0;
+    auto window = openWindow(runs, std::make_shared<testing::FlatElevation>(0.0), &requests);
+    EXPECT_EQ(window->windowTitle(), "Kestrova");
+    EXPECT_EQ(window->minimumSize(), QSize(980, 640));
+    ContentView* content = window->content();
+    EXPECT_EQ(content->sizes().at(0), 380);
+    EXPECT_EQ(content->panel()->minimumWidth(), 340);
+    EXPECT_EQ(content->panel()->maximumWidth(), 440);
+    QAction* newWindow = nullptr;
+    for (QAction* action : window->findChildren<QAction*>())
+        if (action->text() == "New Window") newWindow = action;
+    ASSERT_NE(newWindow, nullptr);
+    EXPECT_EQ(newWindow->shortcut(), QKeySequence(QKeySequence::New));
+    newWindow->trigger();
+    EXPECT_EQ(requests, 1) << "New Window asks the application for a window";
+}
+
+TEST(MainWindow, AFinishedRunShowsOnTheMapAndTheScreenshotIsWritten) {
+    CoverageRuns runs;
+    auto window = openWindow(runs, hillTerrain());
+    CoverageMapView* map = window->content()->map();
+    EXPECT_FALSE(map->legend()->isVisible()) << "no legend before the first result";
+    QTest::mouseClick(window->findChild<QAbstractButton*>("calculate"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->session().isCalculating(); }, 60000));
+    ASSERT_TRUE(window->session().coverageResult().has_value());
+    EXPECT_TRUE(map->legend()->isVisible());
+    settle(map->quickWidget());
+    const QImage image = window->grab().toImage();
+    const QString path =
+        QDir(QStringLiteral(KESTROVA_UI_SCREENSHOT_DIR)).filePath(QStringLiteral("kestrova-window.png"));
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    // The whole form, unscrolled, beside it.
+    QWidget* form = window->findChild<QWidget*>("form");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->grab().save(QDir(QStringLiteral(KESTROVA_UI_SCREENSHOT_DIR)).filePath("kestrova-form.png")));
+    runs.stopAll(std::chrono::seconds(30));
+}
+
+TEST(MainWindow, ClosingAWindowMidRunStopsItsRunWithoutACrash) {
+    CoverageRuns runs;
+    auto slow = std::make_shared<testing::FunctionElevation>([](const GeoCoordinate&) {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        return 0.0;
+    });
+    auto window = openWindow(runs, slow);
+    const std::weak_ptr<ElevationProviding> provider = slow;
+    slow.reset();
+    QTest::mouseClick(window->findChild<QAbstractButton*>("calculate"), Qt::LeftButton);
+    ASSERT_TRUE(window->session().isCalculating());
+    window->close();
+    window.reset();
+    EXPECT_TRUE(runs.waitUntilIdle(std::chrono::seconds(30)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return provider.expired(); }, 5000));
+}
+
+}  // namespace
+}  // namespace kestrova

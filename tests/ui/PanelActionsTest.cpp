@@ -1,0 +1,164 @@
+// The form's analysis, calculate, comparison, profile and contact sections
+// driven through their controls.
+#include "PanelFixture.h"
+
+#include "cb/CBAntennaCatalog.h"
+#include "session/ContactAddress.h"
+#include "ui/ProfileDialogs.h"
+#include "ui/form/ComparisonRowButton.h"
+#include "ui/form/FormText.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <thread>
+
+namespace kestrova::testing {
+namespace {
+
+using Panel = PanelFixture;
+
+// Terrain that takes its time, so that a run is still going when the test acts.
+std::shared_ptr<ElevationProviding> slowTerrain() {
+    return std::make_shared<FunctionElevation>([](const GeoCoordinate&) {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        return 0.0;
+    });
+}
+
+class SlowPanel : public PanelFixture {
+protected:
+    SlowPanel() : PanelFixture(slowTerrain()) {}
+};
+
+TEST_F(Panel, MetricRelabelsTheRadiusReceiverAndComparisonDistances) {
+    auto* radius = find<QLineEdit>("radius");
+    const auto label = [](QWidget* field) { return field->parentWidget()->findChild<QLabel*>()->text(); };
+    EXPECT_EQ(label(radius), "Analysis radius (mi)");
+    EXPECT_EQ(radius->text(), "10");
+    auto* group = find<CollapsibleGroup>("receiverAssumptions");
+    EXPECT_FALSE(group->isOpen()) << "the receiver group starts closed";
+    EXPECT_FALSE(shown("receiverHeight"));
+    group->toggle()->click();
+    EXPECT_TRUE(shown("receiverHeight"));
+    EXPECT_EQ(label(find<QLineEdit>("receiverHeight")), "Receiver antenna height (ft)");
+    auto* row = find<ComparisonRowButton>("compare_whip107");
+    EXPECT_TRUE(row->findChildren<QLabel*>().at(1)->text().endsWith(" mi"));
+
+    click("unit_metric");
+    EXPECT_EQ(session->unitSystem(), UnitSystem::metric);
+    EXPECT_EQ(label(radius), "Analysis radius (km)");
+    EXPECT_EQ(radius->text(), QLocale().toString(16.09344, 'g', 10));
+    EXPECT_EQ(label(find<QLineEdit>("receiverHeight")), "Receiver antenna height (m)");
+    const QString figures = row->findChildren<QLabel*>().at(1)->text();
+    EXPECT_TRUE(figures.contains(" km \u00b7 Marginal (S3+): ")) << figures.toStdString();
+    EXPECT_TRUE(figures.endsWith(" km"));
+}
+
+TEST_F(SlowPanel, CalculateShowsProgressAndRowsAreDisabledDuringARun) {
+    QStringList mismatches;
+    QObject::connect(session.get(), &CBViewModel::progressChanged, panel.get(), [&] {
+        const QString shown = find<QLabel>("calculatePercent")->text();
+        if (shown != QString::fromStdString(FormText::progressPercent(session->progress()))) mismatches << shown;
+    });
+    click("compare_firestik4");
+    EXPECT_EQ(session->selectedAntennaID(), "firestik4");
+    ASSERT_TRUE(session->isCalculating());
+    EXPECT_FALSE(find<QAbstractButton>("calculate")->isEnabled());
+    EXPECT_TRUE(shown("calculateProgress"));
+    auto* selected = find<ComparisonRowButton>("compare_firestik4");
+    EXPECT_TRUE(selected->findChild<BusySpinner*>()->isVisibleTo(selected)) << "the running row spins";
+    auto* other = find<ComparisonRowButton>("compare_wilson2000");
+    EXPECT_FALSE(other->isEnabled());
+    QTest::mouseClick(other, Qt::LeftButton);
+    EXPECT_EQ(session->selectedAntennaID(), "firestik4") << "a click during a run does nothing";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->progress() > 0.1; }, 30000));
+    waitForRun();
+    EXPECT_TRUE(mismatches.isEmpty()) << mismatches.join(", ").toStdString();
+    EXPECT_EQ(find<QAbstractButton>("calculate")->text(), "Calculate Coverage");
+    EXPECT_FALSE(shown("calculateProgress"));
+    EXPECT_TRUE(session->coverageResult().has_value());
+    EXPECT_TRUE(find<ComparisonRowButton>("compare_wilson2000")->isEnabled());
+
+    click("compare_firestik4");
+    EXPECT_TRUE(session->isCalculating()) << "the selected row runs again";
+    runs.stopAll(std::chrono::seconds(30));
+    waitForRun();
+}
+
+class FailingPanel : public PanelFixture {
+protected:
+    FailingPanel()
+        : PanelFixture(std::make_shared<FailingElevation>(std::make_shared<FlatElevation>(0.0),
+                                                         [](const GeoCoordinate&) { return true; },
+                                                         "no network")) {}
+};
+
+TEST_F(FailingPanel, AFailedRunShowsItsErrorUnderTheButton) {
+    EXPECT_FALSE(shown("errorLine"));
+    click("calculate");
+    waitForRun();
+    EXPECT_TRUE(shown("errorLine"));
+    EXPECT_TRUE(textOf("errorLine").startsWith("Coverage calculation failed: ")) << textOf("errorLine").toStdString();
+    EXPECT_EQ(find<QAbstractButton>("calculate")->text(), "Calculate Coverage");
+    EXPECT_TRUE(find<QAbstractButton>("calculate")->isEnabled());
+}
+
+TEST_F(Panel, SaveAndLoadGoThroughTheChooserAndALoadRunsNoReaction) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("CBProfile.json");
+    click("category_base");
+    pick("antenna", QString::fromStdString(CBAntennaCatalog::antenna("verticalDipole")->name));
+    typeInto("mountHeight", "40");
+    pick("powerMode", "Custom");
+    typeInto("powerWatts", "100");
+    const CBStation saved = session->station();
+
+    fileChooser.answer = path;
+    click("saveProfile");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isPresentingSaveDialog(); }, 5000));
+    ASSERT_TRUE(fileChooser.lastSave.has_value());
+    EXPECT_EQ(fileChooser.lastSave->proposedName, "CBProfile.json");
+    EXPECT_EQ(fileChooser.lastSave->nameFilter, "JSON files (*.json)");
+    EXPECT_EQ(textOf("statusLine"), "Saved profile to CBProfile.json.");
+
+    click("category_mobile");
+    pick("powerMode", "AM / FM carrier power");
+    ASSERT_NE(session->station(), saved);
+    click("loadProfile");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isPresentingLoadDialog(); }, 5000));
+    ASSERT_TRUE(fileChooser.lastOpen.has_value());
+    EXPECT_EQ(fileChooser.lastOpen->nameFilter, "JSON files (*.json)");
+    EXPECT_EQ(session->selectedAntennaID(), "verticalDipole");
+    EXPECT_DOUBLE_EQ(session->mountHeightMeters(), saved.mountHeightMeters);
+    EXPECT_EQ(session->powerWatts(), 100.0);
+    EXPECT_EQ(find<QLineEdit>("mountHeight")->text(), "40");
+    EXPECT_TRUE(find<QAbstractButton>("category_base")->isChecked());
+    EXPECT_EQ(find<QComboBox>("powerMode")->currentText(), "Custom");
+
+    fileChooser.answer.reset();
+    click("loadProfile");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isPresentingLoadDialog(); }, 5000));
+    EXPECT_EQ(session->selectedAntennaID(), "verticalDipole") << "a dismissed dialog changes nothing";
+}
+
+TEST_F(Panel, EmailHandsTheDraftOverAndSaysSoWhenNoMailAppOpens) {
+    typeInto("callsign", "KST 19");
+    EXPECT_EQ(session->callsign(), "KST 19");
+    click("emailResults");
+    ASSERT_EQ(urlOpener.opened.size(), 1);
+    EXPECT_EQ(urlOpener.opened.front().scheme(), "mailto");
+    EXPECT_FALSE(shown("errorLine"));
+
+    urlOpener.opens = false;
+    click("emailResults");
+    const QString address = QString::fromUtf8(configuredContactAddress().data(),
+                                              static_cast<int>(configuredContactAddress().size()));
+    EXPECT_TRUE(shown("errorLine"));
+    EXPECT_TRUE(textOf("errorLine").contains(address)) << textOf("errorLine").toStdString();
+    EXPECT_TRUE(textOf("errorLine").startsWith("Couldn't open your mail app."));
+}
+
+}  // namespace
+}  // namespace kestrova::testing
