@@ -39,7 +39,7 @@ struct Transfer {
     bool tooLarge = false;
     bool idleExpired = false;
     bool tooSlow = false;
-    std::exception_ptr failure;
+    std::exception_ptr failure = nullptr;
     const char* failedStep = "";
 };
 

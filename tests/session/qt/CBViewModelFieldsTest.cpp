@@ -168,7 +168,9 @@ TEST_F(Fields, EachWriteNotifiesItsFieldAndItsDerivedValuesOnlyOnChange) {
             ChangeSpies spies(fresh);
             ASSERT_TRUE(fresh.setProperty(c.property, c.value));
             EXPECT_EQ(spies.fired(), c.signals_);
-            if (c.value.userType() < QMetaType::User) EXPECT_EQ(fresh.property(c.property), c.value);
+            if (c.value.userType() < QMetaType::User) {
+                EXPECT_EQ(fresh.property(c.property), c.value);
+            }
         }
         ChangeSpies again(fresh);
         ASSERT_TRUE(fresh.setProperty(c.property, c.value));
