@@ -43,6 +43,13 @@ double SRTMElevationProvider::elevationMeters(const GeoCoordinate& at) {
     }
     const TileCorner corner = SRTMTileNaming::cellOf(at);
 
+    {
+        // The common case: a tile in memory, read by any number of threads at once.
+        const std::shared_lock lock(mutex_);
+        if (const ElevationTile* tile = memoryCache_.find(corner)) {
+            return tile->interpolatedElevation(at.latitude, at.longitude);
+        }
+    }
     Outcome outcome;
     std::shared_future<Outcome> pending;
     std::optional<std::promise<Outcome>> loadHere;

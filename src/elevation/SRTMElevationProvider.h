@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -65,7 +66,7 @@ private:
     const std::shared_ptr<HttpClient> session_;
     const std::string baseURL_;
 
-    std::mutex mutex_;
+    std::shared_mutex mutex_;  // memory lookups share it; everything else holds it alone
     TileMemoryCache memoryCache_;
     std::unordered_set<TileCorner> knownMissingTiles_;
     std::unordered_map<TileCorner, std::shared_future<Outcome>> inFlightDownloads_;

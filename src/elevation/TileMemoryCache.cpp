@@ -2,10 +2,15 @@
 
 namespace kestrova {
 
-const ElevationTile* TileMemoryCache::find(const TileCorner& corner) {
+const ElevationTile* TileMemoryCache::find(const TileCorner& corner) const {
     const auto found = entries_.find(corner);
     if (found == entries_.end()) return nullptr;
-    found->second.lastUse = ++useClock_;
+    // Lookups mostly ask the tile asked last: only a change of tile moves the clock,
+    // so concurrent readers of one tile write nothing shared.
+    std::atomic<std::uint64_t>& lastUse = found->second.lastUse;
+    if (lastUse.load(std::memory_order_relaxed) != useClock_.load(std::memory_order_relaxed)) {
+        lastUse.store(useClock_.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    }
     return &found->second.tile;
 }
 
@@ -17,7 +22,7 @@ std::vector<ElevationTile> TileMemoryCache::insert(const TileCorner& corner, Ele
         heldBytes_ -= old->second.tile.byteCount();
         entries_.erase(old);
     }
-    entries_.emplace(corner, Entry{std::move(tile), ++useClock_});
+    entries_.try_emplace(corner, std::move(tile), useClock_.fetch_add(1, std::memory_order_relaxed) + 1);
     heldBytes_ += bytes;
     while (heldBytes_ > budgetBytes_ && entries_.size() > 1) dropped.push_back(dropLeastRecentlyUsedExcept(corner));
     return dropped;
@@ -29,7 +34,8 @@ ElevationTile TileMemoryCache::dropLeastRecentlyUsedExcept(const TileCorner& kee
     auto oldest = entries_.end();
     for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) {
         if (entry->first == keep) continue;
-        if (oldest == entries_.end() || entry->second.lastUse < oldest->second.lastUse) oldest = entry;
+        const auto lastUse = [](const auto& e) { return e->second.lastUse.load(std::memory_order_relaxed); };
+        if (oldest == entries_.end() || lastUse(entry) < lastUse(oldest)) oldest = entry;
     }
     ElevationTile tile = std::move(oldest->second.tile);
     heldBytes_ -= tile.byteCount();

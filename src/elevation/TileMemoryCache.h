@@ -3,9 +3,11 @@
 #include "elevation/ElevationTile.h"
 #include "elevation/SRTMTileNaming.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kestrova {
@@ -14,7 +16,9 @@ namespace kestrova {
 // used; adding a tile drops the least recently used others until the rest fit (the
 // tile just added always stays, even alone over the budget). Tiles go in by value
 // and copies share their samples, so a dropped tile lives on with whoever holds a
-// copy. Not thread-safe: its owner guards it with its own lock.
+// copy. Threads: find() may run on several threads at once (the recency it keeps
+// is atomic), but not alongside insert(); its owner guards it with a
+// reader/writer lock.
 class TileMemoryCache {
 public:
     using TileCorner = SRTMTileNaming::TileCorner;
@@ -26,7 +30,7 @@ public:
 
     // The tile of `corner`, now the most recently used, or null when not held. The
     // pointer is valid until the next insert; copy the tile to keep it longer.
-    const ElevationTile* find(const TileCorner& corner);
+    const ElevationTile* find(const TileCorner& corner) const;
 
     // Holds `tile` for `corner` (replacing any tile there) as the most recently used,
     // and returns the tiles dropped to make room, so that the owner can let their
@@ -39,15 +43,16 @@ public:
 
 private:
     struct Entry {
+        Entry(ElevationTile tile, std::uint64_t use) : tile(std::move(tile)), lastUse(use) {}
         ElevationTile tile;
-        std::uint64_t lastUse;
+        mutable std::atomic<std::uint64_t> lastUse;
     };
 
     ElevationTile dropLeastRecentlyUsedExcept(const TileCorner& keep);
 
     std::size_t budgetBytes_;
     std::size_t heldBytes_ = 0;
-    std::uint64_t useClock_ = 0;
+    mutable std::atomic<std::uint64_t> useClock_{0};
     std::unordered_map<TileCorner, Entry> entries_;
 };
 
