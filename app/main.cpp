@@ -1,4 +1,5 @@
 #include "KestrovaApp.h"
+#include "ui/MapTileWarnings.h"
 #include "ui/UiResources.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char* argv[]) {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
+    kestrova::silenceMapTileFetchWarnings();
     kestrova::registerUiResources();
     QApplication::setApplicationName(QStringLiteral("Kestrova"));
     QApplication::setDesktopFileName(QStringLiteral("kestrova"));

@@ -3,6 +3,7 @@
 #include "ui/CoverageMapView.h"
 #include "ui/CoverageSectorListModel.h"
 #include "ui/LogoHeaderView.h"
+#include "ui/MapTileWarnings.h"
 
 #include "cb/CBBands.h"
 #include "cb/CBCoverageRun.h"
@@ -261,6 +262,24 @@ TEST(CoverageMapBasemap, TheTileServerUrlGoesToTheCustomUrlMapTypeAndMissingTile
     QTest::qWait(1500);
     EXPECT_NEAR(map->property("center").value<QGeoCoordinate>().latitude(), 36.7, 1e-6);
     EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
+}
+
+TEST(MapTileWarnings, OnlyTheGiveUpOnATileIsSilenced) {
+    const struct {
+        const char* message;
+        bool silenced;
+    } rows[] = {
+        {"QGeoTileRequestManager: Failed to fetch tile (349,799,11) 5 times, giving up. Last error message was: "
+         "'Host tile.openstreetmap.org not found'",
+         true},
+        {"QObject::connect(QQuickWindow, CoverageMap_QMLTYPE_0): invalid nullptr parameter", false},
+        {"Failed to fetch tile", false},
+        {"", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        EXPECT_EQ(isMapTileFetchWarning(QString::fromUtf8(row.message)), row.silenced);
+    }
 }
 
 TEST(CoverageSectorListModel, RowsCarryIdColourAndPathInDrawingOrder) {

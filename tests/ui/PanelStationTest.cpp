@@ -5,7 +5,9 @@
 #include "cb/CBAntennaCatalog.h"
 #include "cb/CBPolarization.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace kestrova::testing {
 namespace {
@@ -120,6 +122,25 @@ TEST_F(Panel, AntennaDetailsAndTheCustomAntenna) {
     typeInto("customGain", "4.15");
     EXPECT_DOUBLE_EQ(session->customGainDbi(), 4.15);
     EXPECT_EQ(textOf("gainUsed"), "Gain used: 4.2 dBi (2.0 dBd)");
+}
+
+TEST_F(Panel, TheWheelTurnsAPickerOnlyOnceItHasFocus) {
+    // Scrolling the form with the pointer over a picker must not change a setting.
+    auto* channel = find<QComboBox>("channel");
+    const qint64 before = session->channelNumber();
+    const auto turnWheel = [&] {
+        QWheelEvent wheel(QPointF(5, 5), QPointF(channel->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, -120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(channel, &wheel);
+    };
+    turnWheel();
+    EXPECT_EQ(session->channelNumber(), before);
+
+    QApplication::setActiveWindow(panel.get());
+    channel->setFocus();
+    ASSERT_TRUE(channel->hasFocus());
+    turnWheel();
+    EXPECT_NE(session->channelNumber(), before) << "a focused picker still follows the wheel";
 }
 
 TEST_F(Panel, NumericFieldsParseTheLocaleAndRevertWhatDoesNotParse) {

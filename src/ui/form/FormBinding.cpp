@@ -6,10 +6,30 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
 namespace kestrova {
+
+namespace {
+
+// A picker that the wheel turns only once it has focus, so that scrolling the form
+// with the pointer resting on a picker scrolls the form and changes no setting.
+// Ignoring the wheel event here lets it travel on to the scroll area.
+class WheelNeedsFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Wheel) return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        return widget != nullptr && !widget->hasFocus();
+    }
+};
+
+}  // namespace
 
 void FormBinder::userEdit(const FieldAccess& access, const QVariant& value) {
     const QVariant before = access.read();
@@ -24,6 +44,8 @@ void FormBinder::refresh(QWidget* owner, std::function<void()> update, std::init
 
 void FormBinder::comboBox(QComboBox* box, std::function<std::vector<Choice>()> choices, FieldAccess access,
                           std::initializer_list<Notify> refreshOn) {
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->installEventFilter(new WheelNeedsFocus(box));
     QObject::connect(box, QOverload<int>::of(&QComboBox::activated), box,
                      [this, box, access](int index) { userEdit(access, box->itemData(index)); });
     refresh(
