@@ -1,9 +1,16 @@
 // How long the map takes from a published result to holding all its wedges.
 // Needs an X server with OpenGL: run under xvfb-run (see bench/README.md).
+#include "ui/CBParametersPanel.h"
+#include "ui/ContentView.h"
 #include "ui/CoverageMapView.h"
+#include "ui/FileChooser.h"
 #include "ui/UiResources.h"
+#include "ui/UrlOpener.h"
 
 #include "cb/CBBands.h"
+#include "session/qt/CBViewModel.h"
+#include "session/qt/CoverageRuns.h"
+#include "session/qt/QtLocationSource.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,7 +21,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 
 namespace kestrova {
 namespace {
@@ -69,6 +80,49 @@ void BM_PublishedResultToWedgesOnTheMap(benchmark::State& state) {
     state.counters["drawn_ms"] = drawnMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PublishedResultToWedgesOnTheMap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Terrain that answers like a warm tile cache under load: a little slow, so that a
+// run lasts long enough (about a second) to watch the interface thread during it.
+class SlowTerrain final : public ElevationProviding {
+public:
+    double elevationMeters(const GeoCoordinate&) override {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return 0.0;
+    }
+};
+
+// The longest single pass of the interface thread's event loop (the time
+// reported) while a run reports its 72 progress steps, until the run ends; the
+// pass that applies the finished result is not counted. Argument 0 shows the
+// form alone, 1 the whole window content (form and map): the map redraws once
+// the old result is cleared at the start of a run.
+void BM_LongestInterfaceStallDuringARun(benchmark::State& state) {
+    CoverageRuns runs;
+    CBViewModel session(std::make_shared<SlowTerrain>(), runs, std::make_unique<QtLocationSource>());
+    DesktopUrlOpener urlOpener;
+    DialogFileChooser fileChooser;
+    std::unique_ptr<QWidget> view;
+    if (state.range(0) == 0) view = std::make_unique<CBParametersPanel>(session, urlOpener, fileChooser);
+    else view = std::make_unique<ContentView>(session, MapPluginSettings::offline(), urlOpener, fileChooser);
+    view->resize(state.range(0) == 0 ? 380 : 1200, 780);
+    view->show();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+
+    for (auto _ : state) {
+        session.runCoverageCalculation();
+        std::int64_t longestNs = 0;
+        QElapsedTimer pass;
+        while (session.isCalculating()) {
+            pass.start();
+            QApplication::processEvents();
+            longestNs = std::max(longestNs, static_cast<std::int64_t>(pass.nsecsElapsed()));
+        }
+        state.SetIterationTime(static_cast<double>(longestNs) / 1e9);
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    }
+    runs.stopAll(std::chrono::seconds(30));
+}
+BENCHMARK(BM_LongestInterfaceStallDuringARun)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace kestrova
