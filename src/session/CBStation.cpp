@@ -6,6 +6,7 @@
 #include "cb/CBPower.h"
 #include "geodesy/CoordinateParsing.h"
 #include "session/CBStationSettings.h"
+#include "session/StationMessages.h"
 
 #include <ostream>
 
@@ -71,8 +72,7 @@ bool CBStation::capPowerToAppLimit() {
 std::optional<std::string> CBStation::applyPastedCoordinate() {
     const auto coordinate = CoordinateParsing::parse(pasteCoordinateText);
     if (!coordinate) {
-        return "Couldn't read \"" + pasteCoordinateText +
-               "\" as coordinates. Expected something like 36.578581, -118.291995.";
+        return StationMessages::unreadableCoordinate(pasteCoordinateText);
     }
     applyLocation(*coordinate);
     pasteCoordinateText = CoordinateParsing::format(*coordinate);

@@ -3,11 +3,20 @@
 #include <string>
 #include <string_view>
 
-// The texts a station session shows after a coverage run or a profile save or
-// load. Pure functions: thread-safe.
+// The texts a station session shows after a coverage run, a contact check, a
+// profile save or load, or an unreadable coordinate. Pure functions: thread-safe.
 namespace kestrova::StationMessages {
 
 inline constexpr std::string_view saveNeedsLocation = "Enter a valid location before saving a profile.";
+
+// The reply to a coordinate field that holds no coordinate.
+inline std::string unreadableCoordinate(std::string_view text) {
+    return "Couldn't read \"" + std::string(text) + "\" as coordinates. Expected something like 36.578581, -118.291995.";
+}
+
+inline std::string contactCheckFailed(std::string_view description) {
+    return "Contact check failed: " + std::string(description);
+}
 
 inline std::string coverageFailed(std::string_view description) {
     return "Coverage calculation failed: " + std::string(description);
