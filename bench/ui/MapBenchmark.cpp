@@ -9,6 +9,7 @@
 
 #include "cb/CBBands.h"
 #include "session/qt/CBViewModel.h"
+#include "session/qt/ContactCheckViewModel.h"
 #include "session/qt/CoverageRuns.h"
 #include "session/qt/QtLocationSource.h"
 
@@ -101,9 +102,10 @@ void BM_LongestInterfaceStallDuringARun(benchmark::State& state) {
     CBViewModel session(std::make_shared<SlowTerrain>(), runs, std::make_unique<QtLocationSource>());
     DesktopUrlOpener urlOpener;
     DialogFileChooser fileChooser;
+    ContactCheckViewModel contactCheck(session, runs);
     std::unique_ptr<QWidget> view;
-    if (state.range(0) == 0) view = std::make_unique<CBParametersPanel>(session, urlOpener, fileChooser);
-    else view = std::make_unique<ContentView>(session, MapPluginSettings::offline(), urlOpener, fileChooser);
+    if (state.range(0) == 0) view = std::make_unique<CBParametersPanel>(session, contactCheck, urlOpener, fileChooser);
+    else view = std::make_unique<ContentView>(session, contactCheck, MapPluginSettings::offline(), urlOpener, fileChooser);
     view->resize(state.range(0) == 0 ? 380 : 1200, 780);
     view->show();
     for (int i = 0; i < 20; ++i) QApplication::processEvents();

@@ -11,8 +11,8 @@
 
 namespace kestrova {
 
-CBParametersPanel::CBParametersPanel(CBViewModel& session, UrlOpener& urlOpener, FileChooser& fileChooser,
-                                     QWidget* parent)
+CBParametersPanel::CBParametersPanel(CBViewModel& session, ContactCheckViewModel& contactCheck,
+                                     UrlOpener& urlOpener, FileChooser& fileChooser, QWidget* parent)
     : QWidget(parent), binder_(session) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -30,8 +30,9 @@ CBParametersPanel::CBParametersPanel(CBViewModel& session, UrlOpener& urlOpener,
     sections->setSpacing(4);
     for (FormSection* section :
          {unitsSection(binder_), locationSection(binder_), setupSection(binder_), powerSection(binder_),
-          channelSection(binder_), analysisSection(binder_), calculateSection(binder_), comparisonSection(binder_),
-          profileSection(binder_), contactSection(binder_, urlOpener)})
+          channelSection(binder_), analysisSection(binder_), calculateSection(binder_),
+          contactCheckSection(contactCheck), comparisonSection(binder_), profileSection(binder_),
+          contactSection(binder_, urlOpener)})
         sections->addWidget(section);
     sections->addStretch(1);
 

@@ -7,10 +7,11 @@
 namespace kestrova {
 
 class CBViewModel;
+class ContactCheckViewModel;
 class FileChooser;
 class UrlOpener;
 
-// The form column of a window: the logo header, a divider and the ten sections
+// The form column of a window: the logo header, a divider and the eleven sections
 // in one vertically scrolling grouped form, every control bound to the session;
 // the profile dialogs hang on it. It keeps no state of its own but the editing
 // state of its fields and whether the receiver group is open.
@@ -19,9 +20,9 @@ class CBParametersPanel : public QWidget {
     Q_OBJECT
 
 public:
-    // The session, the URL opener and the file chooser must outlive the panel.
-    CBParametersPanel(CBViewModel& session, UrlOpener& urlOpener, FileChooser& fileChooser,
-                      QWidget* parent = nullptr);
+    // The sessions, the URL opener and the file chooser must outlive the panel.
+    CBParametersPanel(CBViewModel& session, ContactCheckViewModel& contactCheck, UrlOpener& urlOpener,
+                      FileChooser& fileChooser, QWidget* parent = nullptr);
 
 private:
     FormBinder binder_;

@@ -3,18 +3,32 @@
 #include "session/qt/CBViewModel.h"
 #include "ui/CBParametersPanel.h"
 #include "ui/CoverageMapView.h"
+#include "ui/contact/ContactMapLink.h"
+#include "ui/contact/ContactProfileView.h"
 
 namespace kestrova {
 
-ContentView::ContentView(CBViewModel& session, const MapPluginSettings& mapPlugin, UrlOpener& urlOpener,
-                         FileChooser& fileChooser, QWidget* parent)
-    : QSplitter(Qt::Horizontal, parent), panel_(new CBParametersPanel(session, urlOpener, fileChooser)),
+ContentView::ContentView(CBViewModel& session, ContactCheckViewModel& contactCheck,
+                         const MapPluginSettings& mapPlugin, UrlOpener& urlOpener, FileChooser& fileChooser,
+                         QWidget* parent)
+    : QSplitter(Qt::Horizontal, parent),
+      panel_(new CBParametersPanel(session, contactCheck, urlOpener, fileChooser)),
       map_(new CoverageMapView(mapPlugin, session.coverageResult(), session.siteLocation(),
-                               QStringLiteral("CB station"))) {
+                               QStringLiteral("CB station"))),
+      contactProfile_(new ContactProfileView(contactCheck, session)) {
     panel_->setMinimumWidth(formMinimumWidth);
     panel_->setMaximumWidth(formMaximumWidth);
     addWidget(panel_);
-    addWidget(map_);
+    // The map over the path profile; the profile keeps its height as the window grows.
+    auto* mapColumn = new QSplitter(Qt::Vertical);
+    mapColumn->setObjectName(QStringLiteral("mapColumn"));
+    mapColumn->addWidget(map_);
+    mapColumn->addWidget(contactProfile_);
+    mapColumn->setCollapsible(0, false);
+    mapColumn->setStretchFactor(0, 1);
+    mapColumn->setStretchFactor(1, 0);
+    addWidget(mapColumn);
+    linkContactPath(*map_->contactPath(), contactCheck, session);
     setCollapsible(0, false);
     setCollapsible(1, false);
     setStretchFactor(0, 0);

@@ -6,6 +6,8 @@ namespace kestrova {
 
 class CBParametersPanel;
 class CBViewModel;
+class ContactCheckViewModel;
+class ContactProfileView;
 class CoverageMapView;
 class FileChooser;
 class UrlOpener;
@@ -13,7 +15,8 @@ struct MapPluginSettings;
 
 // The content of one window: the parameters form at the left (340 to 440 px
 // wide, opening at 380) and the coverage map at the right, which follows the
-// session's result and site.
+// session's result and site, over the contact check's path profile (shown while
+// the check is active).
 // Threads: an object of the interface thread.
 class ContentView : public QSplitter {
     Q_OBJECT
@@ -23,12 +26,13 @@ public:
     static constexpr int formOpeningWidth = 380;
     static constexpr int formMaximumWidth = 440;
 
-    // The session, the URL opener and the file chooser must outlive the view.
-    ContentView(CBViewModel& session, const MapPluginSettings& mapPlugin, UrlOpener& urlOpener,
-                FileChooser& fileChooser, QWidget* parent = nullptr);
+    // The sessions, the URL opener and the file chooser must outlive the view.
+    ContentView(CBViewModel& session, ContactCheckViewModel& contactCheck, const MapPluginSettings& mapPlugin,
+                UrlOpener& urlOpener, FileChooser& fileChooser, QWidget* parent = nullptr);
 
     CBParametersPanel* panel() const { return panel_; }
     CoverageMapView* map() const { return map_; }
+    ContactProfileView* contactProfile() const { return contactProfile_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -37,6 +41,7 @@ private:
     bool opened_ = false;
     CBParametersPanel* panel_;
     CoverageMapView* map_;
+    ContactProfileView* contactProfile_;
 };
 
 }  // namespace kestrova

@@ -2,6 +2,7 @@
 
 #include "ui/ColorLegendView.h"
 #include "ui/CoverageMapModel.h"
+#include "ui/contact/ContactPathMapModel.h"
 
 #include <QQmlContext>
 #include <QQmlListReference>
@@ -22,6 +23,7 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
                                  std::optional<GeoCoordinate> site, const QString& siteLabel, QWidget* parent)
     : QWidget(parent),
       model_(new CoverageMapModel(plugin, result, site, siteLabel, this)),
+      contactPath_(new ContactPathMapModel(this)),
       quick_(new QQuickWidget(this)),
       legend_(new ColorLegendView(this)) {
     auto* layout = new QVBoxLayout(this);
@@ -30,6 +32,7 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
 
     quick_->setResizeMode(QQuickWidget::SizeRootObjectToView);
     quick_->rootContext()->setContextProperty(QStringLiteral("coverageMap"), model_);
+    quick_->rootContext()->setContextProperty(QStringLiteral("contactPath"), contactPath_);
     quick_->setSource(QUrl(QStringLiteral("qrc:/kestrova/qml/CoverageMap.qml")));
     if (QQuickItem* map = mapItem()) {
         connect(map, SIGNAL(supportedMapTypesChanged()), this, SLOT(chooseLastMapType()));

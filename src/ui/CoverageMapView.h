@@ -15,6 +15,7 @@ class QQuickWidget;
 namespace kestrova {
 
 class ColorLegendView;
+class ContactPathMapModel;
 class CoverageMapModel;
 
 // The coverage map: a QtLocation map in a QQuickWidget showing the red station
@@ -35,6 +36,8 @@ public:
     void setSiteLabel(const QString& label);
 
     CoverageMapModel* mapModel() const { return model_; }
+    // The contact check's path and target on this map.
+    ContactPathMapModel* contactPath() const { return contactPath_; }
     ColorLegendView* legend() const { return legend_; }
     QQuickWidget* quickWidget() const { return quick_; }
     // The QML Map item, or null when the map failed to load.
@@ -51,6 +54,7 @@ private:
     void showLegendFor(const std::optional<CoverageResult>& result);
 
     CoverageMapModel* model_;
+    ContactPathMapModel* contactPath_;
     QQuickWidget* quick_;
     ColorLegendView* legend_;
 };

@@ -1,6 +1,7 @@
 #include "ui/MainWindow.h"
 
 #include "session/qt/CBViewModel.h"
+#include "session/qt/ContactCheckViewModel.h"
 #include "ui/ContentView.h"
 
 #include <QAction>
@@ -14,7 +15,8 @@ MainWindow::MainWindow(std::shared_ptr<ElevationProviding> elevation, CoverageRu
                        std::function<void()> openNewWindow, QWidget* parent)
     : QMainWindow(parent),
       session_(std::make_unique<CBViewModel>(std::move(elevation), runs, std::move(locationSource))),
-      content_(new ContentView(*session_, mapPlugin, urlOpener_, fileChooser_)) {
+      contactCheck_(std::make_unique<ContactCheckViewModel>(*session_, runs)),
+      content_(new ContentView(*session_, *contactCheck_, mapPlugin, urlOpener_, fileChooser_)) {
     setWindowTitle(QStringLiteral("Kestrova"));
     setMinimumSize(minimumWidth, minimumHeight);
     setCentralWidget(content_);

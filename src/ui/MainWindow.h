@@ -12,6 +12,7 @@
 namespace kestrova {
 
 class CBViewModel;
+class ContactCheckViewModel;
 class ContentView;
 class CoverageRuns;
 class ElevationProviding;
@@ -36,12 +37,14 @@ public:
     ~MainWindow() override;
 
     CBViewModel& session() const { return *session_; }
+    ContactCheckViewModel& contactCheck() const { return *contactCheck_; }
     ContentView* content() const { return content_; }
 
 private:
     DesktopUrlOpener urlOpener_;
     DialogFileChooser fileChooser_;
     std::unique_ptr<CBViewModel> session_;
+    std::unique_ptr<ContactCheckViewModel> contactCheck_;  // after the session it reads
     ContentView* content_;
 };
 

@@ -180,16 +180,19 @@ TEST_F(CoverageMapViewTest, AFinishedResultDrawsTheThreeBandsAroundTheMarkerAndT
 }
 
 TEST_F(CoverageMapViewTest, AllWedgesReachTheMapAndClearingTheResultHidesThem) {
+    // The items that are there without a result: the station marker and the other layers.
+    const auto fixedItems = view->mapItem()->property("mapItems").value<QList<QObject*>>().size();
+    EXPECT_GE(fixedItems, 1);
     view->setCoverageResult(finishedResult());
     settle(view->quickWidget());
     const int sectors = view->mapModel()->sectors()->rowCount();
     EXPECT_GT(sectors, 150);
     const auto polygons = view->mapItem()->property("mapItems").value<QList<QObject*>>();
-    EXPECT_EQ(polygons.size(), sectors + 1) << "every wedge and the marker";
+    EXPECT_EQ(polygons.size(), sectors + fixedItems) << "every wedge and the fixed items";
 
     view->setCoverageResult(std::nullopt);
     settle(view->quickWidget());
-    EXPECT_EQ(view->mapItem()->property("mapItems").value<QList<QObject*>>().size(), 1);
+    EXPECT_EQ(view->mapItem()->property("mapItems").value<QList<QObject*>>().size(), fixedItems);
     EXPECT_FALSE(view->legend()->isVisible());
 }
 

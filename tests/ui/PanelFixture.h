@@ -2,6 +2,7 @@
 
 #include "FakeLocationSource.h"
 #include "session/qt/CBViewModel.h"
+#include "session/qt/ContactCheckViewModel.h"
 #include "session/qt/CoverageRuns.h"
 #include "support/FakeElevationSources.h"
 #include "ui/CBParametersPanel.h"
@@ -59,12 +60,14 @@ protected:
         auto source = std::make_unique<FakeLocationSource>();
         location = source.get();
         session = std::make_unique<CBViewModel>(provider, runs, std::move(source));
-        panel = std::make_unique<CBParametersPanel>(*session, urlOpener, fileChooser);
+        contactCheck = std::make_unique<ContactCheckViewModel>(*session, runs);
+        panel = std::make_unique<CBParametersPanel>(*session, *contactCheck, urlOpener, fileChooser);
         panel->resize(400, 900);
         panel->show();
     }
     ~PanelFixture() override {
         panel.reset();
+        contactCheck.reset();
         session.reset();
         EXPECT_TRUE(runs.stopAll(std::chrono::seconds(30)));
     }
@@ -112,6 +115,7 @@ protected:
     CoverageRuns runs;
     FakeLocationSource* location = nullptr;
     std::unique_ptr<CBViewModel> session;
+    std::unique_ptr<ContactCheckViewModel> contactCheck;
     AnsweringFileChooser fileChooser;
     RecordingUrlOpener urlOpener;
     std::unique_ptr<CBParametersPanel> panel;

@@ -2,11 +2,12 @@
 
 namespace kestrova {
 
+class ContactCheckViewModel;
 class FormBinder;
 class FormSection;
 class UrlOpener;
 
-// The ten sections of the parameters form, in form order. Each builds its
+// The eleven sections of the parameters form, in form order. Each builds its
 // controls, binds them through `binder` and refreshes itself from the session's
 // notifications. Controls carry object names so that tests can find them.
 FormSection* unitsSection(FormBinder& binder);
@@ -16,6 +17,7 @@ FormSection* powerSection(FormBinder& binder);
 FormSection* channelSection(FormBinder& binder);
 FormSection* analysisSection(FormBinder& binder);
 FormSection* calculateSection(FormBinder& binder);
+FormSection* contactCheckSection(ContactCheckViewModel& check);
 FormSection* comparisonSection(FormBinder& binder);
 FormSection* profileSection(FormBinder& binder);
 FormSection* contactSection(FormBinder& binder, UrlOpener& urlOpener);

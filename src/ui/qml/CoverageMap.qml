@@ -37,6 +37,48 @@ Map {
         }
     }
 
+    // The contact check: a click picks the other station while the check takes
+    // clicks; the path and the target marker show while it is active.
+    MouseArea {
+        objectName: "contactClicks"
+        anchors.fill: parent
+        enabled: contactPath.acceptsClicks
+        onClicked: function(mouse) { contactPath.click(map.toCoordinate(Qt.point(mouse.x, mouse.y), false)) }
+    }
+
+    MapPolyline {
+        objectName: "contactPathLine"
+        visible: contactPath.pathVisible
+        path: contactPath.path
+        line.width: contactPath.pathWidth
+        line.color: contactPath.pathColor
+    }
+
+    MapQuickItem {
+        objectName: "contactTarget"
+        visible: contactPath.targetVisible
+        coordinate: contactPath.targetCoordinate
+        anchorPoint: contactPath.targetAnchor
+        sourceItem: Row {
+            spacing: 4
+            Rectangle {
+                width: contactPath.targetSize
+                height: contactPath.targetSize
+                radius: contactPath.targetSize / 2
+                color: contactPath.pathColor
+                border.color: "white"
+                border.width: 3
+            }
+            Text {
+                objectName: "contactTargetTitle"
+                text: contactPath.targetTitle
+                font.bold: true
+                style: Text.Outline
+                styleColor: "white"
+            }
+        }
+    }
+
     MapQuickItem {
         objectName: "stationMarker"
         visible: coverageMap.markerVisible

@@ -1,0 +1,85 @@
+#include "ui/contact/ContactProfileChart.h"
+
+#include "base/TextFormat.h"
+#include "cb/ContactReportText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrova {
+
+namespace {
+
+// The line of sight at `distanceMeters`, between the two samples around it.
+double lineOfSightAt(const std::vector<ContactProfilePoint>& profile, double distanceMeters) {
+    const auto after = std::lower_bound(
+        profile.begin(), profile.end(), distanceMeters,
+        [](const ContactProfilePoint& point, double d) { return point.distanceMeters < d; });
+    if (after == profile.begin()) return profile.front().lineOfSightMeters;
+    if (after == profile.end()) return profile.back().lineOfSightMeters;
+    const ContactProfilePoint& before = *(after - 1);
+    const double span = after->distanceMeters - before.distanceMeters;
+    const double t = span > 0.0 ? (distanceMeters - before.distanceMeters) / span : 0.0;
+    return before.lineOfSightMeters + t * (after->lineOfSightMeters - before.lineOfSightMeters);
+}
+
+std::string height(double meters, UnitSystem units) {
+    return TextFormat::fixed(heightFromMeters(units, meters), 0) + " " + std::string(heightUnitLabel(units));
+}
+
+std::string distance(double meters, UnitSystem units) {
+    return TextFormat::fixed(distanceFromKilometers(units, meters / 1000.0), 1) + " " +
+           std::string(distanceUnitLabel(units));
+}
+
+}  // namespace
+
+ContactProfileChart contactProfileChart(const ContactReport& report, UnitSystem units) {
+    ContactProfileChart chart;
+    chart.distanceTitle = "Distance from your station (" + std::string(distanceUnitLabel(units)) + ")";
+    chart.heightTitle = "Height (" + std::string(heightUnitLabel(units)) + ")";
+    const auto x = [units](double meters) { return distanceFromKilometers(units, meters / 1000.0); };
+    const auto y = [units](double meters) { return heightFromMeters(units, meters); };
+    double low = INFINITY;
+    double high = -INFINITY;
+    for (const ContactProfilePoint& point : report.profile) {
+        const double radius = std::isfinite(point.fresnelRadiusMeters) ? point.fresnelRadiusMeters : 0.0;
+        chart.ground.push_back({x(point.distanceMeters), y(point.groundMeters)});
+        chart.lineOfSight.push_back({x(point.distanceMeters), y(point.lineOfSightMeters)});
+        chart.fresnelLower.push_back({x(point.distanceMeters), y(point.lineOfSightMeters - radius)});
+        chart.fresnelUpper.push_back({x(point.distanceMeters), y(point.lineOfSightMeters + radius)});
+        low = std::min({low, chart.ground.back().y, chart.fresnelLower.back().y});
+        high = std::max({high, chart.ground.back().y, chart.fresnelUpper.back().y});
+    }
+    if (report.profile.empty()) {
+        low = 0.0;
+        high = 0.0;
+    }
+    if (report.mainObstruction && !report.profile.empty()) {
+        const ContactObstruction& obstruction = *report.mainObstruction;
+        chart.obstruction = ChartPoint{
+            x(obstruction.distanceMeters),
+            y(lineOfSightAt(report.profile, obstruction.distanceMeters) + obstruction.heightAboveLineOfSightMeters)};
+        low = std::min(low, chart.obstruction->y);
+        high = std::max(high, chart.obstruction->y);
+    }
+    const double margin = std::max((high - low) / 10.0, 5.0);
+    chart.heightMin = low - margin;
+    chart.heightMax = high + margin;
+    chart.distanceMax = report.profile.empty() ? x(report.distanceMeters) : chart.ground.back().x;
+    return chart;
+}
+
+std::string contactPathLine(const ContactReport& report, UnitSystem units) {
+    std::string line = distance(report.distanceMeters, units) + " at " + TextFormat::fixed(report.bearingDegrees, 0) +
+                       "\u00b0 \u00b7 Terrain diffraction model: " + TextFormat::fixed(report.diffractionLevelDbm, 1) +
+                       " dBm (" + sMeterReading(report.diffractionLevelDbm) + ")";
+    if (!report.mainObstruction) return line + " \u00b7 No terrain rises above the line of sight";
+    const ContactObstruction& obstruction = *report.mainObstruction;
+    const double above = obstruction.heightAboveLineOfSightMeters;
+    return line + " \u00b7 Main obstruction " + distance(obstruction.distanceMeters, units) + " out, " +
+           height(std::abs(above), units) + (above >= 0.0 ? " above" : " below") + " the line of sight, " +
+           TextFormat::fixed(obstruction.diffractionLossDb, 1) + " dB";
+}
+
+}  // namespace kestrova

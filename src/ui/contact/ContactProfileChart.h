@@ -1,0 +1,48 @@
+#pragma once
+
+#include "cb/ContactCheck.h"
+#include "geodesy/UnitSystem.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+// One point of the path-profile chart: distance from the station and height,
+// both in display units.
+struct ChartPoint {
+    double x = 0.0;
+    double y = 0.0;
+    friend bool operator==(const ChartPoint&, const ChartPoint&) = default;
+};
+
+// Everything the path-profile chart draws, in display units (distance in mi or
+// km, height in ft or m): the ground (filled down to the bottom of the height
+// axis), the line of sight, the first Fresnel zone between its two edges, the
+// main obstruction's top and the axis ranges and titles. Plain value.
+struct ContactProfileChart {
+    std::vector<ChartPoint> ground;
+    std::vector<ChartPoint> lineOfSight;
+    std::vector<ChartPoint> fresnelLower;
+    std::vector<ChartPoint> fresnelUpper;
+    std::optional<ChartPoint> obstruction;
+    double distanceMax = 0.0;
+    double heightMin = 0.0;
+    double heightMax = 0.0;
+    std::string distanceTitle;
+    std::string heightTitle;
+};
+
+// The chart of a report's profile. The height range holds the ground, the line
+// of sight and the whole zone with a margin of a tenth of their span (at least 5
+// display units) above and below. Pure function: thread-safe.
+ContactProfileChart contactProfileChart(const ContactReport& report, UnitSystem units);
+
+// The line under the reading: distance and bearing, the terrain diffraction
+// model's level and the main obstruction, e.g. "7.5 mi at 45° · Terrain
+// diffraction model: -92.3 dBm (S5) · Main obstruction 2.1 mi out, 40 ft above the
+// line of sight, 8.2 dB". Pure function: thread-safe.
+std::string contactPathLine(const ContactReport& report, UnitSystem units);
+
+}  // namespace kestrova

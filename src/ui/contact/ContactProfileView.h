@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+namespace QtCharts {
+class QChart;
+class QChartView;
+}  // namespace QtCharts
+
+namespace kestrova {
+
+class CBViewModel;
+class ContactCheckViewModel;
+
+// The path profile of the contact check, shown while the check is active: a
+// chart of the ground (filled), the line of sight, the first Fresnel zone (shaded)
+// and the main obstruction (marked), with the predicted reading under it and a
+// line with the distance, the diffraction opinion and the obstruction. Without a
+// report it says what to do, that a check is going, or why it failed. Heights
+// and distances follow the station's unit system.
+// Threads: an object of the interface thread.
+class ContactProfileView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Both sessions must outlive the view.
+    ContactProfileView(ContactCheckViewModel& check, CBViewModel& station, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {600, 270}; }
+    QtCharts::QChart* chart() const { return chart_; }
+
+private:
+    void refresh();
+    void redrawChart();
+
+    ContactCheckViewModel& check_;
+    CBViewModel& station_;
+    QtCharts::QChart* chart_;
+    QtCharts::QChartView* chartView_;
+    QLabel* status_;
+    QLabel* reading_;
+    QLabel* pathLine_;
+};
+
+}  // namespace kestrova

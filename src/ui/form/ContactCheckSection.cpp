@@ -1,0 +1,115 @@
+#include "session/qt/ContactCheckViewModel.h"
+#include "ui/form/FormSection.h"
+#include "ui/form/FormSections.h"
+#include "ui/form/FormStyle.h"
+#include "ui/form/FormWidgets.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kestrova {
+
+namespace {
+
+using FormStyle::TextStyle;
+using FormStyle::Tone;
+
+// The other station's coordinate field, bound to the check as the station's own
+// field is bound to the session: typing writes the text, Return applies it.
+QLineEdit* targetField(ContactCheckViewModel& check) {
+    auto* field = new QLineEdit;
+    field->setObjectName(QStringLiteral("contactTarget"));
+    field->setPlaceholderText(QStringLiteral("e.g. 36.640000, -118.210000"));
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSizeF(FormStyle::font(TextStyle::body).pointSizeF());
+    field->setFont(mono);
+    field->setStyleSheet(QStringLiteral("QLineEdit { padding: 10px; border-radius: 8px; background: palette(base); "
+                                        "border: 1px solid rgba(128, 128, 128, 0.4); }"));
+    QObject::connect(field, &QLineEdit::textEdited, &check, &ContactCheckViewModel::setTargetText);
+    QObject::connect(field, &QLineEdit::returnPressed, &check, &ContactCheckViewModel::applyTargetText);
+    const auto update = [field, &check] {
+        if (field->text() == check.targetText()) return;
+        const QSignalBlocker blocker(field);
+        field->setText(check.targetText());
+    };
+    update();
+    QObject::connect(&check, &ContactCheckViewModel::targetTextChanged, field, update);
+    return field;
+}
+
+QWidget* applyRow(ContactCheckViewModel& check) {
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(10);
+    auto* apply = new QPushButton(QStringLiteral("Apply"), row);
+    apply->setObjectName(QStringLiteral("applyContactTarget"));
+    QObject::connect(apply, &QPushButton::clicked, &check, &ContactCheckViewModel::applyTargetText);
+    const auto update = [apply, &check] { apply->setEnabled(!check.targetText().isEmpty()); };
+    update();
+    QObject::connect(&check, &ContactCheckViewModel::targetTextChanged, apply, update);
+    QLabel* hint = FormStyle::textLabel(QStringLiteral("or click the map"), TextStyle::caption, Tone::secondary, row);
+    hint->setObjectName(QStringLiteral("contactMapHint"));
+    hint->setWordWrap(false);
+    line->addWidget(apply);
+    line->addWidget(hint);
+    line->addStretch(1);
+    return row;
+}
+
+// "Checking…" while a check runs, the reason when one fails; hidden otherwise
+// (the reading shows under the path profile).
+QWidget* statusLine(ContactCheckViewModel& check) {
+    auto* line = new IconLine(QStringLiteral("info-circle"), TextStyle::caption, Tone::secondary);
+    line->setObjectName(QStringLiteral("contactStatus"));
+    const auto update = [line, &check] {
+        if (check.isChecking()) {
+            line->setIcon(QStringLiteral("arrow-circlepath"), Tone::secondary);
+            line->setText(QStringLiteral("Checking the path\u2026"));
+        } else if (!check.errorMessage().isEmpty()) {
+            line->setIcon(QStringLiteral("xmark-octagon"), Tone::red);
+            line->setText(check.errorMessage());
+        }
+        line->setVisible(check.isChecking() || !check.errorMessage().isEmpty());
+    };
+    update();
+    for (auto signal : {&ContactCheckViewModel::isCheckingChanged, &ContactCheckViewModel::errorMessageChanged})
+        QObject::connect(&check, signal, line, update);
+    return line;
+}
+
+}  // namespace
+
+FormSection* contactCheckSection(ContactCheckViewModel& check) {
+    auto* section = new FormSection(QStringLiteral("Check a Contact"));
+    // Open, the check is in use: the map takes clicks for the other station and
+    // the path profile shows under it.
+    auto* group = new CollapsibleGroup(QStringLiteral("Path to another station"), check.isActive());
+    group->setObjectName(QStringLiteral("contactCheck"));
+    group->toggle()->setObjectName(QStringLiteral("contactCheckToggle"));
+    QVBoxLayout* rows = group->contentLayout();
+    rows->setSpacing(6);
+    rows->addWidget(FormStyle::textLabel(
+        QStringLiteral("Predicts the S-meter reading at another station over the terrain between you, with "
+                       "this setup and the receiver assumptions above."),
+        TextStyle::caption, Tone::secondary));
+    rows->addWidget(FormStyle::textLabel(QStringLiteral("Other station (lat, lon)"), TextStyle::caption,
+                                         Tone::secondary));
+    rows->addWidget(targetField(check));
+    rows->addWidget(applyRow(check));
+    rows->addWidget(statusLine(check));
+    QObject::connect(group->toggle(), &QToolButton::toggled, &check, &ContactCheckViewModel::setIsActive);
+    QObject::connect(&check, &ContactCheckViewModel::isActiveChanged, group, [group, &check] {
+        if (group->isOpen() != check.isActive()) group->toggle()->setChecked(check.isActive());
+    });
+    section->addRow(group);
+    return section;
+}
+
+}  // namespace kestrova

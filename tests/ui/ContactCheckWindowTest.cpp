@@ -1,0 +1,147 @@
+// The contact check in the whole window under a display: a click on the map
+// picks the other station while the check is open, the path and its target show
+// on the map, and the path profile and the reading appear under it.
+#include "FakeLocationSource.h"
+#include "geodesy/CoordinateParsing.h"
+#include "geodesy/GeoMath.h"
+#include "session/CBStation.h"
+#include "session/qt/CBViewModel.h"
+#include "session/qt/ContactCheckViewModel.h"
+#include "session/qt/CoverageRuns.h"
+#include "support/FakeElevationSources.h"
+#include "ui/ContentView.h"
+#include "ui/CoverageMapView.h"
+#include "ui/MainWindow.h"
+#include "ui/contact/ContactPathMapModel.h"
+#include "ui/contact/ContactProfileView.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QGeoCoordinate>
+#include <QLabel>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+#include <QtCharts/QChart>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace kestrova {
+namespace {
+
+// Flat ground at 100 m with a 400 m hill 6 km to the north-east of the default station.
+std::shared_ptr<ElevationProviding> hillTerrain() {
+    const GeoCoordinate hill = GeoMath::destination(*CBStation().siteLocation(), 45.0, 6000.0);
+    return std::make_shared<testing::FunctionElevation>([hill](const GeoCoordinate& at) {
+        const double d = GeoMath::distanceMeters(at, hill);
+        return 100.0 + 400.0 * std::exp(-(d * d) / (2.0 * 1500.0 * 1500.0));
+    });
+}
+
+void settle(QQuickWidget* quick) {
+    for (int i = 0; i < 3; ++i) {
+        QSignalSpy swapped(quick->quickWindow(), &QQuickWindow::afterRendering);
+        quick->update();
+        swapped.wait(1000);
+    }
+    QTest::qWait(300);
+}
+
+QPoint pixelOf(QQuickItem* map, const GeoCoordinate& at) {
+    QPointF point;
+    QMetaObject::invokeMethod(map, "fromCoordinate", Q_RETURN_ARG(QPointF, point),
+                              Q_ARG(QGeoCoordinate, QGeoCoordinate(at.latitude, at.longitude)), Q_ARG(bool, false));
+    return point.toPoint();
+}
+
+// Whether a pixel within `reach` of `at` has about the colour `expected`.
+bool colourNear(const QImage& image, QPoint at, QColor expected, int reach = 2, int tolerance = 40) {
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QColor c = image.pixelColor(at + QPoint(dx, dy));
+            if (std::abs(c.red() - expected.red()) <= tolerance && std::abs(c.green() - expected.green()) <= tolerance &&
+                std::abs(c.blue() - expected.blue()) <= tolerance)
+                return true;
+        }
+    return false;
+}
+
+QString screenshotPath(const char* name) {
+    return QDir(QStringLiteral(KESTROVA_UI_SCREENSHOT_DIR)).filePath(QString::fromUtf8(name));
+}
+
+TEST(ContactCheckWindow, AMapClickPicksTheOtherStationAndThePathProfileAndReadingAppear) {
+    CoverageRuns runs;
+    MainWindow window(hillTerrain(), runs, std::make_unique<testing::FakeLocationSource>(),
+                      MapPluginSettings::offline(), [] {});
+    window.resize(1200, 780);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    CoverageMapView* map = window.content()->map();
+    ASSERT_NE(map->mapItem(), nullptr);
+    ContactCheckViewModel& check = window.contactCheck();
+    ContactProfileView* profile = window.content()->contactProfile();
+
+    QTest::mouseClick(window.findChild<QAbstractButton*>("calculate"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.session().isCalculating(); }, 60000));
+    settle(map->quickWidget());
+
+    // Closed, the check takes no clicks and shows nothing.
+    const GeoCoordinate site = *window.session().siteLocation();
+    const GeoCoordinate behindTheHill = GeoMath::destination(site, 45.0, 9000.0);
+    QTest::mouseClick(map->quickWidget(), Qt::LeftButton, {}, pixelOf(map->mapItem(), behindTheHill));
+    QTest::qWait(200);
+    EXPECT_FALSE(check.target().has_value());
+    EXPECT_FALSE(profile->isVisible());
+
+    QTest::mouseClick(window.findChild<QAbstractButton*>("contactCheckToggle"), Qt::LeftButton);
+    ASSERT_TRUE(check.isActive());
+    EXPECT_TRUE(window.findChild<QWidget*>("contactMapHint")->isVisible());
+    EXPECT_TRUE(profile->isVisible());
+    settle(map->quickWidget());  // the map is shorter now, above the profile
+
+    const QPoint clicked = pixelOf(map->mapItem(), behindTheHill);
+    ASSERT_TRUE(map->quickWidget()->rect().contains(clicked)) << clicked.x() << "," << clicked.y();
+    QTest::mouseClick(map->quickWidget(), Qt::LeftButton, {}, clicked);
+    ASSERT_TRUE(check.target().has_value()) << "the click picked the other station";
+    EXPECT_LT(GeoMath::distanceMeters(*check.target(), behindTheHill), 100.0) << "within a pixel or two";
+    EXPECT_EQ(check.targetText().toStdString(), CoordinateParsing::format(*check.target()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !check.isChecking(); }, 60000));
+    ASSERT_TRUE(check.report().has_value()) << check.errorMessage().toStdString();
+    ASSERT_TRUE(check.report()->mainObstruction.has_value()) << "the hill stands between them";
+
+    // The chart: ground, zone, line of sight and the obstruction; the reading under it.
+    EXPECT_TRUE(profile->findChild<QWidget*>("contactProfileChart")->isVisible());
+    EXPECT_EQ(profile->chart()->series().size(), 4);
+    const auto* reading = profile->findChild<QLabel*>("contactReading");
+    ASSERT_TRUE(reading->isVisible());
+    EXPECT_EQ(reading->text(), check.readingLine());
+    EXPECT_FALSE(reading->text().isEmpty());
+    EXPECT_TRUE(profile->findChild<QLabel*>("contactPathLine")->text().contains("Main obstruction"));
+
+    // The map: the target marker and the path, drawn in the path's colour.
+    settle(map->quickWidget());
+    const QImage image = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor pathColor = map->contactPath()->pathColor();
+    EXPECT_TRUE(colourNear(image, pixelOf(map->mapItem(), *check.target()), pathColor)) << "the target marker";
+    EXPECT_TRUE(colourNear(image, pixelOf(map->mapItem(), GeoMath::destination(site, 45.0, 3000.0)), pathColor))
+        << "the path";
+
+    EXPECT_TRUE(window.grab().save(screenshotPath("contact-check-window.png")));
+    EXPECT_TRUE(profile->grab().save(screenshotPath("contact-profile.png")));
+
+    // Closing the check hides the profile and the path; the target stays for next time.
+    QTest::mouseClick(window.findChild<QAbstractButton*>("contactCheckToggle"), Qt::LeftButton);
+    EXPECT_FALSE(profile->isVisible());
+    EXPECT_FALSE(map->contactPath()->pathVisible());
+    EXPECT_TRUE(check.target().has_value());
+    runs.stopAll(std::chrono::seconds(30));
+}
+
+}  // namespace
+}  // namespace kestrova

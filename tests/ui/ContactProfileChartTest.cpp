@@ -1,0 +1,96 @@
+#include "ui/contact/ContactProfileChart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace kestrova {
+namespace {
+
+// A 2 km path by hand: antennas at 110 and 102 m over ground at 100 m, a 30 m
+// ridge at 1 km, the zone 20 m wide there and none at the ends.
+ContactReport ridgeReport() {
+    ContactReport report;
+    report.distanceMeters = 2000.0;
+    report.bearingDegrees = 44.6;
+    report.profile = {
+        {0.0, 100.0, 110.0, 0.0, NAN},
+        {1000.0, 130.0, 106.0, 20.0, -1.2},
+        {2000.0, 100.0, 102.0, 0.0, NAN},
+    };
+    report.lineOfSightBlocked = true;
+    report.levelDbm = -200.0;
+    report.diffractionLevelDbm = -92.34;
+    report.mainObstruction = ContactObstruction{1000.0, 24.0, 17.26};
+    return report;
+}
+
+TEST(ContactProfileChart, SeriesAndRangesInEitherUnitSystem) {
+    const struct {
+        UnitSystem units;
+        double perMeter;      // display height per metre
+        double perKilometer;  // display distance per kilometre
+        const char* distanceTitle;
+        const char* heightTitle;
+    } rows[] = {
+        {UnitSystem::metric, 1.0, 1.0, "Distance from your station (km)", "Height (m)"},
+        {UnitSystem::imperial, 1.0 / 0.3048, 1.0 / 1.609344, "Distance from your station (mi)", "Height (ft)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.heightTitle);
+        const ContactProfileChart chart = contactProfileChart(ridgeReport(), row.units);
+        EXPECT_EQ(chart.distanceTitle, row.distanceTitle);
+        EXPECT_EQ(chart.heightTitle, row.heightTitle);
+        ASSERT_EQ(chart.ground.size(), 3u);
+        ASSERT_EQ(chart.lineOfSight.size(), 3u);
+        EXPECT_NEAR(chart.ground[1].x, 1.0 * row.perKilometer, 1e-9);
+        EXPECT_NEAR(chart.ground[1].y, 130.0 * row.perMeter, 1e-9);
+        EXPECT_NEAR(chart.lineOfSight[2].y, 102.0 * row.perMeter, 1e-9);
+        EXPECT_NEAR(chart.fresnelLower[1].y, 86.0 * row.perMeter, 1e-9);
+        EXPECT_NEAR(chart.fresnelUpper[1].y, 126.0 * row.perMeter, 1e-9);
+        EXPECT_NEAR(chart.fresnelLower[0].y, chart.fresnelUpper[0].y, 1e-9) << "no zone at the ends";
+        ASSERT_TRUE(chart.obstruction.has_value());
+        EXPECT_NEAR(chart.obstruction->x, 1.0 * row.perKilometer, 1e-9);
+        EXPECT_NEAR(chart.obstruction->y, 130.0 * row.perMeter, 1e-9) << "its top: line of sight plus its height";
+        EXPECT_NEAR(chart.distanceMax, 2.0 * row.perKilometer, 1e-9);
+        // 86 to 130 m with a tenth of the span (at least 5 units) either side.
+        const double margin = std::max(44.0 * row.perMeter / 10.0, 5.0);
+        EXPECT_NEAR(chart.heightMin, 86.0 * row.perMeter - margin, 1e-9);
+        EXPECT_NEAR(chart.heightMax, 130.0 * row.perMeter + margin, 1e-9);
+    }
+}
+
+TEST(ContactProfileChart, TheObstructionBetweenSamplesSitsOnTheInterpolatedLineOfSight) {
+    ContactReport report = ridgeReport();
+    report.mainObstruction = ContactObstruction{500.0, -3.0, 0.0};
+    const ContactProfileChart chart = contactProfileChart(report, UnitSystem::metric);
+    ASSERT_TRUE(chart.obstruction.has_value());
+    EXPECT_NEAR(chart.obstruction->y, 108.0 - 3.0, 1e-9);
+
+    report.mainObstruction.reset();
+    EXPECT_FALSE(contactProfileChart(report, UnitSystem::metric).obstruction.has_value());
+    report.profile.clear();
+    const ContactProfileChart empty = contactProfileChart(report, UnitSystem::metric);
+    EXPECT_TRUE(empty.ground.empty());
+    EXPECT_LT(empty.heightMin, empty.heightMax);
+}
+
+TEST(ContactProfileChart, PathLineInTheStationsUnits) {
+    ContactReport report = ridgeReport();
+    EXPECT_EQ(contactPathLine(report, UnitSystem::metric),
+              "2.0 km at 45\u00b0 \u00b7 Terrain diffraction model: -92.3 dBm (S5) \u00b7 Main obstruction 1.0 km "
+              "out, 24 m above the line of sight, 17.3 dB");
+    EXPECT_EQ(contactPathLine(report, UnitSystem::imperial),
+              "1.2 mi at 45\u00b0 \u00b7 Terrain diffraction model: -92.3 dBm (S5) \u00b7 Main obstruction 0.6 mi "
+              "out, 79 ft above the line of sight, 17.3 dB");
+    report.mainObstruction->heightAboveLineOfSightMeters = -6.0;
+    EXPECT_NE(contactPathLine(report, UnitSystem::metric).find("6 m below the line of sight"), std::string::npos);
+    report.mainObstruction.reset();
+    EXPECT_EQ(contactPathLine(report, UnitSystem::metric),
+              "2.0 km at 45\u00b0 \u00b7 Terrain diffraction model: -92.3 dBm (S5) \u00b7 No terrain rises above the "
+              "line of sight");
+}
+
+}  // namespace
+}  // namespace kestrova
