@@ -4,6 +4,7 @@
 #include "ui/CoverageMapModel.h"
 #include "ui/contact/ContactPathMapModel.h"
 
+#include <QGeoCoordinate>
 #include <QQmlContext>
 #include <QQmlListReference>
 #include <QQmlProperty>
@@ -37,6 +38,9 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
     if (QQuickItem* map = mapItem()) {
         connect(map, SIGNAL(supportedMapTypesChanged()), this, SLOT(chooseLastMapType()));
         chooseLastMapType();
+        // Queued: the map takes its new size only after it announces it.
+        connect(map, &QQuickItem::widthChanged, this, &CoverageMapView::moveItemsAfterResize, Qt::QueuedConnection);
+        connect(map, &QQuickItem::heightChanged, this, &CoverageMapView::moveItemsAfterResize, Qt::QueuedConnection);
     }
 
     legend_->setObjectName(QStringLiteral("coverageLegend"));
@@ -71,6 +75,18 @@ void CoverageMapView::chooseLastMapType() {
     QObject* last = types.at(types.count() - 1);
     if (QQmlProperty::read(map, QStringLiteral("activeMapType")).value<QObject*>() == last) return;
     QQmlProperty::write(map, QStringLiteral("activeMapType"), QVariant::fromValue(last));
+}
+
+// QtLocation places its items again when the camera changes but not when the map
+// is resized (the path profile opening under it, say): a resize moves the camera
+// a hair's breadth and back, so that the wedges and markers follow.
+void CoverageMapView::moveItemsAfterResize() {
+    QQuickItem* map = mapItem();
+    if (!map) return;
+    const auto center = map->property("center").value<QGeoCoordinate>();
+    if (!center.isValid()) return;
+    map->setProperty("center", QVariant::fromValue(QGeoCoordinate(center.latitude() + 1e-6, center.longitude())));
+    map->setProperty("center", QVariant::fromValue(center));
 }
 
 void CoverageMapView::placeLegend() {

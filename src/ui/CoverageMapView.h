@@ -51,6 +51,7 @@ private slots:
 
 private:
     void placeLegend();
+    void moveItemsAfterResize();
     void showLegendFor(const std::optional<CoverageResult>& result);
 
     CoverageMapModel* model_;

@@ -104,6 +104,14 @@ TEST(ContactCheckWindow, AMapClickPicksTheOtherStationAndThePathProfileAndReadin
     EXPECT_TRUE(window.findChild<QWidget*>("contactMapHint")->isVisible());
     EXPECT_TRUE(profile->isVisible());
     settle(map->quickWidget());  // the map is shorter now, above the profile
+    {
+        // The wedges and the station's pin follow the map as it shrinks.
+        const QImage shrunk = map->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint station = pixelOf(map->mapItem(), site);
+        const QColor pin = shrunk.pixelColor(station + QPoint(0, -8));
+        EXPECT_GT(pin.red(), 180) << pin.name().toStdString() << " at " << station.x() << "," << station.y();
+        EXPECT_LT(pin.green(), 80) << pin.name().toStdString();
+    }
 
     const QPoint clicked = pixelOf(map->mapItem(), behindTheHill);
     ASSERT_TRUE(map->quickWidget()->rect().contains(clicked)) << clicked.x() << "," << clicked.y();
@@ -134,6 +142,9 @@ TEST(ContactCheckWindow, AMapClickPicksTheOtherStationAndThePathProfileAndReadin
 
     EXPECT_TRUE(window.grab().save(screenshotPath("contact-check-window.png")));
     EXPECT_TRUE(profile->grab().save(screenshotPath("contact-profile.png")));
+    QWidget* form = window.findChild<QWidget*>("contactCheck");
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->parentWidget()->grab().save(screenshotPath("contact-check-form.png")));
 
     // Closing the check hides the profile and the path; the target stays for next time.
     QTest::mouseClick(window.findChild<QAbstractButton*>("contactCheckToggle"), Qt::LeftButton);

@@ -33,9 +33,10 @@ TEST(ContactProfileChart, SeriesAndRangesInEitherUnitSystem) {
         double perKilometer;  // display distance per kilometre
         const char* distanceTitle;
         const char* heightTitle;
+        double distanceStep;  // 2 km or 1.24 mi in at most six steps
     } rows[] = {
-        {UnitSystem::metric, 1.0, 1.0, "Distance from your station (km)", "Height (m)"},
-        {UnitSystem::imperial, 1.0 / 0.3048, 1.0 / 1.609344, "Distance from your station (mi)", "Height (ft)"},
+        {UnitSystem::metric, 1.0, 1.0, "Distance from your station (km)", "Height (m)", 0.5},
+        {UnitSystem::imperial, 1.0 / 0.3048, 1.0 / 1.609344, "Distance from your station (mi)", "Height (ft)", 0.5},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.heightTitle);
@@ -54,6 +55,7 @@ TEST(ContactProfileChart, SeriesAndRangesInEitherUnitSystem) {
         EXPECT_NEAR(chart.obstruction->x, 1.0 * row.perKilometer, 1e-9);
         EXPECT_NEAR(chart.obstruction->y, 130.0 * row.perMeter, 1e-9) << "its top: line of sight plus its height";
         EXPECT_NEAR(chart.distanceMax, 2.0 * row.perKilometer, 1e-9);
+        EXPECT_DOUBLE_EQ(chart.distanceStep, row.distanceStep);
         // 86 to 130 m with a tenth of the span (at least 5 units) either side.
         const double margin = std::max(44.0 * row.perMeter / 10.0, 5.0);
         EXPECT_NEAR(chart.heightMin, 86.0 * row.perMeter - margin, 1e-9);

@@ -32,6 +32,17 @@ std::string distance(double meters, UnitSystem units) {
            std::string(distanceUnitLabel(units));
 }
 
+// The round step (1, 2 or 5 times a power of ten) that cuts `span` into at most
+// `count` parts.
+double roundStep(double span, int count) {
+    if (!(span > 0.0) || !std::isfinite(span)) return 1.0;
+    const double rough = span / count;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (double multiple : {1.0, 2.0, 5.0})
+        if (multiple * power >= rough) return multiple * power;
+    return 10.0 * power;
+}
+
 }  // namespace
 
 ContactProfileChart contactProfileChart(const ContactReport& report, UnitSystem units) {
@@ -67,6 +78,7 @@ ContactProfileChart contactProfileChart(const ContactReport& report, UnitSystem 
     chart.heightMin = low - margin;
     chart.heightMax = high + margin;
     chart.distanceMax = report.profile.empty() ? x(report.distanceMeters) : chart.ground.back().x;
+    chart.distanceStep = roundStep(chart.distanceMax, 6);
     return chart;
 }
 

@@ -28,6 +28,7 @@ struct ContactProfileChart {
     std::vector<ChartPoint> fresnelUpper;
     std::optional<ChartPoint> obstruction;
     double distanceMax = 0.0;
+    double distanceStep = 1.0;  // between distance ticks: 1, 2 or 5 times a power of ten
     double heightMin = 0.0;
     double heightMax = 0.0;
     std::string distanceTitle;
@@ -36,7 +37,8 @@ struct ContactProfileChart {
 
 // The chart of a report's profile. The height range holds the ground, the line
 // of sight and the whole zone with a margin of a tenth of their span (at least 5
-// display units) above and below. Pure function: thread-safe.
+// display units) above and below; the distance ticks fall about five to the
+// path. Pure function: thread-safe.
 ContactProfileChart contactProfileChart(const ContactReport& report, UnitSystem units);
 
 // The line under the reading: distance and bearing, the terrain diffraction

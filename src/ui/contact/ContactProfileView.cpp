@@ -141,9 +141,15 @@ void ContactProfileView::redrawChart() {
     if (!report) return;
     const ContactProfileChart data = contactProfileChart(*report, station_.unitSystem());
 
+    // The path fills the width, with ticks at round distances from the station.
     QValueAxis* distance = axis(QString::fromStdString(data.distanceTitle), 0.0, data.distanceMax,
-                                data.distanceMax < 10.0 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
-    distance->setRange(0.0, data.distanceMax);  // the path fills the width
+                                data.distanceStep < 0.1   ? QStringLiteral("%.2f")
+                                : data.distanceStep < 1.0 ? QStringLiteral("%.1f")
+                                                          : QStringLiteral("%.0f"));
+    distance->setRange(0.0, data.distanceMax);
+    distance->setTickType(QValueAxis::TicksDynamic);
+    distance->setTickAnchor(0.0);
+    distance->setTickInterval(data.distanceStep);
     QValueAxis* height = axis(QString::fromStdString(data.heightTitle), data.heightMin, data.heightMax,
                               QStringLiteral("%.0f"));
     chart_->addAxis(distance, Qt::AlignBottom);
@@ -162,7 +168,7 @@ void ContactProfileView::redrawChart() {
 
     QLineSeries* sight = lineOf(data.lineOfSight);
     sight->setName(QStringLiteral("Line of sight"));
-    sight->setPen(QPen(report->lineOfSightBlocked ? obstructionMark : sightLine, 2.0));
+    sight->setPen(QPen(sightLine, 2.0));
 
     // Drawn in this order, each over the one before.
     std::vector<QAbstractSeries*> drawn{ground, zone, sight};
