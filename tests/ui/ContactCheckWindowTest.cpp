@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QGeoCoordinate>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -145,6 +146,24 @@ TEST(ContactCheckWindow, AMapClickPicksTheOtherStationAndThePathProfileAndReadin
     QWidget* form = window.findChild<QWidget*>("contactCheck");
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->parentWidget()->grab().save(screenshotPath("contact-check-form.png")));
+
+    // A drag still pans the map and picks nothing.
+    const GeoCoordinate picked = *check.target();
+    const auto centerBefore = map->mapItem()->property("center").value<QGeoCoordinate>();
+    QWidget* surface = map->quickWidget();
+    const QPoint from = surface->rect().center();
+    QTest::mousePress(surface, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(12 * step, 6 * step), surface->mapToGlobal(from + QPoint(12 * step, 6 * step)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(surface, &move);
+        QTest::qWait(20);
+    }
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, from + QPoint(120, 60));
+    QTest::qWait(300);
+    EXPECT_EQ(*check.target(), picked);
+    EXPECT_GT(std::abs(map->mapItem()->property("center").value<QGeoCoordinate>().longitude() - centerBefore.longitude()), 1e-4)
+        << "the map panned";
 
     // Closing the check hides the profile and the path; the target stays for next time.
     QTest::mouseClick(window.findChild<QAbstractButton*>("contactCheckToggle"), Qt::LeftButton);

@@ -34,9 +34,10 @@ TEST(ContactProfileChart, SeriesAndRangesInEitherUnitSystem) {
         const char* distanceTitle;
         const char* heightTitle;
         double distanceStep;  // 2 km or 1.24 mi in at most six steps
+        double heightStep;    // 54 m or 173 ft in at most five steps
     } rows[] = {
-        {UnitSystem::metric, 1.0, 1.0, "Distance from your station (km)", "Height (m)", 0.5},
-        {UnitSystem::imperial, 1.0 / 0.3048, 1.0 / 1.609344, "Distance from your station (mi)", "Height (ft)", 0.5},
+        {UnitSystem::metric, 1.0, 1.0, "Distance from your station (km)", "Height (m)", 0.5, 20.0},
+        {UnitSystem::imperial, 1.0 / 0.3048, 1.0 / 1.609344, "Distance from your station (mi)", "Height (ft)", 0.5, 50.0},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.heightTitle);
@@ -60,6 +61,7 @@ TEST(ContactProfileChart, SeriesAndRangesInEitherUnitSystem) {
         const double margin = std::max(44.0 * row.perMeter / 10.0, 5.0);
         EXPECT_NEAR(chart.heightMin, 86.0 * row.perMeter - margin, 1e-9);
         EXPECT_NEAR(chart.heightMax, 130.0 * row.perMeter + margin, 1e-9);
+        EXPECT_DOUBLE_EQ(chart.heightStep, row.heightStep);
     }
 }
 

@@ -77,6 +77,7 @@ ContactProfileChart contactProfileChart(const ContactReport& report, UnitSystem 
     const double margin = std::max((high - low) / 10.0, 5.0);
     chart.heightMin = low - margin;
     chart.heightMax = high + margin;
+    chart.heightStep = roundStep(chart.heightMax - chart.heightMin, 5);
     chart.distanceMax = report.profile.empty() ? x(report.distanceMeters) : chart.ground.back().x;
     chart.distanceStep = roundStep(chart.distanceMax, 6);
     return chart;

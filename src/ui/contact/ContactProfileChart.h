@@ -31,6 +31,7 @@ struct ContactProfileChart {
     double distanceStep = 1.0;  // between distance ticks: 1, 2 or 5 times a power of ten
     double heightMin = 0.0;
     double heightMax = 0.0;
+    double heightStep = 1.0;  // between height ticks, a round step as for distances
     std::string distanceTitle;
     std::string heightTitle;
 };
@@ -38,7 +39,7 @@ struct ContactProfileChart {
 // The chart of a report's profile. The height range holds the ground, the line
 // of sight and the whole zone with a margin of a tenth of their span (at least 5
 // display units) above and below; the distance ticks fall about five to the
-// path. Pure function: thread-safe.
+// path and the height ticks about four to the range. Pure function: thread-safe.
 ContactProfileChart contactProfileChart(const ContactReport& report, UnitSystem units);
 
 // The line under the reading: distance and bearing, the terrain diffraction

@@ -51,15 +51,18 @@ QAreaSeries* area(const std::vector<ChartPoint>& upper, const std::vector<ChartP
     return series;
 }
 
-QValueAxis* axis(const QString& title, double min, double max, const QString& format) {
+// A value axis over exactly [min, max] with ticks at the multiples of `step`.
+QValueAxis* axis(const QString& title, double min, double max, double step) {
+    const QString format = step < 0.1 ? QStringLiteral("%.2f") : step < 1.0 ? QStringLiteral("%.1f") : QStringLiteral("%.0f");
     auto* value = new QValueAxis;
     value->setTitleText(title);
     value->setTitleFont(FormStyle::font(TextStyle::caption2));
     value->setLabelsFont(FormStyle::font(TextStyle::caption2));
     value->setLabelFormat(format);
     value->setRange(min, max);
-    value->setTickCount(6);
-    value->applyNiceNumbers();
+    value->setTickType(QValueAxis::TicksDynamic);
+    value->setTickAnchor(0.0);
+    value->setTickInterval(step);
     return value;
 }
 
@@ -142,21 +145,15 @@ void ContactProfileView::redrawChart() {
     const ContactProfileChart data = contactProfileChart(*report, station_.unitSystem());
 
     // The path fills the width, with ticks at round distances from the station.
-    QValueAxis* distance = axis(QString::fromStdString(data.distanceTitle), 0.0, data.distanceMax,
-                                data.distanceStep < 0.1   ? QStringLiteral("%.2f")
-                                : data.distanceStep < 1.0 ? QStringLiteral("%.1f")
-                                                          : QStringLiteral("%.0f"));
-    distance->setRange(0.0, data.distanceMax);
-    distance->setTickType(QValueAxis::TicksDynamic);
-    distance->setTickAnchor(0.0);
-    distance->setTickInterval(data.distanceStep);
+    QValueAxis* distance =
+        axis(QString::fromStdString(data.distanceTitle), 0.0, data.distanceMax, data.distanceStep);
     QValueAxis* height = axis(QString::fromStdString(data.heightTitle), data.heightMin, data.heightMax,
-                              QStringLiteral("%.0f"));
+                              data.heightStep);
     chart_->addAxis(distance, Qt::AlignBottom);
     chart_->addAxis(height, Qt::AlignLeft);
 
     // The ground is filled down to the bottom of the height axis.
-    auto* ground = area(data.ground, {{0.0, height->min()}, {data.distanceMax, height->min()}});
+    auto* ground = area(data.ground, {{0.0, data.heightMin}, {data.distanceMax, data.heightMin}});
     ground->setName(QStringLiteral("Ground"));
     ground->setBrush(groundFill);
     ground->setPen(QPen(groundEdge, 1.2));
