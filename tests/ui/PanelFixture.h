@@ -1,10 +1,7 @@
 #pragma once
 
-#include "FakeLocationSource.h"
-#include "session/qt/CBViewModel.h"
+#include "SessionFixture.h"
 #include "session/qt/ContactCheckViewModel.h"
-#include "session/qt/CoverageRuns.h"
-#include "support/FakeElevationSources.h"
 #include "ui/CBParametersPanel.h"
 #include "ui/FileChooser.h"
 #include "ui/UrlOpener.h"
@@ -53,23 +50,19 @@ public:
 };
 
 // A shown parameters panel over a real session on fake terrain.
-class PanelFixture : public ::testing::Test {
+class PanelFixture : public SessionFixture {
 protected:
     explicit PanelFixture(std::shared_ptr<ElevationProviding> terrain = std::make_shared<FlatElevation>(0.0))
-        : provider(std::move(terrain)) {
-        auto source = std::make_unique<FakeLocationSource>();
-        location = source.get();
-        session = std::make_unique<CBViewModel>(provider, runs, std::move(source));
+        : SessionFixture(std::move(terrain)) {
         contactCheck = std::make_unique<ContactCheckViewModel>(*session, runs);
         panel = std::make_unique<CBParametersPanel>(*session, *contactCheck, urlOpener, fileChooser);
         panel->resize(400, 900);
         panel->show();
     }
+    // The panel and the contact check go before the session that the base then closes.
     ~PanelFixture() override {
         panel.reset();
         contactCheck.reset();
-        session.reset();
-        EXPECT_TRUE(runs.stopAll(std::chrono::seconds(30)));
     }
 
     template <class T>
@@ -107,14 +100,7 @@ protected:
         while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
     }
     void click(const QString& name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
-    void waitForRun() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isCalculating(); }, 60000)) << "the run never ended";
-    }
 
-    std::shared_ptr<ElevationProviding> provider;
-    CoverageRuns runs;
-    FakeLocationSource* location = nullptr;
-    std::unique_ptr<CBViewModel> session;
     std::unique_ptr<ContactCheckViewModel> contactCheck;
     AnsweringFileChooser fileChooser;
     RecordingUrlOpener urlOpener;

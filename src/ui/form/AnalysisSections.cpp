@@ -20,10 +20,6 @@ namespace {
 using FormStyle::TextStyle;
 using FormStyle::Tone;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
 QWidget* numberRow(FormBinder& binder, const QString& name, std::function<QString()> label,
                    std::function<QString()> placeholder, FieldAccess access, FormBinder::Notify notify) {
     auto* field = new NumberField(placeholder());
@@ -65,12 +61,7 @@ QWidget* receiverGroup(FormBinder& binder) {
     polarization->setObjectName(QStringLiteral("receiverPolarization"));
     binder.comboBox(
         polarization,
-        [] {
-            std::vector<Choice> choices;
-            for (CBPolarization option : RawValueCases<CBPolarization>::cases)
-                choices.push_back({qs(displayName(option)), static_cast<int>(option)});
-            return choices;
-        },
+        &enumChoices<CBPolarization>,
         {[&session] { return QVariant(static_cast<int>(session.receiverPolarization())); },
          [&session](const QVariant& v) { session.setReceiverPolarization(static_cast<CBPolarization>(v.toInt())); },
          {}},

@@ -3,8 +3,11 @@
 #include <QString>
 #include <QVariant>
 
+#include "base/RawValue.h"
+
 #include <functional>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 class QButtonGroup;
@@ -22,6 +25,21 @@ struct Choice {
     QString text;
     QVariant value;
 };
+
+// UTF-8 text of the core as a QString.
+inline QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+}
+
+// Every case of an enum with raw values, in declaration order, shown by its
+// displayName() and standing for its integer value.
+template <class Enum>
+std::vector<Choice> enumChoices() {
+    std::vector<Choice> choices;
+    for (Enum option : RawValueCases<Enum>::cases)
+        choices.push_back({qs(displayName(option)), static_cast<int>(option)});
+    return choices;
+}
 
 // How a control reaches its session field: read and write the value, and the
 // reaction that follows a change made by the user.

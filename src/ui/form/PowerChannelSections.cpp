@@ -18,10 +18,6 @@ namespace {
 using FormStyle::TextStyle;
 using FormStyle::Tone;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
 }  // namespace
 
 FormSection* powerSection(FormBinder& binder) {
@@ -32,12 +28,7 @@ FormSection* powerSection(FormBinder& binder) {
     mode->setObjectName(QStringLiteral("powerMode"));
     binder.comboBox(
         mode,
-        [] {
-            std::vector<Choice> choices;
-            for (CBPowerMode option : RawValueCases<CBPowerMode>::cases)
-                choices.push_back({qs(displayName(option)), static_cast<int>(option)});
-            return choices;
-        },
+        &enumChoices<CBPowerMode>,
         {[&session] { return QVariant(static_cast<int>(session.powerMode())); },
          [&session](const QVariant& v) { session.setPowerMode(static_cast<CBPowerMode>(v.toInt())); },
          [&session] { session.selectPowerMode(session.powerMode()); }},

@@ -22,10 +22,6 @@ using FormStyle::Tone;
 
 const QString customID = QStringLiteral("custom");
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
 QString heightUnit(const CBViewModel& session) {
     return qs(heightUnitLabel(session.unitSystem()));
 }
@@ -160,12 +156,7 @@ FormSection* setupSection(FormBinder& binder) {
     basis->setObjectName(QStringLiteral("gainBasis"));
     binder.comboBox(
         basis,
-        [] {
-            std::vector<Choice> choices;
-            for (CBGainBasis option : RawValueCases<CBGainBasis>::cases)
-                choices.push_back({qs(displayName(option)), static_cast<int>(option)});
-            return choices;
-        },
+        &enumChoices<CBGainBasis>,
         {[&session] { return QVariant(static_cast<int>(session.gainBasis())); },
          [&session](const QVariant& v) { session.setGainBasis(static_cast<CBGainBasis>(v.toInt())); },
          {}},

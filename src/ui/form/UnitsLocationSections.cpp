@@ -23,10 +23,6 @@ using FormStyle::TextStyle;
 using FormStyle::Tone;
 using State = DeviceLocationService::State;
 
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
-}
-
 QWidget* currentLocationRow(FormBinder& binder) {
     CBViewModel& session = binder.session();
     DeviceLocationService* service = session.locationService();
