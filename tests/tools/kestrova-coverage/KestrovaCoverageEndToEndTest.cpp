@@ -101,6 +101,19 @@ testing::ScriptedResponse answer(int status, std::vector<std::uint8_t> body = {}
 
 std::vector<std::uint8_t>* KestrovaCoverageEndToEnd::tile = nullptr;
 
+// A failure: its status, nothing on standard output and one line on standard
+// error, the whole of `err`, or starting with it when it ends in ": ".
+void expectFailure(const Outcome& outcome, int status, const std::string& err) {
+    EXPECT_EQ(outcome.status, status);
+    if (err.ends_with(": ")) {
+        EXPECT_THAT(outcome.err, ::testing::StartsWith(err));
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
+    } else {
+        EXPECT_EQ(outcome.err, err);
+    }
+    EXPECT_EQ(outcome.out, "");
+}
+
 TEST_F(KestrovaCoverageEndToEnd, FullRunPrintsTheSummaryOfTheSameCalculationInProcess) {
     server.script("N36/N36W119.hgt.gz", answer(200, *tile));
     const fs::path geojson = folder.path() / "coverage.geojson";
@@ -164,15 +177,7 @@ TEST_F(KestrovaCoverageEndToEnd, ErrorsGiveOneLineAndTheirStatusAndWriteNothing)
         auto arguments = terrainOptions();
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         arguments.insert(arguments.end(), {"--geojson", geojson.string()});
-        const Outcome outcome = runProgram(arguments, folder.path());
-        EXPECT_EQ(outcome.status, c.status);
-        if (c.err.ends_with(": ")) {
-            EXPECT_THAT(outcome.err, ::testing::StartsWith(c.err));
-            EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
-        } else {
-            EXPECT_EQ(outcome.err, c.err);
-        }
-        EXPECT_EQ(outcome.out, "");
+        expectFailure(runProgram(arguments, folder.path()), c.status, c.err);
         EXPECT_FALSE(fs::exists(geojson));
     }
 }
@@ -256,15 +261,7 @@ TEST_F(KestrovaCoverageEndToEnd, ContactCheckFaultsGiveOneLineAndTheirStatus) {
         auto arguments = terrainOptions();
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         arguments.insert(arguments.end(), {"--path-csv", csv.string()});
-        const Outcome outcome = runProgram(arguments, folder.path());
-        EXPECT_EQ(outcome.status, c.status);
-        if (c.err.ends_with(": ")) {
-            EXPECT_THAT(outcome.err, ::testing::StartsWith(c.err));
-            EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
-        } else {
-            EXPECT_EQ(outcome.err, c.err);
-        }
-        EXPECT_EQ(outcome.out, "");
+        expectFailure(runProgram(arguments, folder.path()), c.status, c.err);
         EXPECT_FALSE(fs::exists(csv));
     }
 }
