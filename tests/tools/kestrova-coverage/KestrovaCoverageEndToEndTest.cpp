@@ -21,9 +21,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 
 namespace kestrova {
@@ -204,11 +204,19 @@ TEST_F(KestrovaCoverageEndToEnd, ContactCheckPrintsTheReportOfTheSameCheckInProc
         EXPECT_EQ(outcome.out, contactReportText(report));
         EXPECT_THAT(outcome.out, HasSubstr(coverageSampling ? "Sampling: the coverage run's sample nearest"
                                                             : "Sampling: fine profile"));
-        // The line scripts read.
-        const std::regex predicted(
-            R"(Predicted level: (-?[0-9]+\.[0-9] dBm \((S[0-9](\+[0-9]+ dB)?), ([^\n]+)\)|blocked, [^\n]+)\n)");
-        std::smatch match;
-        ASSERT_TRUE(std::regex_search(outcome.out, match, predicted)) << outcome.out;
+        // The line scripts read: the level in dBm and the reading, or "blocked".
+        const std::size_t start = outcome.out.find("\nPredicted level: ");
+        ASSERT_NE(start, std::string::npos) << outcome.out;
+        const std::string line = outcome.out.substr(start + 1, outcome.out.find('\n', start + 1) - start - 1);
+        if (report.lineOfSightBlocked) {
+            EXPECT_THAT(line, ::testing::StartsWith("Predicted level: blocked, "));
+        } else {
+            double level = 0.0;
+            char reading[16] = {};
+            ASSERT_EQ(std::sscanf(line.c_str(), "Predicted level: %lf dBm (%15[^,],", &level, reading), 2) << line;
+            EXPECT_NEAR(level, report.levelDbm, 0.05);
+            EXPECT_EQ(reading, sMeterReading(report.levelDbm));
+        }
 
         // The path: a header and one row of five columns per profile sample.
         std::istringstream rows(contentsOf(csv));
