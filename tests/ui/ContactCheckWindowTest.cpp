@@ -173,5 +173,49 @@ TEST(ContactCheckWindow, AMapClickPicksTheOtherStationAndThePathProfileAndReadin
     runs.stopAll(std::chrono::seconds(30));
 }
 
+TEST(ContactPathMapModel, ThePathWalksTheGreatCircleAndShowsOnlyWhileActive) {
+    qRegisterMetaType<GeoCoordinate>();
+    ContactPathMapModel model;
+    QSignalSpy changes(&model, &ContactPathMapModel::changed);
+    QSignalSpy clicks(&model, &ContactPathMapModel::targetClicked);
+    const GeoCoordinate station{36.5, -118.3};
+    const GeoCoordinate target{37.5, -116.0};
+    model.setStation(station);
+    model.setTarget(target);
+    EXPECT_FALSE(model.pathVisible());
+    EXPECT_FALSE(model.targetVisible());
+    model.click(QGeoCoordinate(36.6, -118.2));
+    EXPECT_EQ(clicks.count(), 0) << "an inactive check takes no clicks";
+
+    model.setActive(true);
+    EXPECT_TRUE(model.acceptsClicks());
+    EXPECT_TRUE(model.pathVisible());
+    EXPECT_TRUE(model.targetVisible());
+    EXPECT_EQ(model.targetCoordinate(), QGeoCoordinate(37.5, -116.0));
+    const QVariantList path = model.path();
+    ASSERT_EQ(path.size(), ContactPathMapModel::pathPointCount);
+    EXPECT_EQ(path.front().value<QGeoCoordinate>(), QGeoCoordinate(36.5, -118.3));
+    EXPECT_EQ(path.back().value<QGeoCoordinate>(), QGeoCoordinate(37.5, -116.0));
+    // The middle point lies on the great circle, half way.
+    const QGeoCoordinate middle = path[ContactPathMapModel::pathPointCount / 2].value<QGeoCoordinate>();
+    const GeoCoordinate half = GeoMath::destination(station, GeoMath::initialBearingDegrees(station, target),
+                                                    GeoMath::distanceMeters(station, target) / 2.0);
+    EXPECT_NEAR(middle.latitude(), half.latitude, 1e-9);
+    EXPECT_NEAR(middle.longitude(), half.longitude, 1e-9);
+
+    model.click(QGeoCoordinate(36.6, -118.2));
+    model.click(QGeoCoordinate());
+    ASSERT_EQ(clicks.count(), 1) << "an invalid coordinate is no click";
+    EXPECT_EQ(clicks[0][0].value<GeoCoordinate>(), (GeoCoordinate{36.6, -118.2}));
+
+    const int before = changes.count();
+    model.setTarget(target);
+    EXPECT_EQ(changes.count(), before) << "the same target changes nothing";
+    model.setStation(std::nullopt);
+    EXPECT_FALSE(model.pathVisible());
+    EXPECT_TRUE(model.targetVisible());
+    EXPECT_TRUE(model.path().isEmpty());
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -29,6 +29,7 @@ class ContactPathMapModel : public QObject {
     Q_PROPERTY(QColor pathColor READ pathColor CONSTANT)
     Q_PROPERTY(int pathWidth READ pathWidth CONSTANT)
     Q_PROPERTY(int targetSize READ targetSize CONSTANT)
+    Q_PROPERTY(int targetRadius READ targetRadius CONSTANT)
     Q_PROPERTY(QPointF targetAnchor READ targetAnchor CONSTANT)
 
 public:
@@ -51,6 +52,7 @@ public:
     QColor pathColor() const { return QColor(0x1d, 0x4e, 0xd8); }
     int pathWidth() const { return 3; }
     int targetSize() const { return 16; }
+    int targetRadius() const { return targetSize() / 2; }
     // The marker is a dot centred on the target.
     QPointF targetAnchor() const { return QPointF(targetSize() / 2.0, targetSize() / 2.0); }
 

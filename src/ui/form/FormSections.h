@@ -9,7 +9,8 @@ class UrlOpener;
 
 // The eleven sections of the parameters form, in form order. Each builds its
 // controls, binds them through `binder` and refreshes itself from the session's
-// notifications. Controls carry object names so that tests can find them.
+// notifications (the contact check section binds to the contact check instead).
+// Controls carry object names so that tests can find them.
 FormSection* unitsSection(FormBinder& binder);
 FormSection* locationSection(FormBinder& binder);
 FormSection* setupSection(FormBinder& binder);

@@ -64,7 +64,7 @@ Map {
             Rectangle {
                 width: contactPath.targetSize
                 height: contactPath.targetSize
-                radius: contactPath.targetSize / 2
+                radius: contactPath.targetRadius
                 color: contactPath.pathColor
                 border.color: "white"
                 border.width: 3
