@@ -20,6 +20,7 @@
 #include <QGeoCoordinate>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -141,11 +142,12 @@ TEST(ContactCheckWindow, AMapClickPicksTheOtherStationAndThePathProfileAndReadin
     EXPECT_TRUE(colourNear(image, pixelOf(map->mapItem(), GeoMath::destination(site, 45.0, 3000.0)), pathColor))
         << "the path";
 
+    QWidget* section = window.findChild<QWidget*>("contactCheck");
+    ASSERT_NE(section, nullptr);
+    window.findChild<QScrollArea*>("formScroll")->ensureWidgetVisible(section, 0, 120);
     EXPECT_TRUE(window.grab().save(screenshotPath("contact-check-window.png")));
     EXPECT_TRUE(profile->grab().save(screenshotPath("contact-profile.png")));
-    QWidget* form = window.findChild<QWidget*>("contactCheck");
-    ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(form->parentWidget()->grab().save(screenshotPath("contact-check-form.png")));
+    EXPECT_TRUE(section->parentWidget()->grab().save(screenshotPath("contact-check-form.png")));
 
     // A drag still pans the map and picks nothing.
     const GeoCoordinate picked = *check.target();
