@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -78,6 +79,31 @@ TEST(ContactProfileChart, TheObstructionBetweenSamplesSitsOnTheInterpolatedLineO
     const ContactProfileChart empty = contactProfileChart(report, UnitSystem::metric);
     EXPECT_TRUE(empty.ground.empty());
     EXPECT_LT(empty.heightMin, empty.heightMax);
+}
+
+TEST(ContactProfileChart, ALongProfileIsThinnedButKeepsItsEndsAndEveryPeak) {
+    ContactReport report;
+    for (int i = 0; i < 4000; ++i) {
+        // Flat at 100 m with one-sample spikes; the highest at sample 2345.
+        const double ground = i == 2345 ? 400.0 : i % 97 == 50 ? 200.0 : 100.0;
+        report.profile.push_back({i * 30.0, ground, 150.0, 10.0, 0.0});
+    }
+    report.profile.back().groundMeters = 90.0;
+    const ContactProfileChart chart = contactProfileChart(report, UnitSystem::metric);
+    ASSERT_EQ(chart.ground.size(), contactChartMaximumPoints);
+    EXPECT_EQ(chart.lineOfSight.size(), chart.ground.size());
+    EXPECT_EQ(chart.fresnelUpper.size(), chart.ground.size());
+    EXPECT_EQ(chart.ground.front(), (ChartPoint{0.0, 100.0}));
+    EXPECT_NEAR(chart.ground.back().x, 3999 * 0.03, 1e-9);
+    EXPECT_EQ(chart.ground.back().y, 90.0);
+    int peaks = 0;
+    for (std::size_t k = 1; k < chart.ground.size(); ++k) {
+        EXPECT_LT(chart.ground[k - 1].x, chart.ground[k].x) << k;
+        if (chart.ground[k].y > 100.0) ++peaks;
+    }
+    EXPECT_EQ(peaks, 41 + 1) << "every spike is drawn";
+    EXPECT_TRUE(std::any_of(chart.ground.begin(), chart.ground.end(),
+                            [](const ChartPoint& p) { return p.y == 400.0 && std::abs(p.x - 2345 * 0.03) < 1e-9; }));
 }
 
 TEST(ContactProfileChart, PathLineInTheStationsUnits) {

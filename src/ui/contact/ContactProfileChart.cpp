@@ -32,6 +32,30 @@ std::string distance(double meters, UnitSystem units) {
            std::string(distanceUnitLabel(units));
 }
 
+// The samples drawn: all of them, or the two ends and the highest ground of each
+// of contactChartMaximumPoints - 2 runs of the samples between.
+std::vector<std::size_t> drawnSamples(const std::vector<ContactProfilePoint>& profile) {
+    std::vector<std::size_t> drawn;
+    const std::size_t count = profile.size();
+    if (count <= contactChartMaximumPoints) {
+        for (std::size_t i = 0; i < count; ++i) drawn.push_back(i);
+        return drawn;
+    }
+    const std::size_t runs = contactChartMaximumPoints - 2;
+    const std::size_t inner = count - 2;
+    drawn.push_back(0);
+    for (std::size_t run = 0; run < runs; ++run) {
+        const std::size_t first = 1 + run * inner / runs;
+        const std::size_t last = 1 + (run + 1) * inner / runs;  // one past
+        std::size_t highest = first;
+        for (std::size_t i = first; i < last; ++i)
+            if (profile[i].groundMeters > profile[highest].groundMeters) highest = i;
+        drawn.push_back(highest);
+    }
+    drawn.push_back(count - 1);
+    return drawn;
+}
+
 // The round step (1, 2 or 5 times a power of ten) that cuts `span` into at most
 // `count` parts.
 double roundStep(double span, int count) {
@@ -53,7 +77,8 @@ ContactProfileChart contactProfileChart(const ContactReport& report, UnitSystem 
     const auto y = [units](double meters) { return heightFromMeters(units, meters); };
     double low = INFINITY;
     double high = -INFINITY;
-    for (const ContactProfilePoint& point : report.profile) {
+    for (const std::size_t sample : drawnSamples(report.profile)) {
+        const ContactProfilePoint& point = report.profile[sample];
         const double radius = std::isfinite(point.fresnelRadiusMeters) ? point.fresnelRadiusMeters : 0.0;
         chart.ground.push_back({x(point.distanceMeters), y(point.groundMeters)});
         chart.lineOfSight.push_back({x(point.distanceMeters), y(point.lineOfSightMeters)});

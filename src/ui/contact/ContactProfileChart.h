@@ -3,6 +3,7 @@
 #include "cb/ContactCheck.h"
 #include "geodesy/UnitSystem.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ struct ContactProfileChart {
     std::string distanceTitle;
     std::string heightTitle;
 };
+
+// At most this many points per line: about one per pixel of a wide chart. A longer
+// profile keeps, from each run of neighbouring samples, the one with the highest
+// ground, so that no peak is lost.
+inline constexpr std::size_t contactChartMaximumPoints = 800;
 
 // The chart of a report's profile. The height range holds the ground, the line
 // of sight and the whole zone with a margin of a tenth of their span (at least 5

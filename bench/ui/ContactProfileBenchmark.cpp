@@ -1,0 +1,76 @@
+// How long the interface thread stalls while a contact check runs and its report
+// is drawn: the path profile chart and the path on the map. Needs an X server with
+// OpenGL: run under xvfb-run (see bench/README.md).
+#include "ui/ContentView.h"
+#include "ui/FileChooser.h"
+#include "ui/MapPluginSettings.h"
+#include "ui/UrlOpener.h"
+
+#include "engine/ElevationProviding.h"
+#include "geodesy/GeoMath.h"
+#include "session/qt/CBViewModel.h"
+#include "session/qt/ContactCheckViewModel.h"
+#include "session/qt/CoverageRuns.h"
+#include "session/qt/QtLocationSource.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+namespace kestrova {
+namespace {
+
+// Rolling hills in memory, so that the profile has ground to fill and an obstruction.
+class RollingHills final : public ElevationProviding {
+public:
+    double elevationMeters(const GeoCoordinate& at) override {
+        return 300.0 + 150.0 * std::sin(at.latitude * 300.0) * std::cos(at.longitude * 250.0);
+    }
+};
+
+// The longest single pass of the interface thread's event loop (the time
+// reported) from picking a target until the check has ended and five more passes
+// have drawn its report, with the whole window content shown and the check open.
+// The argument is the path length in km: 30 km gives a 1001-sample profile,
+// 120 km the 4000-sample cap.
+void BM_LongestInterfaceStallDuringAContactCheck(benchmark::State& state) {
+    CoverageRuns runs;
+    CBViewModel session(std::make_shared<RollingHills>(), runs, std::make_unique<QtLocationSource>());
+    ContactCheckViewModel check(session, runs);
+    DesktopUrlOpener urlOpener;
+    DialogFileChooser fileChooser;
+    ContentView view(session, check, MapPluginSettings::offline(), urlOpener, fileChooser);
+    view.resize(1200, 780);
+    view.show();
+    check.setIsActive(true);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+
+    const GeoCoordinate site = *session.siteLocation();
+    int picks = 0;
+    for (auto _ : state) {
+        // A different target each time, so that every pick checks anew.
+        check.pickTarget(GeoMath::destination(site, 30.0 + (picks++ % 2), state.range(0) * 1000.0));
+        std::int64_t longestNs = 0;
+        QElapsedTimer pass;
+        const auto onePass = [&] {
+            pass.start();
+            QApplication::processEvents();
+            longestNs = std::max(longestNs, static_cast<std::int64_t>(pass.nsecsElapsed()));
+        };
+        while (check.isChecking()) onePass();
+        for (int i = 0; i < 5; ++i) onePass();
+        state.SetIterationTime(static_cast<double>(longestNs) / 1e9);
+        if (!check.report()) state.SkipWithError("the check gave no report");
+    }
+    runs.stopAll(std::chrono::seconds(30));
+}
+BENCHMARK(BM_LongestInterfaceStallDuringAContactCheck)->Arg(30)->Arg(120)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+}  // namespace kestrova
