@@ -5,6 +5,7 @@
 #include "cb/CBLineOfSightModel.h"
 #include "engine/CoverageCalculator.h"
 #include "engine/CoverageCancelled.h"
+#include "engine/FreeSpacePathLoss.h"
 #include "engine/LineOfSightGeometry.h"
 #include "engine/SimpleLOSModel.h"
 #include "engine/TerrainDiffractionModel.h"

@@ -9,7 +9,9 @@
 namespace kestrova {
 
 // The S-meter reading of a level, on the HF convention: S9 = -73 dBm, 6 dB per
-// S-unit, "S9+10 dB" above S9 (whole dB, rounded), "S0" at and below -127 dBm.
+// S-unit. Up to S9 the last S-unit the level reaches ("S6" from -91 dBm, as the
+// CB bands count), "S0" below S1 (-121 dBm) and for a level that is not a
+// number; above S9 "S9+10 dB", the excess rounded to whole dB.
 std::string sMeterReading(double levelDbm);
 
 // One line for the operator, e.g. "S7 (-85 dBm): Good — line of sight clear of
