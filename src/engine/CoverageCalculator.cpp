@@ -139,20 +139,17 @@ CoverageResult CoverageCalculator::computeCoverage(const SiteParameters& paramet
     }
     std::stable_sort(bands.begin(), bands.end(),
                      [](const CoverageBand& a, const CoverageBand& b) { return a.strength < b.strength; });
-    const double rangeMeters = parameters.maxAnalysisRangeKm * 1000.0;
-    const double step = 360.0 / static_cast<double>(bearingCount);
     const auto run = std::make_shared<BearingRun>(bearingCount);
     const std::stop_callback forwardStop(stop, [&run] { run->stop.request_stop(); });
 
     auto computeBearing = [&](int i, std::stop_token stopSampling) {
-        const double bearing = static_cast<double>(i) * step;
-        const TerrainProfile profile = sampler.sampleProfile(
-            parameters.location, bearing, rangeMeters, samplesPerBearing, parameters.antennaHeightAboveGroundMeters,
-            parameters.receiverHeightAboveGroundMeters, parameters.frequencyMHz, std::move(stopSampling));
-        SiteParameters bearingParameters = parameters;
-        bearingParameters.antennaGainDbi =
-            (gainOffsetDbForBearing ? gainOffsetDbForBearing(bearing) : 0.0) + parameters.antennaGainDbi;
-        return makeSample(bearing, bands, bandReach(profile, model, bearingParameters, bands));
+        const double bearing = fanBearingDegrees(i);
+        const TerrainProfile profile = bearingProfile(parameters, bearing, std::move(stopSampling));
+        return makeSample(
+            bearing, bands,
+            bandReach(profile, model,
+                      bearingParameters(parameters, gainOffsetDbForBearing ? gainOffsetDbForBearing(bearing) : 0.0),
+                      bands));
     };
     // Runs on the caller and on the helpers until no bearing is left; never throws.
     auto work = [computeBearing, &progress](BearingRun& r) {
@@ -180,6 +177,24 @@ CoverageResult CoverageCalculator::computeCoverage(const SiteParameters& paramet
     if (std::exception_ptr error = run->waitUntilNoBearingIsHeld()) std::rethrow_exception(std::move(error));
     if (run->completed.load() < bearingCount) throw CoverageCancelled{};
     return CoverageResult{parameters, std::move(bands), std::move(run->samples)};
+}
+
+double CoverageCalculator::fanBearingDegrees(int index) const {
+    return static_cast<double>(index) * (360.0 / static_cast<double>(bearingCount));
+}
+
+TerrainProfile CoverageCalculator::bearingProfile(const SiteParameters& parameters, double bearingDegrees,
+                                                  std::stop_token stop) const {
+    return sampler.sampleProfile(parameters.location, bearingDegrees, parameters.maxAnalysisRangeKm * 1000.0,
+                                 samplesPerBearing, parameters.antennaHeightAboveGroundMeters,
+                                 parameters.receiverHeightAboveGroundMeters, parameters.frequencyMHz,
+                                 std::move(stop));
+}
+
+SiteParameters CoverageCalculator::bearingParameters(const SiteParameters& parameters, double gainOffsetDb) {
+    SiteParameters atBearing = parameters;
+    atBearing.antennaGainDbi = gainOffsetDb + parameters.antennaGainDbi;
+    return atBearing;
 }
 
 }  // namespace kestrova

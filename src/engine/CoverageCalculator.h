@@ -55,6 +55,16 @@ public:
     CoverageResult computeCoverage(const SiteParameters& parameters, const Progress& progress = {},
                                    std::stop_token stop = {}) const;
 
+    // The pieces of one bearing of a calculation, for scoring a single sample as
+    // the calculation does. The bearing of fan index `index`, degrees:
+    double fanBearingDegrees(int index) const;
+    // The `samplesPerBearing` samples along `bearingDegrees` out to the analysis
+    // range; fails and stops as TerrainProfileSampler::sampleProfile does.
+    TerrainProfile bearingProfile(const SiteParameters& parameters, double bearingDegrees,
+                                  std::stop_token stop = {}) const;
+    // `parameters` with the antenna pattern's offset toward a bearing added to the antenna gain.
+    static SiteParameters bearingParameters(const SiteParameters& parameters, double gainOffsetDb);
+
 private:
     std::shared_ptr<WorkerPool> helpers_;
 };

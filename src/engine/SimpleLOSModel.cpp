@@ -1,8 +1,6 @@
 #include "engine/SimpleLOSModel.h"
 
-#include "engine/FreeSpacePathLoss.h"
-#include "engine/FresnelZone.h"
-#include "geodesy/GeoMath.h"
+#include "engine/LineOfSightGeometry.h"
 
 #include <cmath>
 #include <limits>
@@ -22,9 +20,7 @@ double SimpleLOSModel::clearancePercent(TerrainProfileView profile) {
     const double total = points.back().distanceMeters;
     if (!(total > 0.0)) return untestable;
 
-    const double txASL = profile.transmitterHeightASL();
-    const double rise = profile.receiverHeightASL() - txASL;
-    const double wavelength = FreeSpacePathLoss::wavelengthMeters(profile.frequencyMHz);
+    const LineOfSightGeometry line(profile);
 
     constexpr double none = std::numeric_limits<double>::max();
     double worst = none;
@@ -45,10 +41,10 @@ double SimpleLOSModel::clearancePercent(TerrainProfileView profile) {
             const TerrainProfilePoint& point = points[k + l];
             d1[l] = point.distanceMeters;
             d2[l] = total - d1[l];
-            const double terrain = point.groundElevationMeters + GeoMath::earthBulgeMeters(d1[l], d2[l]);
-            radius[l] = FresnelZone::firstZoneRadiusForWavelengthMeters(d1[l], d2[l], wavelength);
-            const double ray = (d1[l] / total) * rise + txASL;
-            clearance[l] = (ray - terrain) / radius[l] * 100.0;
+            const double terrain = LineOfSightGeometry::bulgedGroundASL(point.groundElevationMeters, d1[l], d2[l]);
+            radius[l] = line.fresnelRadiusMeters(d1[l], d2[l]);
+            const double ray = line.rayHeightASL(d1[l]);
+            clearance[l] = LineOfSightGeometry::clearanceRatio(ray, terrain, radius[l]) * 100.0;
         }
         for (std::size_t l = 0; l < lanes; ++l) keepWorst(d1[l], d2[l], radius[l], clearance[l]);
     }

@@ -21,9 +21,6 @@ private:
     // Total diffraction loss between two profile indices.
     double diffractionLossDb(TerrainProfileView profile, std::size_t lowIndex, std::size_t highIndex,
                              int depth) const;
-    // Height above sea level of a path end: antennas stand on the two profile
-    // ends; an intermediate obstacle used as a sub-path end is bare ground.
-    static double endpointHeightASL(std::size_t index, TerrainProfileView profile);
 
     // Levels of sub-path search after the main obstacle.
     int maxRecursionDepth = 2;

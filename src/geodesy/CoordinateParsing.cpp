@@ -67,8 +67,9 @@ std::optional<GeoCoordinate> parse(std::string_view text) {
     const auto latitude = wholeNumber(parts[0], cLocale);
     const auto longitude = wholeNumber(parts[1], cLocale);
     if (!latitude || !longitude) return std::nullopt;
-    if (!(std::fabs(*latitude) <= 90.0) || !(std::fabs(*longitude) <= 180.0)) return std::nullopt;
-    return GeoCoordinate{*latitude, *longitude};
+    const GeoCoordinate coordinate{*latitude, *longitude};
+    if (!isWithinRange(coordinate)) return std::nullopt;
+    return coordinate;
 }
 
 std::string format(const GeoCoordinate& coordinate) {

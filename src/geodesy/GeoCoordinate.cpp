@@ -4,9 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <ostream>
 
 namespace kestrova {
+
+bool isWithinRange(const GeoCoordinate& coordinate) {
+    return std::fabs(coordinate.latitude) <= 90.0 && std::fabs(coordinate.longitude) <= 180.0;
+}
 
 std::ostream& operator<<(std::ostream& out, const GeoCoordinate& coordinate) {
     // Enough digits to tell apart coordinates that differ in the sixth decimal.

@@ -16,6 +16,9 @@ struct GeoCoordinate {
     friend bool operator==(const GeoCoordinate&, const GeoCoordinate&) = default;
 };
 
+// Latitude within -90...90 and longitude within -180...180 degrees; NaN is neither.
+bool isWithinRange(const GeoCoordinate& coordinate);
+
 std::ostream& operator<<(std::ostream& out, const GeoCoordinate& coordinate);
 
 // JSON form {"latitude": .., "longitude": ..}; other keys are ignored on reading,

@@ -20,8 +20,10 @@ const std::set<std::string> valueOptions{
     "--lat", "--lon", "--coordinates", "--category", "--antenna", "--custom-length-m", "--custom-gain-dbi",
     "--gain-basis", "--mount-height-m", "--power-mode", "--power-w", "--channel", "--radius-km", "--rx-height-m",
     "--rx-gain-dbi", "--rx-polarization", "--dipole-axis-deg", "--units", "--callsign", "--notes", "--profile",
-    "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir"};
-const std::set<std::string> flagOptions{"--quiet", "--help", "--version"};
+    "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir",
+    "--to", "--path-csv"};
+const std::set<std::string> flagOptions{"--quiet", "--help", "--version",
+    "--coverage-sampling"};
 
 [[noreturn]] void usageError(const std::string& message) {
     throw CommandLineError("kestrova-coverage: " + message + " (see kestrova-coverage --help)");
@@ -97,6 +99,14 @@ std::string usageText() {
            "  --kml FILE                    the coverage wedges and the station as KML\n"
            "  --csv FILE                    the band boundaries in metres, one row per bearing\n"
            "\n"
+           "Contact check (prints the contact report instead of the coverage summary):\n"
+           "  --to \"LAT, LON\"              the other station: distance, bearing, predicted level (dBm, band,\n"
+           "                                S-meter), the terrain diffraction opinion and the main obstruction\n"
+           "  --coverage-sampling           score the coverage run's own sample nearest to that point\n"
+           "                                instead of a profile sampled about every 30 m\n"
+           "  --path-csv FILE               the path profile: distance, ground, line of sight, Fresnel\n"
+           "                                radius and clearance ratio, one row per sample\n"
+           "\n"
            "Terrain:\n"
            "  --tile-server URL             elevation tile server (http or https, ending in /)\n"
            "  --cache-dir DIR               tile cache folder\n"
@@ -122,6 +132,7 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
                 options.request = CoverageCommandOptions::Request::version;
             }
             if (option == "--quiet") options.quiet = true;
+            if (option == "--coverage-sampling") options.coverageSampling = true;
             continue;
         }
         if (!valueOptions.count(option)) usageError("unknown option \"" + option + "\"");
@@ -200,6 +211,20 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
             usageError("--tile-server needs an http:// or https:// URL ending in \"/\", not \"" + *url + "\"");
         }
         options.tileServerURL = url;
+    }
+    if (const auto text = take("--to")) {
+        options.contactTarget = CoordinateParsing::parse(*text);
+        if (!options.contactTarget) {
+            usageError("--to needs \"LAT, LON\" with a latitude of -90 to 90 and a longitude of -180 to 180, not \""
+                       + *text + "\"");
+        }
+    }
+    options.pathCSVFile = take("--path-csv");
+    if (!options.contactTarget && (options.coverageSampling || options.pathCSVFile)) {
+        usageError("--coverage-sampling and --path-csv go with --to");
+    }
+    if (options.contactTarget && (options.saveProfileFile || options.geoJSONFile || options.kmlFile || options.csvFile)) {
+        usageError("--to checks one contact; --save-profile, --geojson, --kml and --csv go with a coverage run");
     }
     return options;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geodesy/GeoCoordinate.h"
 #include "session/CBStation.h"
 
 #include <filesystem>
@@ -24,6 +25,10 @@ struct CoverageCommandOptions {
     std::optional<std::string> tileServerURL;
     std::optional<std::filesystem::path> cacheDirectory;
     bool quiet = false;
+    // --to: check one contact instead of running the coverage.
+    std::optional<GeoCoordinate> contactTarget;
+    bool coverageSampling = false;
+    std::optional<std::filesystem::path> pathCSVFile;
 
     friend bool operator==(const CoverageCommandOptions&, const CoverageCommandOptions&) = default;
 };
@@ -39,7 +44,8 @@ struct CommandLineError : std::runtime_error {
 // --profile is applied first with the load rules, then --category and
 // --power-mode as choosing them in the window does, then every other option.
 // Throws CommandLineError for an unknown option or value, a missing or malformed
-// value, invalid --coordinates, or a profile that can't be loaded. Pure apart
+// value, invalid --coordinates or --to, contact options without --to or coverage
+// files with it, or a profile that can't be loaded. Pure apart
 // from reading the --profile file: safe from any thread.
 CoverageCommandOptions parseCommandLine(const std::vector<std::string>& arguments);
 

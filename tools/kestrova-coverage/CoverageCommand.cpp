@@ -1,11 +1,12 @@
 #include "CoverageCommand.h"
 
 #include "CommandLine.h"
+#include "ContactCommand.h"
 #include "CoverageExport.h"
+#include "ExportFile.h"
 #include "ProgressBar.h"
 #include "cb/CBCoverageRun.h"
 #include "engine/CoverageCalculator.h"
-#include "base/AtomicFile.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBProfileError.h"
 
@@ -13,23 +14,6 @@
 #include <ostream>
 
 namespace kestrova {
-
-namespace {
-
-// Writes one export; a failure is reported as one line and gives false.
-bool exportFile(const std::optional<std::filesystem::path>& file, const std::function<std::string()>& contents,
-                std::ostream& err) {
-    if (!file) return true;
-    try {
-        writeFileAtomically(*file, contents());
-        return true;
-    } catch (const std::exception& error) {
-        err << "Couldn't write " << file->string() << ": " << error.what() << "\n";
-        return false;
-    }
-}
-
-}  // namespace
 
 int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                        const CoverageCommandEnvironment& environment) {
@@ -56,6 +40,7 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
     }
     const SiteParameters parameters = *station.siteParameters();
     const CBSetup runSetup = station.setup();
+    if (options.contactTarget) return runContactCommand(options, runSetup, parameters, out, err, environment);
 
     std::optional<CoverageResult> result;
     ProgressBar bar(err);

@@ -91,6 +91,19 @@ TEST(CommandLine, ProfileIsLoadedWithTheLoadRulesThenOverridden) {
     EXPECT_EQ(loaded.channelNumber, 9);
 }
 
+TEST(CommandLine, ContactOptionsAskForAContactCheck) {
+    const CoverageCommandOptions plain = parseCommandLine({});
+    EXPECT_EQ(plain.contactTarget, std::nullopt);
+    EXPECT_FALSE(plain.coverageSampling);
+
+    const CoverageCommandOptions options =
+        parseCommandLine({"--to", " 36.7,-118.1 ", "--coverage-sampling", "--path-csv=path.csv"});
+    EXPECT_EQ(options.contactTarget, (GeoCoordinate{36.7, -118.1}));
+    EXPECT_TRUE(options.coverageSampling);
+    EXPECT_EQ(options.pathCSVFile, std::filesystem::path("path.csv"));
+    EXPECT_EQ(options.station, CBStation{});
+}
+
 TEST(CommandLine, UnusableCommandLinesNameTheProblem) {
     struct Case {
         std::vector<std::string> arguments;
@@ -121,6 +134,13 @@ TEST(CommandLine, UnusableCommandLinesNameTheProblem) {
         {{"--dipole-axis-deg", "1e999"}, "\"1e999\""},
         {{"--coordinates", "36.5"}, "Enter a valid latitude (-90 to 90) and longitude (-180 to 180) first."},
         {{"--profile", "no-such-profile.json"}, "Couldn't load profile: "},
+        {{"--to", "36.5"}, "--to needs \"LAT, LON\""},
+        {{"--to", "91, 7"}, "\"91, 7\""},
+        {{"--to"}, "--to needs a value"},
+        {{"--coverage-sampling"}, "--coverage-sampling and --path-csv go with --to"},
+        {{"--path-csv", "path.csv"}, "--coverage-sampling and --path-csv go with --to"},
+        {{"--to", "36.7, -118.1", "--geojson", "out.geojson"}, "go with a coverage run"},
+        {{"--to", "36.7, -118.1", "--save-profile", "station.json"}, "go with a coverage run"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mentions);

@@ -83,6 +83,10 @@ TEST(CoverageCommand, UnwritableOutputIsReportedWithStatusOne) {
     outcome = run({"--save-profile", (missing / "out.json").string()}, flat);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_THAT(outcome.err, ::testing::StartsWith("Couldn't save profile: "));
+    outcome = run({"--to", "36.6, -118.2", "--path-csv", (missing / "path.csv").string()}, flat);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.err, ::testing::StartsWith("Couldn't write "));
+    EXPECT_EQ(outcome.out, "") << "no report when its file could not be written";
 }
 
 TEST(CoverageCommand, NonFiniteNumbersEndWithOneLineAndStatusTwoBeforeAnyRun) {

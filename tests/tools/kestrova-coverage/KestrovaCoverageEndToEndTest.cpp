@@ -1,4 +1,6 @@
 #include "cb/CBCoverageRun.h"
+#include "cb/ContactCheck.h"
+#include "cb/ContactReportText.h"
 #include "elevation/CurlHttpClient.h"
 #include "elevation/SRTMElevationProvider.h"
 #include "engine/CoverageCalculator.h"
@@ -19,8 +21,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace kestrova {
 namespace {
@@ -97,6 +101,19 @@ testing::ScriptedResponse answer(int status, std::vector<std::uint8_t> body = {}
 
 std::vector<std::uint8_t>* KestrovaCoverageEndToEnd::tile = nullptr;
 
+// A failure: its status, nothing on standard output and one line on standard
+// error, the whole of `err`, or starting with it when it ends in ": ".
+void expectFailure(const Outcome& outcome, int status, const std::string& err) {
+    EXPECT_EQ(outcome.status, status);
+    if (err.ends_with(": ")) {
+        EXPECT_THAT(outcome.err, ::testing::StartsWith(err));
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
+    } else {
+        EXPECT_EQ(outcome.err, err);
+    }
+    EXPECT_EQ(outcome.out, "");
+}
+
 TEST_F(KestrovaCoverageEndToEnd, FullRunPrintsTheSummaryOfTheSameCalculationInProcess) {
     server.script("N36/N36W119.hgt.gz", answer(200, *tile));
     const fs::path geojson = folder.path() / "coverage.geojson";
@@ -160,16 +177,100 @@ TEST_F(KestrovaCoverageEndToEnd, ErrorsGiveOneLineAndTheirStatusAndWriteNothing)
         auto arguments = terrainOptions();
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         arguments.insert(arguments.end(), {"--geojson", geojson.string()});
-        const Outcome outcome = runProgram(arguments, folder.path());
-        EXPECT_EQ(outcome.status, c.status);
-        if (c.err.ends_with(": ")) {
-            EXPECT_THAT(outcome.err, ::testing::StartsWith(c.err));
-            EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
-        } else {
-            EXPECT_EQ(outcome.err, c.err);
-        }
-        EXPECT_EQ(outcome.out, "");
+        expectFailure(runProgram(arguments, folder.path()), c.status, c.err);
         EXPECT_FALSE(fs::exists(geojson));
+    }
+}
+
+TEST_F(KestrovaCoverageEndToEnd, ContactCheckPrintsTheReportOfTheSameCheckInProcessAndWritesThePath) {
+    server.script("N36/N36W119.hgt.gz", answer(200, *tile));
+    const GeoCoordinate target{36.7, -118.1};
+    const CBStation station;
+    SRTMElevationProvider inProcess(folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(),
+                                    server.baseURL());
+    for (const ContactSampling sampling : {ContactSampling::fineProfile, ContactSampling::coverageSample}) {
+        const bool coverageSampling = sampling == ContactSampling::coverageSample;
+        SCOPED_TRACE(coverageSampling);
+        const fs::path csv = folder.path() / "path.csv";
+        auto arguments = terrainOptions();
+        arguments.insert(arguments.end(), {"--to", "36.7, -118.1", "--path-csv", csv.string()});
+        if (coverageSampling) arguments.push_back("--coverage-sampling");
+        const Outcome outcome = runProgram(arguments, folder.path());
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+
+        const ContactReport report =
+            checkContact(station.setup(), *station.siteParameters(), target, inProcess, sampling);
+        EXPECT_EQ(outcome.out, contactReportText(report));
+        EXPECT_THAT(outcome.out, HasSubstr(coverageSampling ? "Sampling: the coverage run's sample nearest"
+                                                            : "Sampling: fine profile"));
+        // The line scripts read: the level in dBm and the reading, or "blocked".
+        const std::size_t start = outcome.out.find("\nPredicted level: ");
+        ASSERT_NE(start, std::string::npos) << outcome.out;
+        const std::string line = outcome.out.substr(start + 1, outcome.out.find('\n', start + 1) - start - 1);
+        if (report.lineOfSightBlocked) {
+            EXPECT_THAT(line, ::testing::StartsWith("Predicted level: blocked, "));
+        } else {
+            double level = 0.0;
+            char reading[16] = {};
+            ASSERT_EQ(std::sscanf(line.c_str(), "Predicted level: %lf dBm (%15[^,],", &level, reading), 2) << line;
+            EXPECT_NEAR(level, report.levelDbm, 0.05);
+            EXPECT_EQ(reading, sMeterReading(report.levelDbm));
+        }
+
+        // The path: a header and one row of five columns per profile sample.
+        std::istringstream rows(contentsOf(csv));
+        std::string row;
+        std::getline(rows, row);
+        EXPECT_EQ(row, "distance_m,ground_m,line_of_sight_m,fresnel_radius_m,clearance_ratio");
+        std::vector<std::vector<std::string>> cells;
+        while (std::getline(rows, row)) {
+            std::vector<std::string> values;
+            std::istringstream fields(row + ",");
+            for (std::string value; std::getline(fields, value, ',');) values.push_back(value);
+            ASSERT_EQ(values.size(), 5u) << row;
+            cells.push_back(values);
+        }
+        ASSERT_EQ(cells.size(), report.profile.size());
+        EXPECT_EQ(cells.front()[0], "0");
+        EXPECT_EQ(cells.front()[4], "") << "no clearance where the zone has no width";
+        EXPECT_EQ(cells.back()[4], "");
+        const ContactProfilePoint& middle = report.profile[cells.size() / 2];
+        const auto& middleCells = cells[cells.size() / 2];
+        EXPECT_EQ(std::stod(middleCells[0]), middle.distanceMeters);
+        EXPECT_EQ(std::stod(middleCells[1]), middle.groundMeters);
+        EXPECT_EQ(std::stod(middleCells[2]), middle.lineOfSightMeters);
+        EXPECT_EQ(std::stod(middleCells[3]), middle.fresnelRadiusMeters);
+        EXPECT_EQ(std::stod(middleCells[4]), middle.clearanceRatio);
+        fs::remove(csv);
+    }
+    EXPECT_EQ(server.requestCount("N36/N36W119.hgt.gz"), 2) << "once for the program's cache, once in process";
+}
+
+TEST_F(KestrovaCoverageEndToEnd, ContactCheckFaultsGiveOneLineAndTheirStatus) {
+    server.script("N36/N36W119.hgt.gz", answer(500));
+    const std::string unreachable = "http://127.0.0.1:" + std::to_string(testing::closedLoopbackPort()) + "/";
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;  // the whole text, or its start when it ends in ": "
+    };
+    const Case cases[] = {
+        {{"--to", "36.7, -118.1"}, 1, "Contact check failed: Elevation server returned HTTP 500\n"},
+        {{"--to", "36.7, -118.1", "--tile-server", unreachable},
+         1,
+         "Contact check failed: Network error fetching elevation tile: "},
+        {{"--to", "36.578581, -118.291995"}, 2, "The contact is at the station's own location; choose a point elsewhere.\n"},
+        {{"--to", "38.6, -118.3"}, 2, "The contact is 224.8 km away; a contact check reaches 200 km at most.\n"},
+    };
+    const fs::path csv = folder.path() / "never.csv";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        auto arguments = terrainOptions();
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        arguments.insert(arguments.end(), {"--path-csv", csv.string()});
+        expectFailure(runProgram(arguments, folder.path()), c.status, c.err);
+        EXPECT_FALSE(fs::exists(csv));
     }
 }
 

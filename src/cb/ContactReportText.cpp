@@ -1,0 +1,105 @@
+#include "cb/ContactReportText.h"
+
+#include "base/TextFormat.h"
+#include "geodesy/CoordinateParsing.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrova {
+
+namespace {
+
+constexpr double s9Dbm = -73.0;
+constexpr double dbPerSUnit = 6.0;
+// Below marginal, when nothing is met, and what a blocked path counts as.
+constexpr const char* belowMarginal = "below marginal";
+
+// "Good" of "Good (S6–S9, -91 to -73 dBm)".
+std::string bandName(const CoverageBand& band) {
+    return band.label.substr(0, band.label.find(" ("));
+}
+
+std::string kilometres(double meters) {
+    return TextFormat::fixed(meters / 1000.0, 2) + " km";
+}
+
+std::string levelText(double levelDbm) {
+    return TextFormat::fixed(levelDbm, 1) + " dBm (" + sMeterReading(levelDbm) + ")";
+}
+
+std::string clearanceText(double ratio) {
+    if (ratio >= 1.0) return "line of sight clear of the whole first Fresnel zone";
+    return "line of sight clear of " + TextFormat::fixed(std::max(ratio, 0.0) * 100.0, 0)
+           + " % of the first Fresnel zone";
+}
+
+std::string samplingLine(const ContactReport& report) {
+    const std::string samples = TextFormat::integer(static_cast<std::int64_t>(report.profile.size())) + " samples";
+    if (report.sampling == ContactSampling::fineProfile) {
+        const double spacing = report.profile.size() > 1
+                                   ? report.scoredDistanceMeters / static_cast<double>(report.profile.size() - 1)
+                                   : 0.0;
+        return "Sampling: fine profile, " + samples + " every " + TextFormat::fixed(spacing, 1) + " m\n";
+    }
+    return "Sampling: the coverage run's sample nearest to the target, " + kilometres(report.scoredDistanceMeters)
+           + " on bearing " + TextFormat::general(report.scoredBearingDegrees) + "\xC2\xB0 (" + samples + ")\n";
+}
+
+std::string predictedLine(const ContactReport& report) {
+    if (report.lineOfSightBlocked) {
+        return std::string("Predicted level: blocked, terrain cuts the line of sight (") + belowMarginal + ")\n";
+    }
+    return "Predicted level: " + TextFormat::fixed(report.levelDbm, 1) + " dBm (" + sMeterReading(report.levelDbm)
+           + ", " + (report.band ? report.band->label : std::string(belowMarginal)) + ")\n";
+}
+
+std::string obstructionLine(const ContactReport& report) {
+    if (!report.mainObstruction) return "Main obstruction: none, no terrain rises above the line of sight\n";
+    const ContactObstruction& obstruction = *report.mainObstruction;
+    return "Main obstruction: " + kilometres(obstruction.distanceMeters) + " from the station, "
+           + TextFormat::fixed(obstruction.heightAboveLineOfSightMeters, 1) + " m above the line of sight, "
+           + TextFormat::fixed(obstruction.diffractionLossDb, 1) + " dB diffraction loss\n";
+}
+
+}  // namespace
+
+std::string sMeterReading(double levelDbm) {
+    if (levelDbm > s9Dbm) {
+        const double over = std::round(levelDbm - s9Dbm);
+        return over > 0.0 ? "S9+" + TextFormat::fixed(over, 0) + " dB" : std::string("S9");
+    }
+    const double units = std::floor(9.0 + (levelDbm - s9Dbm) / dbPerSUnit);
+    if (!(units > 0.0)) return "S0";
+    return "S" + TextFormat::fixed(units, 0);
+}
+
+std::string contactReadingLine(const ContactReport& report) {
+    if (report.lineOfSightBlocked) {
+        std::string line = "Blocked: below marginal, terrain cuts the line of sight";
+        if (report.mainObstruction) {
+            line += " by " + TextFormat::fixed(report.mainObstruction->heightAboveLineOfSightMeters, 0) + " m at "
+                    + kilometres(report.mainObstruction->distanceMeters);
+        }
+        return line;
+    }
+    const std::string band = report.band ? bandName(*report.band) : std::string("Below marginal");
+    return sMeterReading(report.levelDbm) + " (" + TextFormat::fixed(report.levelDbm, 0) + " dBm): " + band
+           + " \xE2\x80\x94 " + clearanceText(report.minimumClearanceRatio);
+}
+
+std::string contactReportText(const ContactReport& report) {
+    std::string text = "Contact check from " + CoordinateParsing::format(report.station) + " to "
+                       + CoordinateParsing::format(report.target) + "\n";
+    text += "Distance: " + kilometres(report.distanceMeters) + ", bearing "
+            + TextFormat::fixed(report.bearingDegrees, 1) + "\xC2\xB0\n";
+    text += samplingLine(report);
+    text += predictedLine(report);
+    text += "Reading: " + contactReadingLine(report) + "\n";
+    text += "Terrain diffraction opinion: " + levelText(report.diffractionLevelDbm)
+            + ", free space plus knife-edge diffraction\n";
+    text += obstructionLine(report);
+    return text;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "cb/ContactCheck.h"
+
+#include <string>
+
+// The contact check in words. Pure functions that never depend on the process
+// locale: safe to call from any thread.
+namespace kestrova {
+
+// The S-meter reading of a level, on the HF convention: S9 = -73 dBm, 6 dB per
+// S-unit. Up to S9 the last S-unit the level reaches ("S6" from -91 dBm, as the
+// CB bands count), "S0" below S1 (-121 dBm) and for a level that is not a
+// number; above S9 "S9+10 dB", the excess rounded to whole dB.
+std::string sMeterReading(double levelDbm);
+
+// One line for the operator, e.g. "S7 (-85 dBm): Good — line of sight clear of
+// 60 % of the first Fresnel zone".
+std::string contactReadingLine(const ContactReport& report);
+
+// The command's report: distance and bearing, sampling, the predicted level
+// (with the "Predicted level: " line scripts read), the diffraction opinion and
+// the main obstruction; each line ends with '\n'.
+std::string contactReportText(const ContactReport& report);
+
+}  // namespace kestrova

@@ -1,0 +1,118 @@
+#include "cb/CBBands.h"
+#include "cb/ContactReportText.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace kestrova {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(ContactReportTextTest, SMeterReadingFollowsTheHFConvention) {
+    struct Case {
+        double levelDbm;
+        const char* reading;
+    };
+    for (const Case& c : {Case{-40.0, "S9+33 dB"}, Case{-63.0, "S9+10 dB"}, Case{-72.6, "S9"}, Case{-73.0, "S9"},
+                          Case{-73.1, "S8"}, Case{-85.0, "S7"}, Case{-85.1, "S6"}, Case{-91.0, "S6"},
+                          Case{-109.0, "S3"}, Case{-121.0, "S1"}, Case{-126.9, "S0"}, Case{-127.0, "S0"},
+                          Case{-200.0, "S0"}, Case{-std::numeric_limits<double>::infinity(), "S0"},
+                          Case{std::numeric_limits<double>::quiet_NaN(), "S0"}}) {
+        EXPECT_EQ(sMeterReading(c.levelDbm), c.reading) << c.levelDbm;
+    }
+}
+
+ContactReport goodContact() {
+    ContactReport report;
+    report.station = {45.0, 7.0};
+    report.target = {45.1, 7.1};
+    report.distanceMeters = 13618.4;
+    report.bearingDegrees = 35.26;
+    report.scoredBearingDegrees = report.bearingDegrees;
+    report.scoredDistanceMeters = report.distanceMeters;
+    report.profile.resize(455);
+    report.levelDbm = -84.7;
+    report.band = CBBands::good();
+    report.diffractionLevelDbm = -90.04;
+    report.mainObstruction = ContactObstruction{5210.0, 12.34, 8.76};
+    report.minimumClearanceRatio = 0.6;
+    return report;
+}
+
+TEST(ContactReportTextTest, ReportGivesTheScriptLineTheReadingAndTheSecondOpinion) {
+    const std::string text = contactReportText(goodContact());
+    EXPECT_EQ(text,
+              "Contact check from 45.000000, 7.000000 to 45.100000, 7.100000\n"
+              "Distance: 13.62 km, bearing 35.3\u00B0\n"
+              "Sampling: fine profile, 455 samples every 30.0 m\n"
+              "Predicted level: -84.7 dBm (S7, Good (S6\u2013S9, -91 to -73 dBm))\n"
+              "Reading: S7 (-85 dBm): Good \u2014 line of sight clear of 60 % of the first Fresnel zone\n"
+              "Terrain diffraction opinion: -90.0 dBm (S6), free space plus knife-edge diffraction\n"
+              "Main obstruction: 5.21 km from the station, 12.3 m above the line of sight, 8.8 dB diffraction loss\n");
+}
+
+TEST(ContactReportTextTest, LinesForEachOutcome) {
+    struct Case {
+        const char* name;
+        void (*change)(ContactReport&);
+        const char* predicted;
+        const char* reading;
+    };
+    const Case cases[] = {
+        {"strong, zone clear",
+         [](ContactReport& r) {
+             r.levelDbm = -62.4;
+             r.band = CBBands::strong();
+             r.minimumClearanceRatio = 1.7;
+             r.mainObstruction.reset();
+         },
+         "Predicted level: -62.4 dBm (S9+11 dB, Strong (S9 or better, \u2265 -73 dBm))\n",
+         "S9+11 dB (-62 dBm): Strong \u2014 line of sight clear of the whole first Fresnel zone"},
+        {"below marginal",
+         [](ContactReport& r) {
+             r.levelDbm = -115.0;
+             r.band.reset();
+             r.minimumClearanceRatio = 0.05;
+         },
+         "Predicted level: -115.0 dBm (S2, below marginal)\n",
+         "S2 (-115 dBm): Below marginal \u2014 line of sight clear of 5 % of the first Fresnel zone"},
+        {"blocked",
+         [](ContactReport& r) {
+             r.lineOfSightBlocked = true;
+             r.levelDbm = -200.0;
+             r.band.reset();
+             r.minimumClearanceRatio = -0.8;
+         },
+         "Predicted level: blocked, terrain cuts the line of sight (below marginal)\n",
+         "Blocked: below marginal, terrain cuts the line of sight by 12 m at 5.21 km"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContactReport report = goodContact();
+        c.change(report);
+        EXPECT_THAT(contactReportText(report), HasSubstr(c.predicted));
+        EXPECT_EQ(contactReadingLine(report), c.reading);
+        EXPECT_THAT(contactReportText(report), ::testing::Not(HasSubstr("-200")));
+    }
+}
+
+TEST(ContactReportTextTest, CoverageSamplingSaysWhichSampleWasScored) {
+    ContactReport report = goodContact();
+    report.sampling = ContactSampling::coverageSample;
+    report.scoredBearingDegrees = 35.0;
+    report.scoredDistanceMeters = 13445.4;
+    report.profile.resize(54);
+    report.mainObstruction.reset();
+    const std::string text = contactReportText(report);
+    EXPECT_THAT(text, HasSubstr("Sampling: the coverage run's sample nearest to the target, 13.45 km on bearing "
+                                "35\u00B0 (54 samples)\n"));
+    EXPECT_THAT(text, HasSubstr("Main obstruction: none, no terrain rises above the line of sight\n"));
+}
+
+}  // namespace
+}  // namespace kestrova
