@@ -35,6 +35,10 @@ public:
                std::function<void()> openNewWindow, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Shades the map's relief from `terrain`, which must only read heights
+    // already held (never download); without it the map shows no relief.
+    void showReliefFrom(std::shared_ptr<ElevationProviding> terrain);
+
     CBViewModel& session() const { return *session_; }
     ContentView* content() const { return content_; }
 
