@@ -4,6 +4,15 @@
 
 namespace kestrova {
 
+// A height and what its source knows of how it was made.
+struct ElevationReading {
+    double meters = 0.0;
+    // The source holds no data for this place (a missing cell) and gave 0 m.
+    bool cellWithoutData = false;
+    // The height leans on void samples of the source's data, read as 0 m.
+    bool onVoid = false;
+};
+
 // Ground elevation in metres above sea level. Implementations must be safe to
 // call from many threads at once; the call blocks while data is fetched and
 // throws on failure (the exception passes unchanged through the engine).
@@ -11,6 +20,9 @@ class ElevationProviding {
 public:
     virtual ~ElevationProviding() = default;
     virtual double elevationMeters(const GeoCoordinate& at) = 0;
+    // The same height with its provenance; a source that makes nothing up keeps
+    // this default.
+    virtual ElevationReading elevationReading(const GeoCoordinate& at) { return {elevationMeters(at)}; }
 };
 
 }  // namespace kestrova
