@@ -18,10 +18,12 @@ void KestrovaApp::openWindow() {
     auto provider = std::make_shared<SRTMElevationProvider>(std::nullopt, std::make_shared<CurlHttpClient>());
     auto* window = new MainWindow(provider, runs_, std::make_unique<QtLocationSource>(),
                                   MapPluginSettings::openStreetMap(), [this] { openWindow(); });
-    // The relief reads only the tiles this provider already holds; the view keeps
-    // the provider alive.
-    window->showReliefFrom(std::shared_ptr<ElevationProviding>(
-        new CachedElevationView(*provider), [provider](ElevationProviding* view) { delete view; }));
+    // The relief reads only the tiles this provider already holds, through a
+    // fresh view per picture that keeps the provider alive.
+    window->showReliefFrom([provider]() -> std::shared_ptr<ElevationProviding> {
+        return std::shared_ptr<CachedElevationView>(new CachedElevationView(*provider),
+                                                    [provider](CachedElevationView* view) { delete view; });
+    });
     window->setAttribute(Qt::WA_DeleteOnClose);
     windows_.removeAll(nullptr);
     windows_.push_back(window);

@@ -86,7 +86,7 @@ void CoverageMapView::setSiteLocation(std::optional<GeoCoordinate> site) { model
 
 void CoverageMapView::setSiteLabel(const QString& label) { model_->setSiteLabel(label); }
 
-void CoverageMapView::setReliefTerrain(std::shared_ptr<ElevationProviding> terrain) {
+void CoverageMapView::setReliefTerrain(ReliefTerrainSource terrain) {
     relief_->setTerrain(std::move(terrain));
 }
 

@@ -3,11 +3,11 @@
 #include "engine/CoverageResult.h"
 #include "geodesy/GeoCoordinate.h"
 #include "ui/MapPluginSettings.h"
+#include "ui/ReliefProducer.h"
 
 #include <QString>
 #include <QWidget>
 
-#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -19,7 +19,6 @@ namespace kestrova {
 
 class ColorLegendView;
 class CoverageMapModel;
-class ElevationProviding;
 class ReliefLayerModel;
 
 // The coverage map: a QtLocation map in a QQuickWidget showing the red station
@@ -41,8 +40,8 @@ public:
     void setCoverageResult(std::optional<CoverageResult> result);
     void setSiteLocation(std::optional<GeoCoordinate> site);
     void setSiteLabel(const QString& label);
-    // The terrain the relief shades: it must only read heights already held.
-    void setReliefTerrain(std::shared_ptr<ElevationProviding> terrain);
+    // Where the terrain the relief shades comes from (heights already held).
+    void setReliefTerrain(ReliefTerrainSource terrain);
     // One line under the legend; empty hides it.
     void setTerrainNotice(const QString& notice);
 

@@ -34,7 +34,7 @@ MainWindow::MainWindow(std::shared_ptr<ElevationProviding> elevation, CoverageRu
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
 }
 
-void MainWindow::showReliefFrom(std::shared_ptr<ElevationProviding> terrain) {
+void MainWindow::showReliefFrom(ReliefTerrainSource terrain) {
     content_->map()->setReliefTerrain(std::move(terrain));
 }
 

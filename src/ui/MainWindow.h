@@ -2,6 +2,7 @@
 
 #include "ui/FileChooser.h"
 #include "ui/MapPluginSettings.h"
+#include "ui/ReliefProducer.h"
 #include "ui/UrlOpener.h"
 
 #include <QMainWindow>
@@ -35,9 +36,9 @@ public:
                std::function<void()> openNewWindow, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Shades the map's relief from `terrain`, which must only read heights
-    // already held (never download); without it the map shows no relief.
-    void showReliefFrom(std::shared_ptr<ElevationProviding> terrain);
+    // Shades the map's relief from the terrain `terrain` makes, which must only
+    // read heights already held (never download); without it the map shows no relief.
+    void showReliefFrom(ReliefTerrainSource terrain);
 
     CBViewModel& session() const { return *session_; }
     ContentView* content() const { return content_; }

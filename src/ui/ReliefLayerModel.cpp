@@ -1,7 +1,5 @@
 #include "ui/ReliefLayerModel.h"
 
-#include "ui/ReliefProducer.h"
-
 #include <QGeoRectangle>
 #include <QGeoShape>
 #include <QQuickItem>
@@ -17,7 +15,7 @@ ReliefLayerModel::ReliefLayerModel(QObject* parent) : QObject(parent) {
 // The producer goes first: it joins its worker while the store still exists.
 ReliefLayerModel::~ReliefLayerModel() { delete producer_; }
 
-void ReliefLayerModel::setTerrain(std::shared_ptr<ElevationProviding> terrain) {
+void ReliefLayerModel::setTerrain(ReliefTerrainSource terrain) {
     delete producer_;
     producer_ = nullptr;
     if (!terrain) {

@@ -4,6 +4,7 @@
 #include "engine/ElevationProviding.h"
 #include "ui/ReliefImageProvider.h"
 #include "ui/ReliefPlacement.h"
+#include "ui/ReliefProducer.h"
 
 #include <QGeoCoordinate>
 #include <QImage>
@@ -18,8 +19,6 @@
 class QQuickItem;
 
 namespace kestrova {
-
-class ReliefProducer;
 
 // The shaded-relief layer of the coverage map: what its QML item shows (the image,
 // where it lies and at which zoom level it has its natural size), and when a new
@@ -46,9 +45,8 @@ public:
     explicit ReliefLayerModel(QObject* parent = nullptr);
     ~ReliefLayerModel() override;
 
-    // The terrain to shade: it must only read heights already held (never
-    // download); null shows nothing.
-    void setTerrain(std::shared_ptr<ElevationProviding> terrain);
+    // Where the terrain to shade comes from; none shows nothing.
+    void setTerrain(ReliefTerrainSource terrain);
     void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 

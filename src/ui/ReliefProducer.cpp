@@ -21,7 +21,7 @@ QImage toQImage(const ReliefImage& relief) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-ReliefProducer::ReliefProducer(std::shared_ptr<ElevationProviding> terrain, ReliefStyle style, QObject* parent)
+ReliefProducer::ReliefProducer(ReliefTerrainSource terrain, ReliefStyle style, QObject* parent)
     : QObject(parent), terrain_(std::move(terrain)), style_(style) {
     worker_.reserve(1);
 }
@@ -37,8 +37,11 @@ void ReliefProducer::request(const ReliefPlacement& placement) {
         if (stop.stop_requested()) return;
         QImage image;
         try {
-            image = toQImage(renderRelief(*terrain, placement.area, placement.widthPixels, placement.heightPixels,
-                                          style, stop));
+            const std::shared_ptr<ElevationProviding> heights = terrain ? terrain() : nullptr;
+            if (heights) {
+                image = toQImage(renderRelief(*heights, placement.area, placement.widthPixels, placement.heightPixels,
+                                              style, stop));
+            }
         } catch (const std::exception&) {
             image = QImage();  // a failed rendering delivers nothing
         }

@@ -10,13 +10,19 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stop_token>
 
 namespace kestrova {
 
+// Makes the terrain one picture reads: heights already held, never downloaded
+// (a fresh view each time, so that tiles fetched since show). Called on the
+// producer's worker thread.
+using ReliefTerrainSource = std::function<std::shared_ptr<ElevationProviding>()>;
+
 // Renders relief images one at a time on its own worker thread, from terrain that
-// is already held (the source must never download). A new request stops the one
+// is already held. A new request stops the one
 // in hand and supersedes it: only the newest request's image is ever delivered,
 // as produced(). A rendering that fails delivers nothing.
 // Threads: an object of the interface thread (every call there); the worker reads
@@ -26,8 +32,7 @@ class ReliefProducer : public QObject {
     Q_OBJECT
 
 public:
-    explicit ReliefProducer(std::shared_ptr<ElevationProviding> terrain, ReliefStyle style = {},
-                            QObject* parent = nullptr);
+    explicit ReliefProducer(ReliefTerrainSource terrain, ReliefStyle style = {}, QObject* parent = nullptr);
     ~ReliefProducer() override;
 
     void request(const ReliefPlacement& placement);
@@ -42,7 +47,7 @@ signals:
 private:
     void finish(std::uint64_t request, const ReliefPlacement& placement, const QImage& image);
 
-    const std::shared_ptr<ElevationProviding> terrain_;
+    const ReliefTerrainSource terrain_;
     const ReliefStyle style_;
     std::uint64_t latest_ = 0;
     bool rendering_ = false;
