@@ -61,6 +61,7 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
     reliefToggle_->setObjectName(QStringLiteral("reliefToggle"));
     reliefToggle_->setChecked(relief_->isEnabled());
     reliefToggle_->setStyleSheet(QString::fromLatin1(overlayPanelStyle));
+    reliefToggle_->hide();
     connect(reliefToggle_, &QCheckBox::toggled, relief_, &ReliefLayerModel::setEnabled);
     terrainNotice_->setObjectName(QStringLiteral("terrainNotice"));
     terrainNotice_->setStyleSheet(QString::fromLatin1(overlayPanelStyle));
@@ -87,7 +88,9 @@ void CoverageMapView::setSiteLocation(std::optional<GeoCoordinate> site) { model
 void CoverageMapView::setSiteLabel(const QString& label) { model_->setSiteLabel(label); }
 
 void CoverageMapView::setReliefTerrain(ReliefTerrainSource terrain) {
+    reliefToggle_->setVisible(static_cast<bool>(terrain));
     relief_->setTerrain(std::move(terrain));
+    placeLegend();
 }
 
 void CoverageMapView::setTerrainNotice(const QString& notice) {
@@ -118,7 +121,10 @@ void CoverageMapView::placeLegend() {
     int bottom = height() - legendMargin;
     if (!terrainNotice_->isHidden()) {
         const int width = std::max(1, this->width() - 2 * legendMargin);
+        // On one line when it fits, wrapped to the map's width when it does not.
+        terrainNotice_->setWordWrap(false);
         const int noticeWidth = std::min(width, terrainNotice_->sizeHint().width());
+        terrainNotice_->setWordWrap(true);
         const int noticeHeight = terrainNotice_->heightForWidth(noticeWidth);
         terrainNotice_->setGeometry(legendMargin, bottom - noticeHeight, noticeWidth, noticeHeight);
         terrainNotice_->raise();

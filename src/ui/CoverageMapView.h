@@ -26,8 +26,8 @@ class ReliefLayerModel;
 // while a result is shown. The camera frames each new result and follows site
 // changes while no result is shown; the first inputs move nothing. Under the
 // wedges lies the shaded relief of the terrain already held, switched by the
-// "Relief" box beside the legend; a terrain notice, when there is one, shows
-// under the legend.
+// "Relief" box beside the legend (shown once the map has a relief source); a
+// terrain notice, when there is one, shows under the legend.
 // Threads: an object of the interface thread.
 class CoverageMapView : public QWidget {
     Q_OBJECT

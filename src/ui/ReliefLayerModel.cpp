@@ -63,6 +63,7 @@ void ReliefLayerModel::watchMap(QQuickItem* map) {
 bool ReliefLayerModel::isRendering() const { return producer_ && producer_->isRendering(); }
 
 QUrl ReliefLayerModel::source() const {
+    if (!shown_) return {};
     return QUrl(QStringLiteral("image://%1/%2").arg(QLatin1String(imageProviderName)).arg(imageNumber_));
 }
 
