@@ -31,8 +31,8 @@ struct HeightGrid {
     }
 };
 
-// More exaggeration for coarser pixels, where hills span few pixels: 1 at 25 m a
-// pixel, 2 at 100 m, 4 at 400 m, at most 8.
+// More exaggeration for coarser pixels, where hills span few pixels: 1 at 6 m a
+// pixel, 2 at 24 m, 4 at 96 m, 8 at 384 m, at most 10.
 double exaggerationForScale(const HeightGrid& grid) {
     const double centreLatitude = grid.latitudes[grid.latitudes.size() / 2];
     const double columnMeters = grid.width > 1 ? (grid.longitudes[1] - grid.longitudes[0]) * ReliefGrid::metersPerDegree() *
@@ -42,7 +42,7 @@ double exaggerationForScale(const HeightGrid& grid) {
         grid.height > 1 ? (grid.latitudes.front() - grid.latitudes.back()) / (grid.height - 1) * ReliefGrid::metersPerDegree()
                         : columnMeters;
     const double pixelMeters = (columnMeters + rowMeters) / 2.0;
-    return std::clamp(std::sqrt(pixelMeters / 25.0), 1.0, 8.0);
+    return std::clamp(std::sqrt(pixelMeters / 6.0), 1.0, 10.0);
 }
 
 // The 3 × 3 heights around (row, column); a neighbour beyond the grid is replaced
