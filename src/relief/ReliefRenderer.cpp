@@ -129,11 +129,9 @@ ReliefImage renderRelief(ElevationProviding& heights, const ReliefArea& area, in
 
     forEachRowBand(grid.height, threads, stop, [&](int firstRow, int endRow) {
         for (int row = firstRow; row < endRow; ++row) {
-            const double latitude = grid.latitudes[static_cast<std::size_t>(row)];
-            double* out = grid.meters.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.width);
-            for (int column = 0; column < grid.width; ++column) {
-                out[column] = heights.elevationMeters({latitude, grid.longitudes[static_cast<std::size_t>(column)]});
-            }
+            const std::span<double> out(grid.meters.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.width),
+                                        static_cast<std::size_t>(grid.width));
+            heights.elevationsAlongParallel(grid.latitudes[static_cast<std::size_t>(row)], grid.longitudes, out);
         }
     });
     if (stop.stop_requested()) return image;
