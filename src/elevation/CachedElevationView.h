@@ -11,8 +11,9 @@ class SRTMElevationProvider;
 // (a disk tile is loaded into the provider's memory cache); never downloads. A
 // cell in neither cache reads as NaN, and so does a cell whose cached file cannot
 // be read or decoded, or a non-finite coordinate; a cell the server answered 404
-// for reads as 0 m. The view remembers the cells it found absent, so make one per
-// picture: a cell downloaded later shows in the next view.
+// for reads as 0 m. A row along a parallel takes each cell's tile once and reads
+// it without locking. The view remembers the cells it found absent, so make one
+// per picture: a cell downloaded later shows in the next view.
 // Threads: thread-safe (the provider is a monitor; the remembered cells are a
 // lock-free set). The provider must outlive the view.
 class CachedElevationView final : public ElevationProviding {
@@ -20,6 +21,7 @@ public:
     explicit CachedElevationView(SRTMElevationProvider& provider) : provider_(provider) {}
 
     double elevationMeters(const GeoCoordinate& at) override;
+    void elevationsAlongParallel(double latitude, std::span<const double> longitudes, std::span<double> meters) override;
 
 private:
     SRTMElevationProvider& provider_;

@@ -102,14 +102,13 @@ ElevationReading SRTMElevationProvider::elevationReading(const GeoCoordinate& at
     }
 }
 
-std::optional<double> SRTMElevationProvider::heldElevationMeters(const GeoCoordinate& at) {
-    requireFinite(at);
-    const TileCorner corner = SRTMTileNaming::cellOf(at);
+SRTMElevationProvider::HeldCell SRTMElevationProvider::heldCell(const TileCorner& corner) {
+    const auto held = [](const Outcome& outcome) {
+        return outcome ? HeldCell{HeldCell::Kind::tile, outcome} : HeldCell{HeldCell::Kind::sea, std::nullopt};
+    };
     {
         const std::shared_lock lock(mutex_);
-        if (const ElevationTile* tile = memoryCache_.find(corner)) {
-            return tile->interpolatedElevation(at.latitude, at.longitude);
-        }
+        if (const ElevationTile* tile = memoryCache_.find(corner)) return held(*tile);
     }
     std::shared_future<Outcome> pending;
     std::optional<std::promise<Outcome>> loadHere;
@@ -117,9 +116,9 @@ std::optional<double> SRTMElevationProvider::heldElevationMeters(const GeoCoordi
     {
         const std::lock_guard lock(mutex_);
         if (const ElevationTile* tile = memoryCache_.find(corner)) {
-            return tile->interpolatedElevation(at.latitude, at.longitude);
+            return held(*tile);
         } else if (knownMissingTiles_.contains(corner)) {
-            return 0.0;
+            return held(std::nullopt);
         } else if (const auto loading = inFlightDownloads_.find(corner); loading != inFlightDownloads_.end()) {
             pending = loading->second.outcome;
             pendingMayDownload = loading->second.mayDownload;
@@ -130,14 +129,12 @@ std::optional<double> SRTMElevationProvider::heldElevationMeters(const GeoCoordi
     }
     // Waiting on another caller's load is quick when it reads the disk; a download
     // is not waited for.
-    if (pendingMayDownload && !isOnDisk(corner)) return std::nullopt;
-    Outcome outcome;
+    if (pendingMayDownload && !isOnDisk(corner)) return {};
     try {
-        outcome = loadHere ? load(corner, *loadHere, false) : pending.get();
+        return held(loadHere ? load(corner, *loadHere, false) : pending.get());
     } catch (const NotInDiskCache&) {
-        return std::nullopt;
+        return {};
     }
-    return outcome ? outcome->interpolatedElevation(at.latitude, at.longitude) : 0.0;
 }
 
 bool SRTMElevationProvider::isOnDisk(const TileCorner& corner) const {

@@ -52,12 +52,17 @@ public:
     // 0 m) and whether the height leans on void samples.
     ElevationReading elevationReading(const GeoCoordinate& at) override;
 
-    // The height from a cell already held, never from the network: from memory, a
-    // cell known to be missing (0 m), or the disk cache (the tile then joins the
-    // memory cache). None when the cell is in none of them, or is being downloaded
-    // for another caller and is not on disk. Throws as elevationMeters does for a
-    // cache file that cannot be read or decoded.
-    std::optional<double> heldElevationMeters(const GeoCoordinate& at);
+    // What the provider holds of a cell, never asking the network: a tile from
+    // memory or from the disk cache (it then joins the memory cache), or the word
+    // that the server has no data for it (sea, 0 m), or nothing when the cell is in
+    // neither cache or is being downloaded for another caller and is not on disk.
+    // Throws as elevationMeters does for a cache file that cannot be read or decoded.
+    struct HeldCell {
+        enum class Kind { absent, sea, tile };
+        Kind kind = Kind::absent;
+        std::optional<ElevationTile> tile;  // with Kind::tile
+    };
+    HeldCell heldCell(const SRTMTileNaming::TileCorner& corner);
 
     const std::filesystem::path& cacheDirectory() const noexcept { return cacheDirectory_; }
 

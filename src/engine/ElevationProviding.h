@@ -2,6 +2,9 @@
 
 #include "geodesy/GeoCoordinate.h"
 
+#include <cstddef>
+#include <span>
+
 namespace kestrova {
 
 // A height and what its source knows of how it was made.
@@ -23,6 +26,13 @@ public:
     // The same height with its provenance; a source that makes nothing up keeps
     // this default.
     virtual ElevationReading elevationReading(const GeoCoordinate& at) { return {elevationMeters(at)}; }
+    // The heights at `latitude` and each of `longitudes`, into `meters` (as many);
+    // a source that can read a row faster than point by point overrides it.
+    virtual void elevationsAlongParallel(double latitude, std::span<const double> longitudes, std::span<double> meters) {
+        for (std::size_t i = 0; i < longitudes.size() && i < meters.size(); ++i) {
+            meters[i] = elevationMeters({latitude, longitudes[i]});
+        }
+    }
 };
 
 }  // namespace kestrova

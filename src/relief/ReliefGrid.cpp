@@ -2,6 +2,7 @@
 
 #include "geodesy/GeoMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -13,19 +14,20 @@ constexpr double radiansPerDegree = std::numbers::pi / 180.0;
 // Web Mercator stops here; beyond it the projection runs off to infinity.
 constexpr double mercatorLimitDegrees = 85.05112878;
 
-double mercatorY(double latitudeDegrees) {
-    return std::log(std::tan(std::numbers::pi / 4.0 + latitudeDegrees * radiansPerDegree / 2.0));
-}
-
 double latitudeOfMercatorY(double y) { return (2.0 * std::atan(std::exp(y)) - std::numbers::pi / 2.0) / radiansPerDegree; }
 
 }  // namespace
 
+double webMercatorY(double latitudeDegrees) {
+    const double limited = std::clamp(latitudeDegrees, -mercatorLimitDegrees, mercatorLimitDegrees);
+    return std::log(std::tan(std::numbers::pi / 4.0 + limited * radiansPerDegree / 2.0));
+}
+
 std::vector<double> rowLatitudes(const ReliefArea& area, int rows, ReliefRowSpacing spacing) {
     std::vector<double> latitudes(static_cast<std::size_t>(std::max(rows, 0)));
     if (spacing == ReliefRowSpacing::webMercator) {
-        const double north = mercatorY(std::min(area.northDegrees, mercatorLimitDegrees));
-        const double south = mercatorY(std::max(area.southDegrees, -mercatorLimitDegrees));
+        const double north = webMercatorY(area.northDegrees);
+        const double south = webMercatorY(area.southDegrees);
         for (int row = 0; row < rows; ++row) {
             latitudes[static_cast<std::size_t>(row)] = latitudeOfMercatorY(north - (row + 0.5) / rows * (north - south));
         }

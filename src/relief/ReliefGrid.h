@@ -17,6 +17,10 @@ std::vector<double> columnLongitudes(const ReliefArea& area, int columns);
 // True when the area is finite, south < north within ±90° and west < east.
 bool isDrawable(const ReliefArea& area);
 
+// The Web Mercator northing of a latitude, in units of the earth's radius
+// (latitudes beyond ±85.0511° are taken at that limit).
+double webMercatorY(double latitudeDegrees);
+
 // Ground metres per degree of latitude (and of longitude at the equator).
 double metersPerDegree();
 

@@ -11,7 +11,8 @@ namespace kestrova {
 
 // The shaded relief of `area` at `widthPixels` × `heightPixels` (each clamped to
 // 1 … 8192; an empty, inverted or non-finite area gives a transparent image).
-// Heights are read once at each pixel centre, never outside the area; slopes come
+// Heights are read once at each pixel centre, a row at a time
+// (elevationsAlongParallel), never outside the area; slopes come
 // from the 3 × 3 pixels around each pixel, the edge pixels using the nearest
 // inside. A NaN height means "not held": its pixel is transparent, and a pixel
 // beside it uses its own height in that neighbour's place. Rows are filled in

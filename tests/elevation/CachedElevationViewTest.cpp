@@ -40,6 +40,7 @@ protected:
     CachedElevationViewTest() {
         server.script("N36/N36W119.hgt.gz", ScriptedResponse::body200(testing::GzipWriting::gzip(tileBytes())));
         server.script("N37/N37W119.hgt.gz", ScriptedResponse::statusOnly(404));
+        server.script("N37/N37W118.hgt.gz", ScriptedResponse::statusOnly(404));
     }
     std::unique_ptr<SRTMElevationProvider> makeProvider() {
         return std::make_unique<SRTMElevationProvider>(folder.path(), std::make_shared<CurlHttpClient>(CurlHttpSettings{5s, 10s}),
@@ -80,6 +81,28 @@ TEST_F(CachedElevationViewTest, ReadsTheDiskCacheIntoMemoryAndKnownMissingCellsA
     EXPECT_EQ(CachedElevationView(*provider).elevationMeters({37.5, -118.5}), 0.0);
     EXPECT_EQ(server.requestCount("N36/N36W119.hgt.gz"), 0);
     EXPECT_EQ(server.requestCount("N37/N37W119.hgt.gz"), 1);
+}
+
+TEST_F(CachedElevationViewTest, ARowAcrossCellsReadsEachFromWhatIsHeld) {
+    putTileOnDisk();
+    const auto provider = makeProvider();
+    EXPECT_EQ(provider->elevationMeters({37.5, -117.5}), 0.0);  // N37W118: the server has nothing
+    CachedElevationView view(*provider);
+    const double latitude = 36.99;
+    const std::vector<double> longitudes{-119.5, -118.9, -118.2, -118.0, -117.1, 400.0};
+    std::vector<double> meters(longitudes.size(), -1.0);
+    view.elevationsAlongParallel(latitude, longitudes, meters);
+    EXPECT_TRUE(std::isnan(meters[0]));  // N36W120, not held
+    EXPECT_EQ(meters[1], expectedHeight({latitude, -118.9}));
+    EXPECT_EQ(meters[2], expectedHeight({latitude, -118.2}));
+    EXPECT_TRUE(std::isnan(meters[3]));  // N36W118 starts at -118°
+    EXPECT_TRUE(std::isnan(meters[4]));
+    EXPECT_TRUE(std::isnan(meters[5]));  // not a position
+
+    std::vector<double> north(2, -1.0);
+    view.elevationsAlongParallel(37.5, std::vector<double>{-117.9, -117.1}, north);
+    EXPECT_EQ(north, (std::vector<double>{0.0, 0.0}));
+    EXPECT_EQ(server.totalRequestCount(), 1);
 }
 
 TEST_F(CachedElevationViewTest, AnUnreadableCachedFileIsNotHeld) {

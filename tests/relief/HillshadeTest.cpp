@@ -49,7 +49,7 @@ TEST_P(HillshadeIllumination, IsTheCosineOfTheAngleToTheSun) {
     const double rise = std::tan(plane.slopeDegrees * degree);
     const double facing = plane.facingAzimuthDegrees * degree;
     const Hillshade::Gradient gradient{-rise * std::sin(facing), -rise * std::cos(facing)};
-    EXPECT_NEAR(Hillshade::illumination(gradient, {}), plane.expected, 1e-12) << plane.name;
+    EXPECT_NEAR(Hillshade::illumination(gradient, Hillshade::Sun{}), plane.expected, 1e-12) << plane.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "row" + std::to_string(info.index); });
 
 TEST(HillshadeTest, NonFiniteGradientGivesDarkness) {
-    EXPECT_EQ(Hillshade::illumination({std::nan(""), 0.0}, {}), 0.0);
-    EXPECT_EQ(Hillshade::illumination({INFINITY, INFINITY}, {}), 0.0);
+    EXPECT_EQ(Hillshade::illumination({std::nan(""), 0.0}, Hillshade::Sun{}), 0.0);
+    EXPECT_EQ(Hillshade::illumination({INFINITY, INFINITY}, Hillshade::Sun{}), 0.0);
 }
 
 TEST(HypsometricTintTest, SeaIsBlueAndTheRampClimbsFromGreenToPale) {

@@ -20,7 +20,8 @@ const std::set<std::string> valueOptions{
     "--lat", "--lon", "--coordinates", "--category", "--antenna", "--custom-length-m", "--custom-gain-dbi",
     "--gain-basis", "--mount-height-m", "--power-mode", "--power-w", "--channel", "--radius-km", "--rx-height-m",
     "--rx-gain-dbi", "--rx-polarization", "--dipole-axis-deg", "--units", "--callsign", "--notes", "--profile",
-    "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir"};
+    "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir",
+    "--relief"};
 const std::set<std::string> flagOptions{"--quiet", "--help", "--version"};
 
 [[noreturn]] void usageError(const std::string& message) {
@@ -96,6 +97,7 @@ std::string usageText() {
            "  --geojson FILE                the coverage wedges and the station as GeoJSON\n"
            "  --kml FILE                    the coverage wedges and the station as KML\n"
            "  --csv FILE                    the band boundaries in metres, one row per bearing\n"
+           "  --relief FILE                 a PNG of the shaded relief with the wedges over it\n"
            "\n"
            "Terrain:\n"
            "  --tile-server URL             elevation tile server (http or https, ending in /)\n"
@@ -194,6 +196,7 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     options.geoJSONFile = take("--geojson");
     options.kmlFile = take("--kml");
     options.csvFile = take("--csv");
+    options.reliefFile = take("--relief");
     options.cacheDirectory = take("--cache-dir");
     if (const auto url = take("--tile-server")) {
         if (!isTileServerURL(*url)) {

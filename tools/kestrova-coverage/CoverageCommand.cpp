@@ -3,7 +3,9 @@
 #include "CommandLine.h"
 #include "CoverageExport.h"
 #include "ProgressBar.h"
+#include "ReliefPicture.h"
 #include "cb/CBCoverageRun.h"
+#include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCalculator.h"
 #include "base/AtomicFile.h"
 #include "session/CBProfileDocument.h"
@@ -22,6 +24,21 @@ bool exportFile(const std::optional<std::filesystem::path>& file, const std::fun
     if (!file) return true;
     try {
         writeFileAtomically(*file, contents());
+        return true;
+    } catch (const std::exception& error) {
+        err << "Couldn't write " << file->string() << ": " << error.what() << "\n";
+        return false;
+    }
+}
+
+// Writes the --relief picture; a failure is reported as one line and gives false.
+bool drawRelief(const std::optional<std::filesystem::path>& file, const CoverageResult& result,
+                ElevationProviding& runSource, const CoverageCommandEnvironment& environment, std::ostream& err) {
+    if (!file) return true;
+    try {
+        const std::unique_ptr<ElevationProviding> held =
+            environment.reliefHeights ? environment.reliefHeights(runSource) : nullptr;
+        ReliefPicture::write(result, held ? *held : runSource, *file);
         return true;
     } catch (const std::exception& error) {
         err << "Couldn't write " << file->string() << ": " << error.what() << "\n";
@@ -60,13 +77,16 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
     std::optional<CoverageResult> result;
     ProgressBar bar(err);
     const bool showProgress = environment.errorIsTerminal && !options.quiet;
+    std::shared_ptr<ElevationProviding> source;
     try {
-        const CoverageCalculator calculator(
-            environment.makeElevationProvider(options.tileServerURL, options.cacheDirectory));
+        source = environment.makeElevationProvider(options.tileServerURL, options.cacheDirectory);
+        const auto terrain = std::make_shared<TerrainRecorder>(source);
+        const CoverageCalculator calculator(terrain);
         result = runCBCoverage(calculator, runSetup, parameters, [&](double fraction) {
             if (showProgress) bar.show(fraction);
         });
         bar.finish();
+        if (const std::string notice = terrainNotice(terrain->account()); !notice.empty()) err << notice << "\n";
     } catch (const std::exception& error) {
         bar.finish();
         err << "Coverage calculation failed: " << error.what() << "\n";
@@ -85,7 +105,8 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
     const bool exported =
         exportFile(options.geoJSONFile, [&] { return CoverageExport::geoJSON(*result, stationLabel); }, err) &&
         exportFile(options.kmlFile, [&] { return CoverageExport::kml(*result, stationLabel); }, err) &&
-        exportFile(options.csvFile, [&] { return CoverageExport::csv(*result); }, err);
+        exportFile(options.csvFile, [&] { return CoverageExport::csv(*result); }, err) &&
+        drawRelief(options.reliefFile, *result, *source, environment, err);
     if (!exported) return 1;
 
     out << *station.summaryText(result) << "\n";

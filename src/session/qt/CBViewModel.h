@@ -269,7 +269,7 @@ private:
     void startRun(const SiteParameters& parameters);
     // Where a run's reports land, on this thread.
     void runProgressed(double fraction);
-    void runSucceeded(std::uint64_t run, CoverageResult result);
+    void runSucceeded(std::uint64_t run, CoverageResult result, const QString& terrainNotice);
     void runFailed(std::uint64_t run, const QString& message);
     void runCancelled(std::uint64_t run);
 
