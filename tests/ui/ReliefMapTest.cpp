@@ -149,18 +149,37 @@ TEST_F(ReliefMap, ARunOverARidgeShowsItUnderTheWedgesAndTheReliefBoxTakesItAway)
     ReliefLayerModel* relief = map->reliefLayer();
     ASSERT_TRUE(relief->shown());
 
-    // The image lies on its ground: its corners on the map points of its area.
-    const auto placement = *relief->shownPlacement();
+    // The image lies on its ground, its corners on the map points of its area,
+    // and stays there as the map pans and zooms out a little (too little for a
+    // new image: the shown one still covers the view sharply enough).
     const auto* image = mapItem->findChild<QQuickItem*>(QStringLiteral("reliefImage"));
     ASSERT_NE(image, nullptr);
-    const QPointF northWest = image->mapToItem(mapItem, QPointF(0, 0));
-    const QPointF southEast = image->mapToItem(mapItem, QPointF(image->width(), image->height()));
-    const QPointF expectedNorthWest = pointOf(mapItem, placement.area.northDegrees, placement.area.westDegrees);
-    const QPointF expectedSouthEast = pointOf(mapItem, placement.area.southDegrees, placement.area.eastDegrees);
-    EXPECT_NEAR(northWest.x(), expectedNorthWest.x(), 1.5);
-    EXPECT_NEAR(northWest.y(), expectedNorthWest.y(), 1.5);
-    EXPECT_NEAR(southEast.x(), expectedSouthEast.x(), 1.5);
-    EXPECT_NEAR(southEast.y(), expectedSouthEast.y(), 1.5);
+    const auto expectCornersOnTheirGround = [&] {
+        const auto placement = *relief->shownPlacement();
+        const QPointF northWest = image->mapToItem(mapItem, QPointF(0, 0));
+        const QPointF southEast = image->mapToItem(mapItem, QPointF(image->width(), image->height()));
+        const QPointF expectedNorthWest = pointOf(mapItem, placement.area.northDegrees, placement.area.westDegrees);
+        const QPointF expectedSouthEast = pointOf(mapItem, placement.area.southDegrees, placement.area.eastDegrees);
+        EXPECT_NEAR(northWest.x(), expectedNorthWest.x(), 1.5);
+        EXPECT_NEAR(northWest.y(), expectedNorthWest.y(), 1.5);
+        EXPECT_NEAR(southEast.x(), expectedSouthEast.x(), 1.5);
+        EXPECT_NEAR(southEast.y(), expectedSouthEast.y(), 1.5);
+    };
+    expectCornersOnTheirGround();
+    {
+        SCOPED_TRACE("panned and zoomed");
+        const auto shownBefore = relief->shownPlacement();
+        const auto center = mapItem->property("center").value<QGeoCoordinate>();
+        mapItem->setProperty("zoomLevel", mapItem->property("zoomLevel").toDouble() - 0.3);
+        mapItem->setProperty("center", QVariant::fromValue(QGeoCoordinate(center.latitude() + 0.01,
+                                                                          center.longitude() - 0.01)));
+        shot();
+        EXPECT_EQ(relief->shownPlacement(), shownBefore);
+        expectCornersOnTheirGround();
+        mapItem->setProperty("zoomLevel", mapItem->property("zoomLevel").toDouble() + 0.3);
+        mapItem->setProperty("center", QVariant::fromValue(center));
+        ASSERT_NE(shot().size(), QSize());
+    }
 
     // Along a line 5 km north of the station, inside the wedges, the eastern
     // ridge's inner flank faces the north-western sun and the western ridge's
