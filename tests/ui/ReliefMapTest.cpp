@@ -42,14 +42,17 @@
 namespace kestrova {
 namespace {
 
-// Every request fails as if the machine had no network, and is counted.
+// Every request fails as if the machine had no network, or, once told so, the
+// server answers that it has no such tile; requests are counted.
 class NoNetwork final : public HttpClient {
 public:
     HttpResponse get(const std::string&) override {
         ++requests;
+        if (serverWithoutTiles) return HttpResponse{404, {}};
         throw HttpTransportError("Could not resolve host: no network");
     }
     std::atomic<int> requests{0};
+    std::atomic<bool> serverWithoutTiles{false};
 };
 
 constexpr double ridgeSigmaMeters = 1500.0;
@@ -247,28 +250,35 @@ TEST_F(ReliefMap, ARunOverARidgeShowsItUnderTheWedgesAndTheReliefBoxTakesItAway)
     EXPECT_EQ(network->requests.load(), 0) << "the run and the relief used only the cached tile";
 }
 
-TEST_F(ReliefMap, TheTerrainNoticeShowsUnderTheLegendWhileThereIsOne) {
-    QTest::mouseClick(window->findChild<QAbstractButton*>("calculate"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->session().isCalculating(); }, 60000));
+TEST_F(ReliefMap, ARunOverAMissingCellSaysSoUnderTheLegendUntilARunOverCompleteTerrain) {
     QLabel* notice = map->terrainNotice();
-    EXPECT_FALSE(notice->isVisible()) << "complete terrain: nothing to say";
+    const auto run = [&] {
+        QTest::mouseClick(window->findChild<QAbstractButton*>("calculate"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->session().isCalculating(); }, 60000));
+        ASSERT_TRUE(window->session().coverageResult().has_value()) << window->session().errorMessage().toStdString();
+    };
 
-    const QString line = QStringLiteral(
-        "Terrain: 2 of 4 cells had no elevation data and were treated as sea level (N36W120, N37W120)");
-    map->setTerrainNotice(line);
+    // West of the station's cell lies N36W120, which the server does not have.
+    network->serverWithoutTiles = true;
+    window->session().setLongitudeText(QStringLiteral("-118.95"));
+    run();
     ASSERT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->text(), line);
+    EXPECT_TRUE(notice->text().startsWith("Terrain: ")) << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains("N36W120")) << notice->text().toStdString();
+    EXPECT_EQ(notice->text(), window->session().terrainNotice());
     const QRect legend = map->legend()->geometry();
-    EXPECT_LT(legend.bottom(), notice->geometry().top());
+    EXPECT_LT(legend.bottom(), notice->geometry().top()) << "under the legend";
     EXPECT_EQ(notice->geometry().left(), legend.left());
     EXPECT_LE(notice->geometry().right(), map->width() - 16);
     EXPECT_GE(notice->geometry().bottom(), map->height() - 24);
-    settle(map->quickWidget());
+    EXPECT_EQ(map->reliefToggle()->geometry().bottom(), legend.bottom()) << "the box stays beside the legend";
+    shot();
     EXPECT_TRUE(window->grab().save(
         QDir(QStringLiteral(KESTROVA_UI_SCREENSHOT_DIR)).filePath(QStringLiteral("relief-notice.png"))));
 
-    map->setTerrainNotice({});
-    EXPECT_FALSE(notice->isVisible());
+    window->session().setLongitudeText(QString::number(site.longitude, 'f', 6));
+    run();
+    EXPECT_FALSE(notice->isVisible()) << "complete terrain: nothing to say";
     EXPECT_GE(map->legend()->geometry().bottom(), map->height() - 24);
 }
 
