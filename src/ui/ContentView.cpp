@@ -23,6 +23,9 @@ ContentView::ContentView(CBViewModel& session, const MapPluginSettings& mapPlugi
             [this, &session] { map_->setCoverageResult(session.coverageResult()); });
     connect(&session, &CBViewModel::siteLocationChanged, map_,
             [this, &session] { map_->setSiteLocation(session.siteLocation()); });
+    map_->setTerrainNotice(session.terrainNotice());
+    connect(&session, &CBViewModel::terrainNoticeChanged, map_,
+            [this, &session] { map_->setTerrainNotice(session.terrainNotice()); });
 }
 
 void ContentView::showEvent(QShowEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "session/qt/CBViewModel.h"
 #include "ui/ContentView.h"
+#include "ui/CoverageMapView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,10 @@ MainWindow::MainWindow(std::shared_ptr<ElevationProviding> elevation, CoverageRu
     QAction* quit = file->addAction(QStringLiteral("Quit"));
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+}
+
+void MainWindow::showReliefFrom(ReliefTerrainSource terrain) {
+    content_->map()->setReliefTerrain(std::move(terrain));
 }
 
 MainWindow::~MainWindow() {

@@ -2,6 +2,7 @@
 
 #include "ui/FileChooser.h"
 #include "ui/MapPluginSettings.h"
+#include "ui/ReliefProducer.h"
 #include "ui/UrlOpener.h"
 
 #include <QMainWindow>
@@ -34,6 +35,10 @@ public:
                std::unique_ptr<LocationSource> locationSource, const MapPluginSettings& mapPlugin,
                std::function<void()> openNewWindow, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // Shades the map's relief from the terrain `terrain` makes, which must only
+    // read heights already held (never download); without it the map shows no relief.
+    void showReliefFrom(ReliefTerrainSource terrain);
 
     CBViewModel& session() const { return *session_; }
     ContentView* content() const { return content_; }

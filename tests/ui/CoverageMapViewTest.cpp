@@ -185,11 +185,11 @@ TEST_F(CoverageMapViewTest, AllWedgesReachTheMapAndClearingTheResultHidesThem) {
     const int sectors = view->mapModel()->sectors()->rowCount();
     EXPECT_GT(sectors, 150);
     const auto polygons = view->mapItem()->property("mapItems").value<QList<QObject*>>();
-    EXPECT_EQ(polygons.size(), sectors + 1) << "every wedge and the marker";
+    EXPECT_EQ(polygons.size(), sectors + 2) << "every wedge, the marker and the relief layer";
 
     view->setCoverageResult(std::nullopt);
     settle(view->quickWidget());
-    EXPECT_EQ(view->mapItem()->property("mapItems").value<QList<QObject*>>().size(), 1);
+    EXPECT_EQ(view->mapItem()->property("mapItems").value<QList<QObject*>>().size(), 2) << "the marker and the relief";
     EXPECT_FALSE(view->legend()->isVisible());
 }
 
