@@ -1,5 +1,6 @@
 #include "KestrovaApp.h"
 
+#include "elevation/CachedElevationView.h"
 #include "elevation/CurlHttpClient.h"
 #include "elevation/SRTMElevationProvider.h"
 #include "session/qt/QtLocationSource.h"
@@ -15,8 +16,14 @@ KestrovaApp::~KestrovaApp() {
 
 void KestrovaApp::openWindow() {
     auto provider = std::make_shared<SRTMElevationProvider>(std::nullopt, std::make_shared<CurlHttpClient>());
-    auto* window = new MainWindow(std::move(provider), runs_, std::make_unique<QtLocationSource>(),
+    auto* window = new MainWindow(provider, runs_, std::make_unique<QtLocationSource>(),
                                   MapPluginSettings::openStreetMap(), [this] { openWindow(); });
+    // The relief reads only the tiles this provider already holds, through a
+    // fresh view per picture that keeps the provider alive.
+    window->showReliefFrom([provider]() -> std::shared_ptr<ElevationProviding> {
+        return std::shared_ptr<CachedElevationView>(new CachedElevationView(*provider),
+                                                    [provider](CachedElevationView* view) { delete view; });
+    });
     window->setAttribute(Qt::WA_DeleteOnClose);
     windows_.removeAll(nullptr);
     windows_.push_back(window);

@@ -74,22 +74,39 @@ double aboveSeaLevel(std::int16_t sample) { return sample > 0 ? static_cast<doub
 
 }  // namespace
 
-double ElevationTile::interpolatedElevation(double latitude, double longitude) const noexcept {
+// The four samples around a point and the point's place between them.
+struct ElevationTile::Surroundings {
+    std::int64_t r0, c0, r1, c1;
+    double fr, fc;
+};
+
+ElevationTile::Surroundings ElevationTile::surroundings(double latitude, double longitude) const noexcept {
     const std::int64_t last = sideLength_ - 1;
     const double g = static_cast<double>(last);
     const double r = ((static_cast<double>(swLatitude_) - latitude) + 1.0) * g;
     const double c = (longitude - static_cast<double>(swLongitude_)) * g;
     const std::int64_t r0 = gridIndex(r, last);
     const std::int64_t c0 = gridIndex(c, last);
-    const std::int64_t r1 = std::min(r0 + 1, last);
-    const std::int64_t c1 = std::min(c0 + 1, last);
-    const double fr = r - static_cast<double>(r0);
-    const double fc = c - static_cast<double>(c0);
+    return {r0, c0, std::min(r0 + 1, last), std::min(c0 + 1, last), r - static_cast<double>(r0),
+            c - static_cast<double>(c0)};
+}
+
+double ElevationTile::interpolatedElevation(double latitude, double longitude) const noexcept {
+    const auto [r0, c0, r1, c1, fr, fc] = surroundings(latitude, longitude);
     const double v00 = aboveSeaLevel(sample(r0, c0));
     const double v01 = aboveSeaLevel(sample(r0, c1));
     const double v10 = aboveSeaLevel(sample(r1, c0));
     const double v11 = aboveSeaLevel(sample(r1, c1));
     return (1.0 - fr) * ((1.0 - fc) * v00 + fc * v01) + fr * ((1.0 - fc) * v10 + fc * v11);
+}
+
+bool ElevationTile::leansOnVoid(double latitude, double longitude) const noexcept {
+    const auto [r0, c0, r1, c1, fr, fc] = surroundings(latitude, longitude);
+    const auto isVoid = [&](std::int64_t row, std::int64_t column, double weight) {
+        return weight > 0.0 && sample(row, column) == voidMarker;
+    };
+    return isVoid(r0, c0, (1.0 - fr) * (1.0 - fc)) || isVoid(r0, c1, (1.0 - fr) * fc) ||
+           isVoid(r1, c0, fr * (1.0 - fc)) || isVoid(r1, c1, fr * fc);
 }
 
 std::ostream& operator<<(std::ostream& out, const ElevationTile& tile) {

@@ -38,12 +38,21 @@ public:
     // never allocates; indices are limited to the grid whatever the point.
     double interpolatedElevation(double latitude, double longitude) const noexcept;
 
+    // True when a sample that weighs in interpolatedElevation at this point is the
+    // void marker (-32768), which it reads as 0 m.
+    bool leansOnVoid(double latitude, double longitude) const noexcept;
+
+    static constexpr std::int16_t voidMarker = -32768;
+
     // The stored sample at (row, column), both in [0, sideLength).
     std::int16_t sample(std::int64_t row, std::int64_t column) const noexcept {
         return samples_[static_cast<std::size_t>(row * sideLength_ + column)];
     }
 
 private:
+    struct Surroundings;
+    Surroundings surroundings(double latitude, double longitude) const noexcept;
+
     ElevationTile(std::int64_t swLatitude, std::int64_t swLongitude, std::int64_t sideLength,
                   std::shared_ptr<const std::int16_t[]> samples)
         : swLatitude_(swLatitude), swLongitude_(swLongitude), sideLength_(sideLength),

@@ -36,48 +36,114 @@ SRTMElevationProvider::SRTMElevationProvider(std::optional<std::filesystem::path
       baseURL_(std::move(baseURL)),
       memoryCache_(memoryBudgetBytes) {}
 
-double SRTMElevationProvider::elevationMeters(const GeoCoordinate& at) {
+namespace {
+
+ElevationReading readingFrom(const ElevationTile& tile, const GeoCoordinate& at) {
+    return {tile.interpolatedElevation(at.latitude, at.longitude), false,
+            tile.leansOnVoid(at.latitude, at.longitude)};
+}
+
+constexpr ElevationReading missingCellReading{0.0, true, false};
+
+}  // namespace
+
+void SRTMElevationProvider::requireFinite(const GeoCoordinate& at) {
     constexpr double limit = 1e9;
     if (!(std::abs(at.latitude) <= limit && std::abs(at.longitude) <= limit)) {
         throw std::invalid_argument("elevation asked for a coordinate that is not a finite position");
     }
+}
+
+double SRTMElevationProvider::elevationMeters(const GeoCoordinate& at) { return elevationReading(at).meters; }
+
+ElevationReading SRTMElevationProvider::elevationReading(const GeoCoordinate& at) {
+    requireFinite(at);
     const TileCorner corner = SRTMTileNaming::cellOf(at);
 
     {
         // The common case: a tile in memory, read by any number of threads at once.
         const std::shared_lock lock(mutex_);
-        if (const ElevationTile* tile = memoryCache_.find(corner)) {
-            return tile->interpolatedElevation(at.latitude, at.longitude);
-        }
+        if (const ElevationTile* tile = memoryCache_.find(corner)) return readingFrom(*tile, at);
     }
-    Outcome outcome;
+    while (true) {
+        std::shared_future<Outcome> pending;
+        std::optional<std::promise<Outcome>> loadHere;
+        {
+            const std::lock_guard lock(mutex_);
+            if (const ElevationTile* tile = memoryCache_.find(corner)) {
+                // Four samples, no allocation: cheaper here than copying the tile out,
+                // which would make every lookup touch the samples' shared count.
+                return readingFrom(*tile, at);
+            } else if (knownMissingTiles_.contains(corner)) {
+                return missingCellReading;
+            } else if (const auto loading = inFlightDownloads_.find(corner); loading != inFlightDownloads_.end()) {
+                pending = loading->second.outcome;
+            } else {
+                // Registered in the same locked section as the checks above, so exactly
+                // one caller loads a cell however many ask at once.
+                loadHere.emplace();
+                inFlightDownloads_.emplace(corner, Loading{loadHere->get_future().share(), true});
+            }
+        }
+        // The first caller for a cell loads it on its own thread; later callers wait for
+        // the same outcome (value or exception). A disk-only load that found no file
+        // leaves the cell to be asked again, now with a download.
+        Outcome outcome;
+        if (loadHere) {
+            outcome = load(corner, *loadHere, true);
+        } else {
+            try {
+                outcome = pending.get();
+            } catch (const NotInDiskCache&) {
+                continue;
+            }
+        }
+        return outcome ? readingFrom(*outcome, at) : missingCellReading;
+    }
+}
+
+SRTMElevationProvider::HeldCell SRTMElevationProvider::heldCell(const TileCorner& corner) {
+    const auto held = [](const Outcome& outcome) {
+        return outcome ? HeldCell{HeldCell::Kind::tile, outcome} : HeldCell{HeldCell::Kind::sea, std::nullopt};
+    };
+    {
+        const std::shared_lock lock(mutex_);
+        if (const ElevationTile* tile = memoryCache_.find(corner)) return held(*tile);
+    }
     std::shared_future<Outcome> pending;
     std::optional<std::promise<Outcome>> loadHere;
+    bool pendingMayDownload = false;
     {
         const std::lock_guard lock(mutex_);
         if (const ElevationTile* tile = memoryCache_.find(corner)) {
-            // Four samples, no allocation: cheaper here than copying the tile out,
-            // which would make every lookup touch the samples' shared count.
-            return tile->interpolatedElevation(at.latitude, at.longitude);
+            return held(*tile);
         } else if (knownMissingTiles_.contains(corner)) {
-            return 0.0;
-        } else if (const auto download = inFlightDownloads_.find(corner); download != inFlightDownloads_.end()) {
-            pending = download->second;
+            return held(std::nullopt);
+        } else if (const auto loading = inFlightDownloads_.find(corner); loading != inFlightDownloads_.end()) {
+            pending = loading->second.outcome;
+            pendingMayDownload = loading->second.mayDownload;
         } else {
-            // Registered in the same locked section as the checks above, so exactly
-            // one caller loads a cell however many ask at once.
             loadHere.emplace();
-            inFlightDownloads_.emplace(corner, loadHere->get_future().share());
+            inFlightDownloads_.emplace(corner, Loading{loadHere->get_future().share(), false});
         }
     }
-    // The first caller for a cell loads it on its own thread; later callers wait for
-    // the same outcome (value or exception).
-    if (loadHere) outcome = load(corner, *loadHere);
-    else if (pending.valid()) outcome = pending.get();
-    return outcome ? outcome->interpolatedElevation(at.latitude, at.longitude) : 0.0;
+    // Waiting on another caller's load is quick when it reads the disk; a download
+    // is not waited for.
+    if (pendingMayDownload && !isOnDisk(corner)) return {};
+    try {
+        return held(loadHere ? load(corner, *loadHere, false) : pending.get());
+    } catch (const NotInDiskCache&) {
+        return {};
+    }
 }
 
-SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& corner, std::promise<Outcome>& promise) {
+bool SRTMElevationProvider::isOnDisk(const TileCorner& corner) const {
+    std::error_code ignored;
+    return std::filesystem::exists(cacheDirectory_ / (SRTMTileNaming::tileKey(corner) + ".hgt"), ignored);
+}
+
+SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& corner, std::promise<Outcome>& promise,
+                                                           bool mayDownload) {
     // Ends the download (erasing cannot throw, so it goes first) and records its outcome.
     const auto settle = [&](auto&& updateTables) {
         const std::lock_guard lock(mutex_);
@@ -87,6 +153,7 @@ SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& cor
     try {
         const std::string key = SRTMTileNaming::tileKey(corner);
         std::optional<ElevationTile> tile = readCachedTile(key, corner);
+        if (!tile && !mayDownload) throw NotInDiskCache{};
         if (!tile) tile = downloadTile(key, corner);
         std::vector<ElevationTile> dropped;
         settle([&] { dropped = memoryCache_.insert(corner, *tile); });

@@ -48,6 +48,21 @@ public:
     // Throws ElevationError, or std::system_error when a cache file cannot be read,
     // or std::invalid_argument for a non-finite coordinate.
     double elevationMeters(const GeoCoordinate& at) override;
+    // The same, telling whether the cell was missing on the server (404, read as
+    // 0 m) and whether the height leans on void samples.
+    ElevationReading elevationReading(const GeoCoordinate& at) override;
+
+    // What the provider holds of a cell, never asking the network: a tile from
+    // memory or from the disk cache (it then joins the memory cache), or the word
+    // that the server has no data for it (sea, 0 m), or nothing when the cell is in
+    // neither cache or is being downloaded for another caller and is not on disk.
+    // Throws as elevationMeters does for a cache file that cannot be read or decoded.
+    struct HeldCell {
+        enum class Kind { absent, sea, tile };
+        Kind kind = Kind::absent;
+        std::optional<ElevationTile> tile;  // with Kind::tile
+    };
+    HeldCell heldCell(const SRTMTileNaming::TileCorner& corner);
 
     const std::filesystem::path& cacheDirectory() const noexcept { return cacheDirectory_; }
 
@@ -56,9 +71,20 @@ private:
     // A loaded tile (sharing its samples with the memory cache's copy), or none for sea.
     using Outcome = std::optional<ElevationTile>;
 
-    // Reads the cell from disk or downloads it, records the outcome in the tables
-    // and hands it to every waiter through `promise`.
-    Outcome load(const TileCorner& corner, std::promise<Outcome>& promise);
+    // A cell being loaded: its outcome for every waiter, and whether the loader
+    // may download it (otherwise it only reads the disk cache).
+    struct Loading {
+        std::shared_future<Outcome> outcome;
+        bool mayDownload = true;
+    };
+    // Thrown to the waiters of a disk-only load that found no file.
+    struct NotInDiskCache {};
+
+    static void requireFinite(const GeoCoordinate& at);
+    // Reads the cell from disk or (when `mayDownload`) downloads it, records the
+    // outcome in the tables and hands it to every waiter through `promise`.
+    Outcome load(const TileCorner& corner, std::promise<Outcome>& promise, bool mayDownload);
+    bool isOnDisk(const TileCorner& corner) const;
     std::optional<ElevationTile> readCachedTile(const std::string& key, const TileCorner& corner) const;
     ElevationTile downloadTile(const std::string& key, const TileCorner& corner) const;
 
@@ -69,7 +95,7 @@ private:
     std::shared_mutex mutex_;  // memory lookups share it; everything else holds it alone
     TileMemoryCache memoryCache_;
     std::unordered_set<TileCorner> knownMissingTiles_;
-    std::unordered_map<TileCorner, std::shared_future<Outcome>> inFlightDownloads_;
+    std::unordered_map<TileCorner, Loading> inFlightDownloads_;
 };
 
 }  // namespace kestrova

@@ -2,7 +2,19 @@
 
 #include "geodesy/GeoCoordinate.h"
 
+#include <cstddef>
+#include <span>
+
 namespace kestrova {
+
+// A height and what its source knows of how it was made.
+struct ElevationReading {
+    double meters = 0.0;
+    // The source holds no data for this place (a missing cell) and gave 0 m.
+    bool cellWithoutData = false;
+    // The height leans on void samples of the source's data, read as 0 m.
+    bool onVoid = false;
+};
 
 // Ground elevation in metres above sea level. Implementations must be safe to
 // call from many threads at once; the call blocks while data is fetched and
@@ -11,6 +23,16 @@ class ElevationProviding {
 public:
     virtual ~ElevationProviding() = default;
     virtual double elevationMeters(const GeoCoordinate& at) = 0;
+    // The same height with its provenance; a source that makes nothing up keeps
+    // this default.
+    virtual ElevationReading elevationReading(const GeoCoordinate& at) { return {elevationMeters(at)}; }
+    // The heights at `latitude` and each of `longitudes`, into `meters` (as many);
+    // a source that can read a row faster than point by point overrides it.
+    virtual void elevationsAlongParallel(double latitude, std::span<const double> longitudes, std::span<double> meters) {
+        for (std::size_t i = 0; i < longitudes.size() && i < meters.size(); ++i) {
+            meters[i] = elevationMeters({latitude, longitudes[i]});
+        }
+    }
 };
 
 }  // namespace kestrova

@@ -37,6 +37,9 @@ ContentView::ContentView(CBViewModel& session, ContactCheckViewModel& contactChe
             [this, &session] { map_->setCoverageResult(session.coverageResult()); });
     connect(&session, &CBViewModel::siteLocationChanged, map_,
             [this, &session] { map_->setSiteLocation(session.siteLocation()); });
+    map_->setTerrainNotice(session.terrainNotice());
+    connect(&session, &CBViewModel::terrainNoticeChanged, map_,
+            [this, &session] { map_->setTerrainNotice(session.terrainNotice()); });
 }
 
 void ContentView::showEvent(QShowEvent* event) {

@@ -2,21 +2,35 @@
 
 #include "ui/ColorLegendView.h"
 #include "ui/CoverageMapModel.h"
+#include "ui/ReliefImageProvider.h"
+#include "ui/ReliefLayerModel.h"
 #include "ui/contact/ContactPathMapModel.h"
 
+#include <QCheckBox>
 #include <QGeoCoordinate>
+#include <QLabel>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQmlListReference>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kestrova {
 namespace {
 
 // The standard inset between the legend and the map's edges.
 constexpr int legendMargin = 16;
+// The space between the legend, the relief box and the terrain notice.
+constexpr int overlayGap = 8;
+
+// The relief box and the notice stand on the map like the legend: an opaque
+// rounded panel.
+constexpr const char* overlayPanelStyle =
+    "background-color: palette(window); border-radius: 6px; padding: 4px 8px;";
 
 }  // namespace
 
@@ -25,8 +39,11 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
     : QWidget(parent),
       model_(new CoverageMapModel(plugin, result, site, siteLabel, this)),
       contactPath_(new ContactPathMapModel(this)),
+      relief_(new ReliefLayerModel(this)),
       quick_(new QQuickWidget(this)),
-      legend_(new ColorLegendView(this)) {
+      legend_(new ColorLegendView(this)),
+      reliefToggle_(new QCheckBox(tr("Relief"), this)),
+      terrainNotice_(new QLabel(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(quick_);
@@ -34,6 +51,9 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
     quick_->setResizeMode(QQuickWidget::SizeRootObjectToView);
     quick_->rootContext()->setContextProperty(QStringLiteral("coverageMap"), model_);
     quick_->rootContext()->setContextProperty(QStringLiteral("contactPath"), contactPath_);
+    quick_->rootContext()->setContextProperty(QStringLiteral("reliefLayer"), relief_);
+    quick_->engine()->addImageProvider(QLatin1String(ReliefLayerModel::imageProviderName),
+                                       new ReliefImageProvider(relief_->store()));
     quick_->setSource(QUrl(QStringLiteral("qrc:/kestrova/qml/CoverageMap.qml")));
     if (QQuickItem* map = mapItem()) {
         connect(map, SIGNAL(supportedMapTypesChanged()), this, SLOT(chooseLastMapType()));
@@ -41,7 +61,19 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
         // Queued: the map takes its new size only after it announces it.
         connect(map, &QQuickItem::widthChanged, this, &CoverageMapView::moveItemsAfterResize, Qt::QueuedConnection);
         connect(map, &QQuickItem::heightChanged, this, &CoverageMapView::moveItemsAfterResize, Qt::QueuedConnection);
+        relief_->watchMap(map);
     }
+    relief_->showResult(result);
+
+    reliefToggle_->setObjectName(QStringLiteral("reliefToggle"));
+    reliefToggle_->setChecked(relief_->isEnabled());
+    reliefToggle_->setStyleSheet(QString::fromLatin1(overlayPanelStyle));
+    reliefToggle_->hide();
+    connect(reliefToggle_, &QCheckBox::toggled, relief_, &ReliefLayerModel::setEnabled);
+    terrainNotice_->setObjectName(QStringLiteral("terrainNotice"));
+    terrainNotice_->setStyleSheet(QString::fromLatin1(overlayPanelStyle));
+    terrainNotice_->setWordWrap(true);
+    terrainNotice_->hide();
 
     legend_->setObjectName(QStringLiteral("coverageLegend"));
     showLegendFor(result);
@@ -54,12 +86,25 @@ QQuickItem* CoverageMapView::mapItem() const { return quick_->rootObject(); }
 
 void CoverageMapView::setCoverageResult(std::optional<CoverageResult> result) {
     showLegendFor(result);
+    relief_->showResult(result);
     model_->setCoverageResult(std::move(result));
 }
 
 void CoverageMapView::setSiteLocation(std::optional<GeoCoordinate> site) { model_->setSiteLocation(site); }
 
 void CoverageMapView::setSiteLabel(const QString& label) { model_->setSiteLabel(label); }
+
+void CoverageMapView::setReliefTerrain(ReliefTerrainSource terrain) {
+    reliefToggle_->setVisible(static_cast<bool>(terrain));
+    relief_->setTerrain(std::move(terrain));
+    placeLegend();
+}
+
+void CoverageMapView::setTerrainNotice(const QString& notice) {
+    terrainNotice_->setText(notice);
+    terrainNotice_->setVisible(!notice.isEmpty());
+    placeLegend();
+}
 
 void CoverageMapView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
@@ -89,10 +134,28 @@ void CoverageMapView::moveItemsAfterResize() {
     map->setProperty("center", QVariant::fromValue(center));
 }
 
+// From the bottom-left corner up: the notice (when shown), the legend (when
+// shown), and the relief box beside the legend's foot.
 void CoverageMapView::placeLegend() {
+    int bottom = height() - legendMargin;
+    if (!terrainNotice_->isHidden()) {
+        const int width = std::max(1, this->width() - 2 * legendMargin);
+        // On one line when it fits, wrapped to the map's width when it does not.
+        terrainNotice_->setWordWrap(false);
+        const int noticeWidth = std::min(width, terrainNotice_->sizeHint().width());
+        terrainNotice_->setWordWrap(true);
+        const int noticeHeight = terrainNotice_->heightForWidth(noticeWidth);
+        terrainNotice_->setGeometry(legendMargin, bottom - noticeHeight, noticeWidth, noticeHeight);
+        terrainNotice_->raise();
+        bottom -= noticeHeight + overlayGap;
+    }
     const QSize size = legend_->sizeHint();
-    legend_->setGeometry(legendMargin, height() - legendMargin - size.height(), size.width(), size.height());
+    legend_->setGeometry(legendMargin, bottom - size.height(), size.width(), size.height());
     legend_->raise();
+    const QSize toggle = reliefToggle_->sizeHint();
+    const int toggleLeft = legend_->isHidden() ? legendMargin : legendMargin + size.width() + overlayGap;
+    reliefToggle_->setGeometry(toggleLeft, bottom - toggle.height(), toggle.width(), toggle.height());
+    reliefToggle_->raise();
 }
 
 void CoverageMapView::showLegendFor(const std::optional<CoverageResult>& result) {

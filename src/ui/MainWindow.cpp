@@ -3,6 +3,7 @@
 #include "session/qt/CBViewModel.h"
 #include "session/qt/ContactCheckViewModel.h"
 #include "ui/ContentView.h"
+#include "ui/CoverageMapView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,10 @@ MainWindow::MainWindow(std::shared_ptr<ElevationProviding> elevation, CoverageRu
     QAction* quit = file->addAction(QStringLiteral("Quit"));
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+}
+
+void MainWindow::showReliefFrom(ReliefTerrainSource terrain) {
+    content_->map()->setReliefTerrain(std::move(terrain));
 }
 
 MainWindow::~MainWindow() {

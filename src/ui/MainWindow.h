@@ -2,6 +2,7 @@
 
 #include "ui/FileChooser.h"
 #include "ui/MapPluginSettings.h"
+#include "ui/ReliefProducer.h"
 #include "ui/UrlOpener.h"
 
 #include <QMainWindow>
@@ -35,6 +36,10 @@ public:
                std::unique_ptr<LocationSource> locationSource, const MapPluginSettings& mapPlugin,
                std::function<void()> openNewWindow, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // Shades the map's relief from the terrain `terrain` makes, which must only
+    // read heights already held (never download); without it the map shows no relief.
+    void showReliefFrom(ReliefTerrainSource terrain);
 
     CBViewModel& session() const { return *session_; }
     ContactCheckViewModel& contactCheck() const { return *contactCheck_; }

@@ -32,6 +32,19 @@ private:
     std::function<double(const GeoCoordinate&)> height_;
 };
 
+// Heights with their provenance as a pure function of the coordinate (missing
+// cells, voids).
+class ReadingElevation final : public ElevationProviding {
+public:
+    explicit ReadingElevation(std::function<ElevationReading(const GeoCoordinate&)> reading)
+        : reading_(std::move(reading)) {}
+    double elevationMeters(const GeoCoordinate& at) override { return reading_(at).meters; }
+    ElevationReading elevationReading(const GeoCoordinate& at) override { return reading_(at); }
+
+private:
+    std::function<ElevationReading(const GeoCoordinate&)> reading_;
+};
+
 // The error a failing fake throws, so tests can tell it from anything else.
 struct FakeElevationFailure : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -180,9 +180,9 @@ TEST_F(CoverageMapViewTest, AFinishedResultDrawsTheThreeBandsAroundTheMarkerAndT
 }
 
 TEST_F(CoverageMapViewTest, AllWedgesReachTheMapAndClearingTheResultHidesThem) {
-    // The items that are there without a result: the station marker and the other layers.
+    // The items that are there without a result.
     const auto fixedItems = view->mapItem()->property("mapItems").value<QList<QObject*>>().size();
-    EXPECT_GE(fixedItems, 1);
+    EXPECT_EQ(fixedItems, 4) << "the station marker, the relief layer, the contact path and its target";
     view->setCoverageResult(finishedResult());
     settle(view->quickWidget());
     const int sectors = view->mapModel()->sectors()->rowCount();

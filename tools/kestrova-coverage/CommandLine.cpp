@@ -21,7 +21,7 @@ const std::set<std::string> valueOptions{
     "--gain-basis", "--mount-height-m", "--power-mode", "--power-w", "--channel", "--radius-km", "--rx-height-m",
     "--rx-gain-dbi", "--rx-polarization", "--dipole-axis-deg", "--units", "--callsign", "--notes", "--profile",
     "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir",
-    "--to", "--path-csv"};
+    "--to", "--path-csv", "--relief"};
 const std::set<std::string> flagOptions{"--quiet", "--help", "--version",
     "--coverage-sampling"};
 
@@ -98,6 +98,7 @@ std::string usageText() {
            "  --geojson FILE                the coverage wedges and the station as GeoJSON\n"
            "  --kml FILE                    the coverage wedges and the station as KML\n"
            "  --csv FILE                    the band boundaries in metres, one row per bearing\n"
+           "  --relief FILE                 a PNG of the shaded relief with the wedges over it\n"
            "\n"
            "Contact check (prints the contact report instead of the coverage summary):\n"
            "  --to \"LAT, LON\"              the other station: distance, bearing, predicted level (dBm, band,\n"
@@ -205,6 +206,7 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     options.geoJSONFile = take("--geojson");
     options.kmlFile = take("--kml");
     options.csvFile = take("--csv");
+    options.reliefFile = take("--relief");
     options.cacheDirectory = take("--cache-dir");
     if (const auto url = take("--tile-server")) {
         if (!isTileServerURL(*url)) {
@@ -223,8 +225,9 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (!options.contactTarget && (options.coverageSampling || options.pathCSVFile)) {
         usageError("--coverage-sampling and --path-csv go with --to");
     }
-    if (options.contactTarget && (options.saveProfileFile || options.geoJSONFile || options.kmlFile || options.csvFile)) {
-        usageError("--to checks one contact; --save-profile, --geojson, --kml and --csv go with a coverage run");
+    if (options.contactTarget
+        && (options.saveProfileFile || options.geoJSONFile || options.kmlFile || options.csvFile || options.reliefFile)) {
+        usageError("--to checks one contact; --save-profile, --geojson, --kml, --csv and --relief go with a coverage run");
     }
     return options;
 }

@@ -22,6 +22,7 @@ struct CoverageCommandOptions {
     std::optional<std::filesystem::path> geoJSONFile;
     std::optional<std::filesystem::path> kmlFile;
     std::optional<std::filesystem::path> csvFile;
+    std::optional<std::filesystem::path> reliefFile;
     std::optional<std::string> tileServerURL;
     std::optional<std::filesystem::path> cacheDirectory;
     bool quiet = false;

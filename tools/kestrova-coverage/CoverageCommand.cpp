@@ -5,7 +5,9 @@
 #include "CoverageExport.h"
 #include "ExportFile.h"
 #include "ProgressBar.h"
+#include "ReliefPicture.h"
 #include "cb/CBCoverageRun.h"
+#include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCalculator.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBProfileError.h"
@@ -14,6 +16,25 @@
 #include <ostream>
 
 namespace kestrova {
+
+namespace {
+
+// Writes the --relief picture; a failure is reported as one line and gives false.
+bool drawRelief(const std::optional<std::filesystem::path>& file, const CoverageResult& result,
+                ElevationProviding& runSource, const CoverageCommandEnvironment& environment, std::ostream& err) {
+    if (!file) return true;
+    try {
+        const std::unique_ptr<ElevationProviding> held =
+            environment.reliefHeights ? environment.reliefHeights(runSource) : nullptr;
+        ReliefPicture::write(result, held ? *held : runSource, *file);
+        return true;
+    } catch (const std::exception& error) {
+        err << "Couldn't write " << file->string() << ": " << error.what() << "\n";
+        return false;
+    }
+}
+
+}  // namespace
 
 int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                        const CoverageCommandEnvironment& environment) {
@@ -45,13 +66,16 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
     std::optional<CoverageResult> result;
     ProgressBar bar(err);
     const bool showProgress = environment.errorIsTerminal && !options.quiet;
+    std::shared_ptr<ElevationProviding> source;
     try {
-        const CoverageCalculator calculator(
-            environment.makeElevationProvider(options.tileServerURL, options.cacheDirectory));
+        source = environment.makeElevationProvider(options.tileServerURL, options.cacheDirectory);
+        const auto terrain = std::make_shared<TerrainRecorder>(source);
+        const CoverageCalculator calculator(terrain);
         result = runCBCoverage(calculator, runSetup, parameters, [&](double fraction) {
             if (showProgress) bar.show(fraction);
         });
         bar.finish();
+        if (const std::string notice = terrainNotice(terrain->account()); !notice.empty()) err << notice << "\n";
     } catch (const std::exception& error) {
         bar.finish();
         err << "Coverage calculation failed: " << error.what() << "\n";
@@ -70,7 +94,8 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
     const bool exported =
         exportFile(options.geoJSONFile, [&] { return CoverageExport::geoJSON(*result, stationLabel); }, err) &&
         exportFile(options.kmlFile, [&] { return CoverageExport::kml(*result, stationLabel); }, err) &&
-        exportFile(options.csvFile, [&] { return CoverageExport::csv(*result); }, err);
+        exportFile(options.csvFile, [&] { return CoverageExport::csv(*result); }, err) &&
+        drawRelief(options.reliefFile, *result, *source, environment, err);
     if (!exported) return 1;
 
     out << *station.summaryText(result) << "\n";

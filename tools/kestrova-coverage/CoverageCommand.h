@@ -19,6 +19,9 @@ struct CoverageCommandEnvironment {
     std::function<std::shared_ptr<ElevationProviding>(const std::optional<std::string>& tileServerURL,
                                                       const std::optional<std::filesystem::path>& cacheDirectory)>
         makeElevationProvider;
+    // The heights the --relief picture is drawn from, given the run's terrain source;
+    // when unset, the run's source itself.
+    std::function<std::unique_ptr<ElevationProviding>(ElevationProviding& runSource)> reliefHeights;
     // The time a saved profile records.
     std::function<std::chrono::sys_seconds()> now;
     // Draw the progress bar on `err` (only when it is a terminal).
@@ -28,7 +31,8 @@ struct CoverageCommandEnvironment {
 // kestrova-coverage: one CB coverage calculation as the station window runs it
 // (72 bearings x 120 samples, the CB line-of-sight model, the CB bands and the
 // antenna pattern), the summary on `out`, the requested files, and errors as one
-// line on `err`. Returns the exit status: 0 done, 1 the calculation or a file
+// line on `err`; a line on terrain the run had to make up (missing cells, voids)
+// also goes to `err`. Returns the exit status: 0 done, 1 the calculation or a file
 // failed, 2 the command line or the station can't be used. Runs on the calling
 // thread (the calculation uses its own workers).
 int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,

@@ -179,6 +179,12 @@ void CBViewModel::setStatusMessage(const QString& message) {
     emit statusMessageChanged();
 }
 
+void CBViewModel::setTerrainNotice(const QString& notice) {
+    if (terrainNotice_ == notice) return;
+    terrainNotice_ = notice;
+    emit terrainNoticeChanged();
+}
+
 void CBViewModel::setCoverageResult(std::optional<CoverageResult> result) {
     if (coverageResult_ == result) return;
     coverageResult_ = std::move(result);

@@ -71,6 +71,9 @@ class CBViewModel : public QObject {
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
+    // One line on terrain the last run had to make up (missing cells, voids); empty
+    // when it had none to make up, and while a run is going.
+    Q_PROPERTY(QString terrainNotice READ terrainNotice NOTIFY terrainNoticeChanged)
     Q_PROPERTY(std::optional<kestrova::CoverageResult> coverageResult READ coverageResult NOTIFY
                    coverageResultChanged)
     Q_PROPERTY(bool isPresentingSaveDialog READ isPresentingSaveDialog WRITE setIsPresentingSaveDialog NOTIFY
@@ -152,6 +155,7 @@ public:
     double progress() const { return progress_; }
     QString errorMessage() const { return errorMessage_; }
     QString statusMessage() const { return statusMessage_; }
+    QString terrainNotice() const { return terrainNotice_; }
     const std::optional<CoverageResult>& coverageResult() const { return coverageResult_; }
     bool isPresentingSaveDialog() const { return isPresentingSaveDialog_; }
     bool isPresentingLoadDialog() const { return isPresentingLoadDialog_; }
@@ -228,6 +232,7 @@ signals:
     void progressChanged();
     void errorMessageChanged();
     void statusMessageChanged();
+    void terrainNoticeChanged();
     void coverageResultChanged();
     void isPresentingSaveDialogChanged();
     void isPresentingLoadDialogChanged();
@@ -257,13 +262,14 @@ private:
     void setProgress(double fraction);
     void setErrorMessage(const QString& message);
     void setStatusMessage(const QString& message);
+    void setTerrainNotice(const QString& notice);
     void setCoverageResult(std::optional<CoverageResult> result);
     void setProfileDocumentToExport(std::optional<CBProfileDocument> document);
 
     void startRun(const SiteParameters& parameters);
     // Where a run's reports land, on this thread.
     void runProgressed(double fraction);
-    void runSucceeded(std::uint64_t run, CoverageResult result);
+    void runSucceeded(std::uint64_t run, CoverageResult result, const QString& terrainNotice);
     void runFailed(std::uint64_t run, const QString& message);
     void runCancelled(std::uint64_t run);
 
@@ -277,6 +283,7 @@ private:
     double progress_ = 0.0;
     QString errorMessage_;
     QString statusMessage_;
+    QString terrainNotice_;
     std::optional<CoverageResult> coverageResult_;
     bool isPresentingSaveDialog_ = false;
     bool isPresentingLoadDialog_ = false;

@@ -2,6 +2,7 @@
 
 #include "cb/CBCoverageRun.h"
 #include "engine/CoverageCalculator.h"
+#include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCancelled.h"
 #include "session/StationMessages.h"
 #include "session/qt/CoverageRuns.h"
@@ -34,6 +35,7 @@ void CBViewModel::runCoverageCalculation() {
     setIsCalculating(true);
     setProgress(0.0);
     setCoverageResult(std::nullopt);
+    setTerrainNotice({});
     startRun(parameters);
 }
 
@@ -51,10 +53,13 @@ void CBViewModel::startRun(const SiteParameters& parameters) {
             });
         };
         try {
-            const CoverageCalculator calculator(inputs->provider);
+            // This run's own account of the terrain, over the provider runs share.
+            const auto terrain = std::make_shared<TerrainRecorder>(inputs->provider);
+            const CoverageCalculator calculator(terrain);
             CoverageResult result = runCBCoverage(calculator, inputs->setup, inputs->parameters, progress, stop);
-            runs->post([session, run, result = std::move(result)]() mutable {
-                if (session) session->runSucceeded(run, std::move(result));
+            runs->post([session, run, result = std::move(result),
+                        notice = QString::fromStdString(kestrova::terrainNotice(terrain->account()))]() mutable {
+                if (session) session->runSucceeded(run, std::move(result), notice);
             });
         } catch (const CoverageCancelled&) {
             runs->post([session, run] {
@@ -74,8 +79,9 @@ void CBViewModel::startRun(const SiteParameters& parameters) {
 
 void CBViewModel::runProgressed(double fraction) { setProgress(fraction); }
 
-void CBViewModel::runSucceeded(std::uint64_t run, CoverageResult result) {
+void CBViewModel::runSucceeded(std::uint64_t run, CoverageResult result, const QString& terrainNotice) {
     runStops_.erase(run);
+    setTerrainNotice(terrainNotice);
     setCoverageResult(std::move(result));
     setIsCalculating(false);
 }

@@ -26,6 +26,24 @@ Map {
         function onCameraMoveRequested() { map.visibleRegion = coverageMap.cameraRegion }
     }
 
+    // The shaded relief, first so that every other item lies over it; it keeps
+    // its ground as the map pans and zooms.
+    MapQuickItem {
+        objectName: "reliefLayer"
+        visible: reliefLayer.shown
+        coordinate: reliefLayer.topLeft
+        zoomLevel: reliefLayer.zoomLevel
+        anchorPoint: Qt.point(0, 0)
+        sourceItem: Image {
+            objectName: "reliefImage"
+            source: reliefLayer.source
+            width: reliefLayer.itemWidth
+            height: reliefLayer.itemHeight
+            cache: false
+            smooth: true
+        }
+    }
+
     MapItemView {
         objectName: "sectorView"
         model: coverageMap.sectors

@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 namespace kestrova::testing {
@@ -101,6 +102,45 @@ TEST_F(Runs, MountHeightZeroIsAllowed) {
     EXPECT_TRUE(session->isCalculating());
     waitForRun();
     EXPECT_TRUE(session->coverageResult().has_value());
+}
+
+// Terrain made up everywhere: in stripes 0.005° wide, alternately from cells the
+// server had no data for and from voids.
+class MadeUpTerrainRuns : public SessionFixture {
+protected:
+    MadeUpTerrainRuns()
+        : SessionFixture(std::make_shared<ReadingElevation>([](const GeoCoordinate& at) {
+              const double stripes = at.longitude * 100.0;
+              const bool missing = stripes - std::floor(stripes) < 0.5;
+              return ElevationReading{0.0, missing, !missing};
+          })) {}
+};
+
+TEST_F(MadeUpTerrainRuns, TheNoticeTellsOfMadeUpTerrainAfterARunAndClearsWhenTheNextStarts) {
+    QSignalSpy notices(session.get(), &CBViewModel::terrainNoticeChanged);
+    session->runCoverageCalculation();
+    waitForRun();
+    ASSERT_EQ(notices.count(), 1);
+    const QString notice = session->terrainNotice();
+    // The default station's run stays within one cell.
+    EXPECT_TRUE(notice.startsWith("Terrain: 1 of 1 cell had no elevation data and was treated as sea level (N36W119); "))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(" samples fell on voids in the elevation data and were read as 0 m"))
+        << notice.toStdString();
+
+    session->runCoverageCalculation();
+    EXPECT_TRUE(session->terrainNotice().isEmpty());
+    waitForRun();
+    EXPECT_EQ(session->terrainNotice(), notice);
+    EXPECT_EQ(notices.count(), 3);
+}
+
+TEST_F(Runs, CompleteTerrainLeavesTheNoticeEmpty) {
+    QSignalSpy notices(session.get(), &CBViewModel::terrainNoticeChanged);
+    session->runCoverageCalculation();
+    waitForRun();
+    EXPECT_TRUE(session->terrainNotice().isEmpty());
+    EXPECT_EQ(notices.count(), 0);
 }
 
 class FailingRuns : public SessionFixture {

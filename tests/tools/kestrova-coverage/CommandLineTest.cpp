@@ -141,6 +141,7 @@ TEST(CommandLine, UnusableCommandLinesNameTheProblem) {
         {{"--path-csv", "path.csv"}, "--coverage-sampling and --path-csv go with --to"},
         {{"--to", "36.7, -118.1", "--geojson", "out.geojson"}, "go with a coverage run"},
         {{"--to", "36.7, -118.1", "--save-profile", "station.json"}, "go with a coverage run"},
+        {{"--to", "36.7, -118.1", "--relief", "area.png"}, "go with a coverage run"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mentions);

@@ -3,6 +3,7 @@
 #include "cb/ContactReportText.h"
 #include "elevation/CurlHttpClient.h"
 #include "elevation/SRTMElevationProvider.h"
+#include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCalculator.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBStation.h"
@@ -20,8 +21,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QImage>
+#include <QString>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -124,14 +129,18 @@ TEST_F(KestrovaCoverageEndToEnd, FullRunPrintsTheSummaryOfTheSameCalculationInPr
                                        profile.string(), "--csv", csv.string()});
     const Outcome outcome = runProgram(arguments, folder.path());
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.err, "") << "no progress bar when standard error is not a terminal";
 
     // The same calculation as the station window runs it, over the same server.
     CBStation station;
     station.callsign = "KST 19";
-    const CoverageCalculator calculator(std::make_shared<SRTMElevationProvider>(
+    const auto terrain = std::make_shared<TerrainRecorder>(std::make_shared<SRTMElevationProvider>(
         folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL()));
+    const CoverageCalculator calculator(terrain);
     const CoverageResult result = runCBCoverage(calculator, station.setup(), *station.siteParameters());
+    // The synthetic tile has voids: their count is the only line on standard error
+    // (no progress bar when it is not a terminal).
+    ASSERT_GT(terrain->account().voidSampleCount, 0);
+    EXPECT_EQ(outcome.err, terrainNotice(terrain->account()) + "\n");
     EXPECT_EQ(outcome.out, *station.summaryText(result) + "\n");
     EXPECT_THAT(outcome.out, HasSubstr("Line-of-sight coverage results:"));
 
@@ -141,6 +150,57 @@ TEST_F(KestrovaCoverageEndToEnd, FullRunPrintsTheSummaryOfTheSameCalculationInPr
     EXPECT_EQ(polygons, SectorPolygonBuilder::buildSectors(result).size());
     EXPECT_EQ(CBProfileDocument::read(profile).profile.bandMetrics, CBProfile::metrics(result));
     EXPECT_EQ(std::count(std::istreambuf_iterator<char>(std::ifstream(csv).rdbuf()), {}, '\n'), 73);
+}
+
+TEST_F(KestrovaCoverageEndToEnd, ReliefPictureShowsTheWedgesOverTheShadedTerrainWithoutADisplay) {
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    struct Case {
+        const char* what;
+        testing::ScriptedResponse answer;
+        std::string err;
+        QRgb beyondTheRange;  // where no wedge reaches: relief only
+    };
+    const Case cases[] = {
+        {"a missing cell is sea level", answer(404),
+         "Terrain: 1 of 1 cell had no elevation data and was treated as sea level (N36W119)\n", qRgb(0xA8, 0xC8, 0xE0)},
+        {"served terrain", answer(200, *tile), "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::ScratchFolder scratch;
+        testing::LoopbackTileServer tiles;
+        tiles.script("N36/N36W119.hgt.gz", c.answer);
+        const fs::path png = scratch.path() / "relief.png";
+        const Outcome outcome = runProgram({"--tile-server", tiles.baseURL(), "--cache-dir",
+                                            (scratch.path() / "cache").string(), "--relief", png.string()},
+                                           scratch.path());
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        if (!c.err.empty()) {
+            EXPECT_EQ(outcome.err, c.err);
+        }
+        EXPECT_EQ(tiles.totalRequestCount(), 1) << "the picture downloads nothing more";
+
+        const QImage picture(QString::fromStdString(png.string()), "PNG");
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.width(), 1024);
+        // The area spans equal distances both ways, so Mercator rows make it about square.
+        EXPECT_NEAR(picture.height(), 1024, 12);
+        const int middle = picture.width() / 2;
+        // The station marker in the middle, black.
+        EXPECT_EQ(picture.pixel(middle, picture.height() / 2), qRgb(0, 0, 0));
+        // Beyond the range, the relief alone: opaque, and over sea its plain tint.
+        const QRgb corner = picture.pixel(8, 8);
+        EXPECT_EQ(qAlpha(corner), 255);
+        EXPECT_NE(corner, qRgb(255, 255, 255)) << "terrain is drawn, not left white";
+        if (c.beyondTheRange != 0) {
+            EXPECT_EQ(corner, c.beyondTheRange);
+        }
+        // Between the station and the edge, the wedges tint the relief: the pixel
+        // differs from the same place drawn without them.
+        const QRgb nearStation = picture.pixel(middle + 40, picture.height() / 2);
+        EXPECT_NE(nearStation, corner);
+    }
 }
 
 TEST_F(KestrovaCoverageEndToEnd, ErrorsGiveOneLineAndTheirStatusAndWriteNothing) {

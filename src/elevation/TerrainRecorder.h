@@ -1,0 +1,34 @@
+#pragma once
+
+#include "elevation/ConcurrentCellSet.h"
+#include "elevation/TerrainAccount.h"
+#include "engine/ElevationProviding.h"
+
+#include <atomic>
+#include <memory>
+
+namespace kestrova {
+
+// Passes heights through from a source and keeps the account of one run: the 1°
+// cells read, those the source had no data for, and the heights that leaned on
+// voids. Make one per run over the shared source, so runs that share the source
+// keep apart accounts.
+// Threads: thread-safe and lock-free (a lock-free cell set and an atomic count);
+// the source is called as it is, from any thread.
+class TerrainRecorder final : public ElevationProviding {
+public:
+    explicit TerrainRecorder(std::shared_ptr<ElevationProviding> source) : source_(std::move(source)) {}
+
+    double elevationMeters(const GeoCoordinate& at) override { return elevationReading(at).meters; }
+    ElevationReading elevationReading(const GeoCoordinate& at) override;
+
+    // The account so far (complete once the run has ended).
+    TerrainAccount account() const;
+
+private:
+    std::shared_ptr<ElevationProviding> source_;
+    ConcurrentCellSet cells_;  // marked: the source had no data for the cell
+    std::atomic<std::int64_t> voidSamples_{0};
+};
+
+}  // namespace kestrova

@@ -1,0 +1,95 @@
+#include "ui/ReliefLayerModel.h"
+
+#include <QGeoRectangle>
+#include <QGeoShape>
+#include <QQuickItem>
+
+namespace kestrova {
+
+ReliefLayerModel::ReliefLayerModel(QObject* parent) : QObject(parent) {
+    idleTimer_.setSingleShot(true);
+    idleTimer_.setInterval(idleDelayMilliseconds);
+    connect(&idleTimer_, &QTimer::timeout, this, &ReliefLayerModel::readIdleMap);
+}
+
+// The producer goes first: it joins its worker while the store still exists.
+ReliefLayerModel::~ReliefLayerModel() { delete producer_; }
+
+void ReliefLayerModel::setTerrain(ReliefTerrainSource terrain) {
+    delete producer_;
+    producer_ = nullptr;
+    if (!terrain) {
+        store_->set(QImage());
+        shown_.reset();
+        emit reliefChanged();
+        return;
+    }
+    producer_ = new ReliefProducer(std::move(terrain), ReliefStyle{}, this);
+    connect(producer_, &ReliefProducer::produced, this, &ReliefLayerModel::imageProduced);
+    if (wanted_) want(*wanted_);
+}
+
+void ReliefLayerModel::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (!enabled_ && producer_) producer_->cancel();
+    if (enabled_ && wanted_ && wanted_ != shown_) want(*wanted_);
+    emit reliefChanged();
+}
+
+void ReliefLayerModel::showResult(const std::optional<CoverageResult>& result) {
+    if (!result) return;  // the terrain stays: it does not depend on a result
+    if (const auto placement =
+            ReliefPlacements::place(ReliefPlacements::analysisArea(*result), ReliefPlacements::analysisSidePixels)) {
+        want(*placement);
+    }
+}
+
+void ReliefLayerModel::mapIdle(const ReliefArea& visible, double viewWidthPixels) {
+    if (!producer_) return;
+    if (const auto placement = ReliefPlacements::idleRequest(visible, viewWidthPixels, wanted_)) want(*placement);
+}
+
+void ReliefLayerModel::watchMap(QQuickItem* map) {
+    map_ = map;
+    if (!map) return;
+    for (const char* signal : {SIGNAL(centerChanged(QGeoCoordinate)), SIGNAL(zoomLevelChanged(qreal)),
+                               SIGNAL(widthChanged()), SIGNAL(heightChanged())}) {
+        connect(map, signal, &idleTimer_, SLOT(start()));
+    }
+    idleTimer_.start();
+}
+
+bool ReliefLayerModel::isRendering() const { return producer_ && producer_->isRendering(); }
+
+QUrl ReliefLayerModel::source() const {
+    if (!shown_) return {};
+    return QUrl(QStringLiteral("image://%1/%2").arg(QLatin1String(imageProviderName)).arg(imageNumber_));
+}
+
+QGeoCoordinate ReliefLayerModel::topLeft() const {
+    return shown_ ? QGeoCoordinate(shown_->area.northDegrees, shown_->area.westDegrees) : QGeoCoordinate();
+}
+
+void ReliefLayerModel::want(const ReliefPlacement& placement) {
+    wanted_ = placement;
+    if (enabled_ && producer_) producer_->request(placement);
+}
+
+void ReliefLayerModel::imageProduced(const ReliefPlacement& placement, const QImage& image) {
+    store_->set(image);
+    shown_ = placement;
+    ++imageNumber_;
+    emit reliefChanged();
+}
+
+void ReliefLayerModel::readIdleMap() {
+    if (!map_) return;
+    const QGeoRectangle box = map_->property("visibleRegion").value<QGeoShape>().boundingGeoRectangle();
+    if (!box.isValid()) return;
+    mapIdle(ReliefArea{box.bottomLeft().latitude(), box.topLeft().longitude(), box.topLeft().latitude(),
+                       box.bottomRight().longitude()},
+            map_->width());
+}
+
+}  // namespace kestrova

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/CoverageResult.h"
+#include "engine/ElevationProviding.h"
+#include "ui/ReliefImageProvider.h"
+#include "ui/ReliefPlacement.h"
+#include "ui/ReliefProducer.h"
+
+#include <QGeoCoordinate>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+class QQuickItem;
+
+namespace kestrova {
+
+// The shaded-relief layer of the coverage map: what its QML item shows (the image,
+// where it lies and at which zoom level it has its natural size), and when a new
+// image is rendered: after each result, over the analysis area, and once the map
+// has been idle for a moment over ground the shown image does not cover well.
+// Images come from a ReliefProducer over terrain that is already held; without
+// terrain, or while switched off, the layer shows nothing and renders nothing.
+// Threads: an object of the interface thread.
+class ReliefLayerModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool shown READ shown NOTIFY reliefChanged)
+    Q_PROPERTY(QUrl source READ source NOTIFY reliefChanged)
+    Q_PROPERTY(QGeoCoordinate topLeft READ topLeft NOTIFY reliefChanged)
+    Q_PROPERTY(double zoomLevel READ zoomLevel NOTIFY reliefChanged)
+    Q_PROPERTY(double itemWidth READ itemWidth NOTIFY reliefChanged)
+    Q_PROPERTY(double itemHeight READ itemHeight NOTIFY reliefChanged)
+
+public:
+    // The name of the image provider the QML asks for the image.
+    static constexpr const char* imageProviderName = "kestrovaRelief";
+    // How long the map must stay still before the visible ground is rendered.
+    static constexpr int idleDelayMilliseconds = 400;
+
+    explicit ReliefLayerModel(QObject* parent = nullptr);
+    ~ReliefLayerModel() override;
+
+    // Where the terrain to shade comes from; none shows nothing.
+    void setTerrain(ReliefTerrainSource terrain);
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return enabled_; }
+
+    // A new result (or none): a result's analysis area is rendered.
+    void showResult(const std::optional<CoverageResult>& result);
+    // The map showing `visible` across `viewWidthPixels` has come to rest.
+    void mapIdle(const ReliefArea& visible, double viewWidthPixels);
+    // Follows the QML map's camera: its rest, after a short delay, calls mapIdle.
+    void watchMap(QQuickItem* map);
+
+    // The store the QML engine's image provider reads.
+    std::shared_ptr<const ReliefImageStore> store() const { return store_; }
+    bool isRendering() const;
+    const std::optional<ReliefPlacement>& shownPlacement() const { return shown_; }
+
+    bool shown() const { return enabled_ && shown_.has_value(); }
+    QUrl source() const;
+    QGeoCoordinate topLeft() const;
+    double zoomLevel() const { return shown_ ? shown_->zoomLevel : 0.0; }
+    double itemWidth() const { return shown_ ? shown_->itemWidth : 0.0; }
+    double itemHeight() const { return shown_ ? shown_->itemHeight : 0.0; }
+
+signals:
+    void reliefChanged();
+
+private:
+    void want(const ReliefPlacement& placement);
+    void imageProduced(const ReliefPlacement& placement, const QImage& image);
+    void readIdleMap();
+
+    std::shared_ptr<ReliefImageStore> store_ = std::make_shared<ReliefImageStore>();
+    ReliefProducer* producer_ = nullptr;
+    bool enabled_ = true;
+    std::optional<ReliefPlacement> wanted_;  // the newest placement asked for
+    std::optional<ReliefPlacement> shown_;   // the placement of the image in the store
+    quint64 imageNumber_ = 0;
+    QTimer idleTimer_;
+    QPointer<QQuickItem> map_;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,96 @@
+#include "ui/ReliefPlacement.h"
+
+#include "ui/MapRegion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <ostream>
+
+namespace kestrova {
+
+std::ostream& operator<<(std::ostream& out, const ReliefPlacement& placement) {
+    return out << "ReliefPlacement{" << placement.area << ", " << placement.widthPixels << " x "
+               << placement.heightPixels << " px at zoom " << placement.zoomLevel << "}";
+}
+
+namespace ReliefPlacements {
+namespace {
+
+// The latitude where a square Web Mercator map ends.
+constexpr double mercatorLimitDegrees = 85.0511287798;
+
+double clampedLatitude(double degrees) { return std::clamp(degrees, -mercatorLimitDegrees, mercatorLimitDegrees); }
+
+// Distance from the map's northern edge, as a fraction of the map's height.
+double mercatorY(double latitudeDegrees) {
+    const double phi = clampedLatitude(latitudeDegrees) * std::numbers::pi / 180.0;
+    return 0.5 - std::log(std::tan(std::numbers::pi / 4.0 + phi / 2.0)) / (2.0 * std::numbers::pi);
+}
+
+bool isUsable(const ReliefArea& area) {
+    return std::isfinite(area.southDegrees) && std::isfinite(area.northDegrees) && std::isfinite(area.westDegrees) &&
+           std::isfinite(area.eastDegrees) && area.southDegrees < area.northDegrees &&
+           area.westDegrees < area.eastDegrees;
+}
+
+bool contains(const ReliefArea& outer, const ReliefArea& inner) {
+    return outer.southDegrees <= inner.southDegrees && outer.northDegrees >= inner.northDegrees &&
+           outer.westDegrees <= inner.westDegrees && outer.eastDegrees >= inner.eastDegrees;
+}
+
+}  // namespace
+
+ReliefArea analysisArea(const CoverageResult& result) {
+    const MapRegion region = MapRegions::framingResult(result);
+    const double halfLatitude = region.latitudeSpanDegrees / 2.0;
+    const double halfLongitude = std::min(region.longitudeSpanDegrees / 2.0, 180.0);
+    return ReliefArea{clampedLatitude(region.center.latitude - halfLatitude),
+                      region.center.longitude - halfLongitude,
+                      clampedLatitude(region.center.latitude + halfLatitude),
+                      region.center.longitude + halfLongitude};
+}
+
+std::optional<ReliefPlacement> place(const ReliefArea& requested, int longerSidePixels) {
+    if (!isUsable(requested) || longerSidePixels <= 0) return std::nullopt;
+    ReliefArea area = requested;
+    area.southDegrees = clampedLatitude(area.southDegrees);
+    area.northDegrees = clampedLatitude(area.northDegrees);
+    if (!(area.southDegrees < area.northDegrees)) return std::nullopt;
+    // Both spans as fractions of the whole map's side.
+    const double across = (area.eastDegrees - area.westDegrees) / 360.0;
+    const double down = mercatorY(area.southDegrees) - mercatorY(area.northDegrees);
+    const double mapSidePixels = longerSidePixels / std::max(across, down);
+    ReliefPlacement placement;
+    placement.area = area;
+    placement.zoomLevel = std::log2(mapSidePixels / tileSidePixels);
+    placement.itemWidth = across * mapSidePixels;
+    placement.itemHeight = down * mapSidePixels;
+    placement.widthPixels = std::clamp(static_cast<int>(std::lround(placement.itemWidth)), 1, longerSidePixels);
+    placement.heightPixels = std::clamp(static_cast<int>(std::lround(placement.itemHeight)), 1, longerSidePixels);
+    return placement;
+}
+
+std::optional<ReliefPlacement> idleRequest(const ReliefArea& visible, double viewWidthPixels,
+                                           const std::optional<ReliefPlacement>& shown) {
+    if (!isUsable(visible) || !(viewWidthPixels >= 1.0)) return std::nullopt;
+    const double latitudeSpan = visible.northDegrees - visible.southDegrees;
+    const double longitudeSpan = visible.eastDegrees - visible.westDegrees;
+    if (latitudeSpan > idleSpanLimitDegrees || longitudeSpan > idleSpanLimitDegrees) return std::nullopt;
+    const double viewPixelsPerDegree = viewWidthPixels / longitudeSpan;
+    if (shown && contains(shown->area, visible)) {
+        const double shownPixelsPerDegree =
+            shown->widthPixels / (shown->area.eastDegrees - shown->area.westDegrees);
+        if (shownPixelsPerDegree >= 0.75 * viewPixelsPerDegree) return std::nullopt;
+    }
+    const ReliefArea wider{visible.southDegrees - latitudeSpan / 4.0, visible.westDegrees - longitudeSpan / 4.0,
+                           visible.northDegrees + latitudeSpan / 4.0, visible.eastDegrees + longitudeSpan / 4.0};
+    const auto unit = place(wider, 1);  // the shape of the area, longer side 1
+    if (!unit) return std::nullopt;
+    const double widthPixels = 1.5 * viewPixelsPerDegree * (wider.eastDegrees - wider.westDegrees);
+    const double longer = std::max(unit->itemWidth, unit->itemHeight) * widthPixels / unit->itemWidth;
+    return place(wider, std::clamp(static_cast<int>(std::ceil(longer)), 1, sideLimitPixels));
+}
+
+}  // namespace ReliefPlacements
+}  // namespace kestrova

@@ -1,0 +1,142 @@
+#include "elevation/CachedElevationView.h"
+
+#include "elevation/CurlHttpClient.h"
+#include "elevation/ElevationTile.h"
+#include "elevation/SRTMElevationProvider.h"
+#include "support/GzipWriting.h"
+#include "support/LoopbackTileServer.h"
+#include "support/ScratchFolder.h"
+#include "support/SyntheticTerrain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace kestrova {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LoopbackTileServer;
+using testing::ScratchFolder;
+using testing::ScriptedResponse;
+
+const GeoCoordinate inTile{36.6, -118.2};
+
+const std::vector<std::uint8_t>& tileBytes() {
+    static const auto bytes = testing::SyntheticTerrain::tileBytes(36, -119, 1201);
+    return bytes;
+}
+
+double expectedHeight(const GeoCoordinate& at) {
+    static const auto tile = ElevationTile::fromRawBigEndianData(36, -119, tileBytes());
+    return tile->interpolatedElevation(at.latitude, at.longitude);
+}
+
+class CachedElevationViewTest : public ::testing::Test {
+protected:
+    CachedElevationViewTest() {
+        server.script("N36/N36W119.hgt.gz", ScriptedResponse::body200(testing::GzipWriting::gzip(tileBytes())));
+        server.script("N37/N37W119.hgt.gz", ScriptedResponse::statusOnly(404));
+        server.script("N37/N37W118.hgt.gz", ScriptedResponse::statusOnly(404));
+    }
+    std::unique_ptr<SRTMElevationProvider> makeProvider() {
+        return std::make_unique<SRTMElevationProvider>(folder.path(), std::make_shared<CurlHttpClient>(CurlHttpSettings{5s, 10s}),
+                                                       server.baseURL());
+    }
+    void putTileOnDisk() {
+        std::ofstream(folder.path() / "N36W119.hgt", std::ios::binary)
+            .write(reinterpret_cast<const char*>(tileBytes().data()), static_cast<std::streamsize>(tileBytes().size()));
+    }
+
+    ScratchFolder folder;
+    LoopbackTileServer server;
+};
+
+TEST_F(CachedElevationViewTest, CellsInNeitherCacheAreNaNAndNothingIsAskedOfTheServer) {
+    const auto provider = makeProvider();
+    CachedElevationView view(*provider);
+    EXPECT_TRUE(std::isnan(view.elevationMeters(inTile)));
+    EXPECT_TRUE(std::isnan(view.elevationMeters({37.5, -118.5})));
+    EXPECT_TRUE(std::isnan(view.elevationMeters({std::nan(""), -118.5})));
+    EXPECT_EQ(server.totalRequestCount(), 0);
+    // The provider itself still downloads when asked for the cell.
+    EXPECT_EQ(provider->elevationMeters(inTile), expectedHeight(inTile));
+    EXPECT_EQ(server.totalRequestCount(), 1);
+}
+
+TEST_F(CachedElevationViewTest, ReadsTheDiskCacheIntoMemoryAndKnownMissingCellsAsSeaLevel) {
+    putTileOnDisk();
+    const auto provider = makeProvider();
+    {
+        CachedElevationView view(*provider);
+        EXPECT_EQ(view.elevationMeters(inTile), expectedHeight(inTile));
+    }
+    std::filesystem::remove(folder.path() / "N36W119.hgt");
+    EXPECT_EQ(CachedElevationView(*provider).elevationMeters(inTile), expectedHeight(inTile));  // from memory now
+
+    EXPECT_EQ(provider->elevationMeters({37.5, -118.5}), 0.0);  // the 404
+    EXPECT_EQ(CachedElevationView(*provider).elevationMeters({37.5, -118.5}), 0.0);
+    EXPECT_EQ(server.requestCount("N36/N36W119.hgt.gz"), 0);
+    EXPECT_EQ(server.requestCount("N37/N37W119.hgt.gz"), 1);
+}
+
+TEST_F(CachedElevationViewTest, ARowAcrossCellsReadsEachFromWhatIsHeld) {
+    putTileOnDisk();
+    const auto provider = makeProvider();
+    EXPECT_EQ(provider->elevationMeters({37.5, -117.5}), 0.0);  // N37W118: the server has nothing
+    CachedElevationView view(*provider);
+    const double latitude = 36.99;
+    const std::vector<double> longitudes{-119.5, -118.9, -118.2, -118.0, -117.1, 400.0};
+    std::vector<double> meters(longitudes.size(), -1.0);
+    view.elevationsAlongParallel(latitude, longitudes, meters);
+    EXPECT_TRUE(std::isnan(meters[0]));  // N36W120, not held
+    EXPECT_EQ(meters[1], expectedHeight({latitude, -118.9}));
+    EXPECT_EQ(meters[2], expectedHeight({latitude, -118.2}));
+    EXPECT_TRUE(std::isnan(meters[3]));  // N36W118 starts at -118°
+    EXPECT_TRUE(std::isnan(meters[4]));
+    EXPECT_TRUE(std::isnan(meters[5]));  // not a position
+
+    std::vector<double> north(2, -1.0);
+    view.elevationsAlongParallel(37.5, std::vector<double>{-117.9, -117.1}, north);
+    EXPECT_EQ(north, (std::vector<double>{0.0, 0.0}));
+    EXPECT_EQ(server.totalRequestCount(), 1);
+}
+
+TEST_F(CachedElevationViewTest, AnUnreadableCachedFileIsNotHeld) {
+    std::ofstream(folder.path() / "N36W119.hgt", std::ios::binary) << "not a tile";
+    const auto provider = makeProvider();
+    EXPECT_TRUE(std::isnan(CachedElevationView(*provider).elevationMeters(inTile)));
+    EXPECT_EQ(server.totalRequestCount(), 0);
+}
+
+TEST_F(CachedElevationViewTest, ManyThreadsReadTheDiskTileWhileARunDownloadsAnother) {
+    putTileOnDisk();
+    server.script("N36/N36W118.hgt.gz",
+                  ScriptedResponse::body200(testing::GzipWriting::gzip(testing::SyntheticTerrain::tileBytes(36, -118, 1201))));
+    const auto provider = makeProvider();
+    CachedElevationView view(*provider);
+    std::atomic<int> wrong{0};
+    {
+        std::vector<std::jthread> threads;
+        for (int t = 0; t < 4; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < 200; ++i) {
+                    const GeoCoordinate at{36.1 + 0.004 * i, -118.9 + 0.1 * t};
+                    if (view.elevationMeters(at) != expectedHeight(at)) wrong.fetch_add(1);
+                    const double elsewhere = view.elevationMeters({36.5, -117.5});
+                    if (!std::isnan(elsewhere) && elsewhere < 0.0) wrong.fetch_add(1);
+                }
+            });
+        }
+        threads.emplace_back([&] { provider->elevationMeters({36.5, -117.5}); });
+    }
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(server.requestCount("N36/N36W119.hgt.gz"), 0);
+    EXPECT_EQ(server.requestCount("N36/N36W118.hgt.gz"), 1);
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,187 @@
+#include "relief/ReliefRenderer.h"
+
+#include "relief/ReliefGrid.h"
+#include "support/FakeElevationSources.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <mutex>
+#include <numbers>
+#include <vector>
+
+namespace kestrova {
+namespace {
+
+using testing::FunctionElevation;
+
+constexpr double degree = std::numbers::pi / 180.0;
+const ReliefArea area{45.0, 7.0, 45.1, 7.14};
+
+// Grey, opaque, no exaggeration: a pixel's grey level is 255 × the illumination.
+ReliefStyle measuringStyle() {
+    ReliefStyle style;
+    style.hypsometricTint = false;
+    style.opacity = 1.0;
+    style.verticalExaggeration = 1.0;
+    style.rowSpacing = ReliefRowSpacing::equalLatitude;
+    style.threadCount = 2;
+    return style;
+}
+
+std::uint32_t grey(std::uint32_t pixel) { return pixel & 0xFF; }
+
+// Metres east and north of the area's south-west corner.
+double metersEast(const GeoCoordinate& at) {
+    return (at.longitude - area.westDegrees) * ReliefGrid::metersPerDegree() * std::cos(at.latitude * degree);
+}
+double metersNorth(const GeoCoordinate& at) { return (at.latitude - area.southDegrees) * ReliefGrid::metersPerDegree(); }
+
+// A plane of `slopeDegrees` that falls toward `facingDegrees`.
+FunctionElevation plane(double slopeDegrees, double facingDegrees) {
+    const double rise = std::tan(slopeDegrees * degree);
+    return FunctionElevation([=](const GeoCoordinate& at) {
+        return 1000.0 - rise * (std::sin(facingDegrees * degree) * metersEast(at) +
+                                std::cos(facingDegrees * degree) * metersNorth(at));
+    });
+}
+
+TEST(ReliefRendererTest, FlatGroundIsOneUniformShade) {
+    testing::FlatElevation flat(350.0);
+    const ReliefImage image = renderRelief(flat, area, 64, 48, measuringStyle());
+    ASSERT_EQ(image.width, 64);
+    ASSERT_EQ(image.height, 48);
+    ASSERT_EQ(image.argb.size(), 64u * 48u);
+    const std::uint32_t expected = 0xFF000000u | 0x00B4B4B4u;  // 255 × sin 45° = 180
+    for (const std::uint32_t pixel : image.argb) ASSERT_EQ(pixel, expected);
+}
+
+TEST(ReliefRendererTest, TiltedPlanesAreShadedByTheCosineToTheSunEdgesIncluded) {
+    // Each slope is checked on every pixel: the edge pixels, with one-sided
+    // differences, must see the same plane as the inner ones.
+    struct Case {
+        double slopeDegrees, facingDegrees, expectedIllumination;
+    };
+    for (const Case& c : {Case{20.0, 315.0, std::cos(25.0 * degree)}, Case{20.0, 135.0, std::cos(65.0 * degree)},
+                          Case{10.0, 315.0, std::cos(35.0 * degree)}, Case{10.0, 135.0, std::cos(55.0 * degree)}}) {
+        FunctionElevation ground = plane(c.slopeDegrees, c.facingDegrees);
+        const ReliefImage image = renderRelief(ground, area, 40, 30, measuringStyle());
+        for (const std::uint32_t pixel : image.argb) {
+            ASSERT_NEAR(grey(pixel), 255.0 * c.expectedIllumination, 1.0)
+                << c.slopeDegrees << "° facing " << c.facingDegrees;
+        }
+    }
+    FunctionElevation towardSun = plane(20.0, 315.0);
+    FunctionElevation awayFromSun = plane(20.0, 135.0);
+    const double ratio = static_cast<double>(grey(renderRelief(towardSun, area, 8, 8, measuringStyle()).pixel(4, 4))) /
+                         grey(renderRelief(awayFromSun, area, 8, 8, measuringStyle()).pixel(4, 4));
+    EXPECT_NEAR(ratio, std::cos(25.0 * degree) / std::cos(65.0 * degree), 0.02);
+}
+
+TEST(ReliefRendererTest, AConeIsLitOnItsNorthWesternSide) {
+    const GeoCoordinate summit{45.05, 7.07};
+    FunctionElevation cone([&](const GeoCoordinate& at) {
+        const double east = metersEast(at) - metersEast(summit);
+        const double north = metersNorth(at) - metersNorth(summit);
+        return std::max(0.0, 2000.0 - 0.5 * std::hypot(east, north));
+    });
+    const int side = 101;
+    const ReliefImage image = renderRelief(cone, area, side, side, measuringStyle());
+    // Eight points around the summit, one per compass direction, 30 pixels out.
+    struct Direction {
+        const char* name;
+        int dx, dy;  // dy grows southward
+    };
+    const std::vector<Direction> directions{{"N", 0, -1}, {"NE", 1, -1}, {"E", 1, 0},  {"SE", 1, 1},
+                                            {"S", 0, 1},  {"SW", -1, 1}, {"W", -1, 0}, {"NW", -1, -1}};
+    const int centre = side / 2;
+    const auto shadeToward = [&](const Direction& d) {
+        const double reach = 30.0 / std::hypot(d.dx, d.dy);
+        return grey(image.pixel(centre + static_cast<int>(std::lround(d.dx * reach)),
+                                centre + static_cast<int>(std::lround(d.dy * reach))));
+    };
+    const std::uint32_t northWest = shadeToward(directions.back());
+    for (const Direction& d : directions) {
+        if (std::string(d.name) != "NW") {
+            EXPECT_LT(shadeToward(d), northWest) << d.name;
+        }
+    }
+    // The flanks slope atan 0.5 = 26.6°: lit at 45° − 26.6° on the sunny side, 45° + 26.6° on the other.
+    const double flank = std::atan(0.5) / degree;
+    EXPECT_NEAR(northWest, 255.0 * std::cos((45.0 - flank) * degree), 1.0);
+    EXPECT_NEAR(shadeToward(directions[3]), 255.0 * std::cos((45.0 + flank) * degree), 1.0);
+}
+
+TEST(ReliefRendererTest, ReadsOnlyInsideTheAreaAndLeavesCellsNotHeldTransparent) {
+    // Terrain held only east of 7.07°; beyond it the source answers NaN.
+    std::mutex mutex;
+    std::vector<GeoCoordinate> asked;
+    FunctionElevation halfHeld([&](const GeoCoordinate& at) {
+        {
+            const std::lock_guard lock(mutex);
+            asked.push_back(at);
+        }
+        return at.longitude >= 7.07 ? 500.0 : std::nan("");
+    });
+    const ReliefImage image = renderRelief(halfHeld, area, 20, 10, measuringStyle());
+    for (const GeoCoordinate& at : asked) {
+        ASSERT_GT(at.latitude, area.southDegrees);
+        ASSERT_LT(at.latitude, area.northDegrees);
+        ASSERT_GT(at.longitude, area.westDegrees);
+        ASSERT_LT(at.longitude, area.eastDegrees);
+    }
+    EXPECT_EQ(asked.size(), 200u);
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 20; ++column) {
+            // Held pixels beside the transparent ones stay as flat as the rest.
+            EXPECT_EQ(image.pixel(column, row), column < 10 ? 0u : 0xFFB4B4B4u) << column << "," << row;
+        }
+    }
+}
+
+TEST(ReliefRendererTest, RowsFollowTheWebMercatorSpacingUnlessToldOtherwise) {
+    const ReliefArea wide{40.0, 7.0, 50.0, 8.0};
+    const auto mercator = ReliefGrid::rowLatitudes(wide, 2, ReliefRowSpacing::webMercator);
+    const auto even = ReliefGrid::rowLatitudes(wide, 2, ReliefRowSpacing::equalLatitude);
+    EXPECT_DOUBLE_EQ(even[0], 47.5);
+    EXPECT_DOUBLE_EQ(even[1], 42.5);
+    // Mercator stretches the north: its rows lie nearer the northern edge.
+    EXPECT_GT(mercator[0], 47.5);
+    EXPECT_GT(mercator[1], 42.5);
+    EXPECT_NEAR(ReliefGrid::rowLatitudes({-10.0, 0.0, 10.0, 1.0}, 1, ReliefRowSpacing::webMercator)[0], 0.0, 1e-12);
+}
+
+TEST(ReliefRendererTest, StyleSetsOpacityAndTint) {
+    testing::FlatElevation flat(100.0);
+    ReliefStyle style;
+    style.opacity = 0.55;
+    const std::uint32_t pixel = renderRelief(flat, area, 4, 4, style).pixel(1, 1);
+    EXPECT_EQ(pixel >> 24, 140u);  // 0.55 × 255
+    EXPECT_EQ(pixel & 0xFFFFFFu, 0x83AD68u);  // flat ground keeps its tint
+}
+
+TEST(ReliefRendererTest, BadRequestsGiveTransparentImagesAndFailuresPropagate) {
+    testing::FlatElevation flat(100.0);
+    for (const ReliefArea& bad : {ReliefArea{45.1, 7.0, 45.0, 7.1}, ReliefArea{45.0, 7.0, 45.1, 7.0},
+                                  ReliefArea{std::nan(""), 7.0, 45.1, 7.1}, ReliefArea{-95.0, 7.0, 45.1, 7.1}}) {
+        const ReliefImage image = renderRelief(flat, bad, 5, 5);
+        ASSERT_EQ(image.argb.size(), 25u) << bad;
+        for (const std::uint32_t pixel : image.argb) ASSERT_EQ(pixel, 0u) << bad;
+    }
+    const ReliefImage clamped = renderRelief(flat, area, -3, 100000);
+    EXPECT_EQ(clamped.width, 1);
+    EXPECT_EQ(clamped.height, 8192);
+
+    std::stop_source stopped;
+    stopped.request_stop();
+    for (const std::uint32_t pixel : renderRelief(flat, area, 16, 16, {}, stopped.get_token()).argb) {
+        ASSERT_EQ(pixel, 0u);
+    }
+
+    auto inner = std::make_shared<testing::FlatElevation>(100.0);
+    testing::FailingElevation failing(inner, [](const GeoCoordinate& at) { return at.latitude > 45.09; });
+    EXPECT_THROW(renderRelief(failing, area, 64, 64), testing::FakeElevationFailure);
+}
+
+}  // namespace
+}  // namespace kestrova
