@@ -4,6 +4,8 @@
 #include "ExportFile.h"
 #include "cb/ContactCheck.h"
 #include "cb/ContactReportText.h"
+#include "elevation/TerrainAccount.h"
+#include "elevation/TerrainRecorder.h"
 
 #include <exception>
 #include <optional>
@@ -15,10 +17,11 @@ int runContactCommand(const CoverageCommandOptions& options, const CBSetup& setu
                       std::ostream& out, std::ostream& err, const CoverageCommandEnvironment& environment) {
     std::optional<ContactReport> report;
     try {
-        const auto elevation = environment.makeElevationProvider(options.tileServerURL, options.cacheDirectory);
-        report = checkContact(setup, parameters, *options.contactTarget, *elevation,
+        TerrainRecorder terrain(environment.makeElevationProvider(options.tileServerURL, options.cacheDirectory));
+        report = checkContact(setup, parameters, *options.contactTarget, terrain,
                               options.coverageSampling ? ContactSampling::coverageSample
                                                        : ContactSampling::fineProfile);
+        if (const std::string notice = terrainNotice(terrain.account()); !notice.empty()) err << notice << "\n";
     } catch (const ContactCheckError& error) {
         err << error.what() << "\n";
         return 2;

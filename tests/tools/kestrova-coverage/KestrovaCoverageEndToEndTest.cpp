@@ -3,6 +3,7 @@
 #include "cb/ContactReportText.h"
 #include "elevation/CurlHttpClient.h"
 #include "elevation/SRTMElevationProvider.h"
+#include "elevation/TerrainAccount.h"
 #include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCalculator.h"
 #include "session/CBProfileDocument.h"
@@ -246,8 +247,8 @@ TEST_F(KestrovaCoverageEndToEnd, ContactCheckPrintsTheReportOfTheSameCheckInProc
     server.script("N36/N36W119.hgt.gz", answer(200, *tile));
     const GeoCoordinate target{36.7, -118.1};
     const CBStation station;
-    SRTMElevationProvider inProcess(folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(),
-                                    server.baseURL());
+    const auto inProcess = std::make_shared<SRTMElevationProvider>(
+        folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL());
     for (const ContactSampling sampling : {ContactSampling::fineProfile, ContactSampling::coverageSample}) {
         const bool coverageSampling = sampling == ContactSampling::coverageSample;
         SCOPED_TRACE(coverageSampling);
@@ -257,10 +258,11 @@ TEST_F(KestrovaCoverageEndToEnd, ContactCheckPrintsTheReportOfTheSameCheckInProc
         if (coverageSampling) arguments.push_back("--coverage-sampling");
         const Outcome outcome = runProgram(arguments, folder.path());
         ASSERT_EQ(outcome.status, 0) << outcome.err;
-        EXPECT_EQ(outcome.err, "");
 
-        const ContactReport report =
-            checkContact(station.setup(), *station.siteParameters(), target, inProcess, sampling);
+        TerrainRecorder terrain(inProcess);
+        const ContactReport report = checkContact(station.setup(), *station.siteParameters(), target, terrain, sampling);
+        const std::string notice = terrainNotice(terrain.account());
+        EXPECT_EQ(outcome.err, notice.empty() ? "" : notice + "\n");
         EXPECT_EQ(outcome.out, contactReportText(report));
         EXPECT_THAT(outcome.out, HasSubstr(coverageSampling ? "Sampling: the coverage run's sample nearest"
                                                             : "Sampling: fine profile"));
@@ -305,6 +307,22 @@ TEST_F(KestrovaCoverageEndToEnd, ContactCheckPrintsTheReportOfTheSameCheckInProc
         fs::remove(csv);
     }
     EXPECT_EQ(server.requestCount("N36/N36W119.hgt.gz"), 2) << "once for the program's cache, once in process";
+}
+
+TEST_F(KestrovaCoverageEndToEnd, ContactCheckOverAMissingCellSaysSoOnStandardError) {
+    server.script("N36/N36W119.hgt.gz", answer(200, *tile));
+    // North of the station the path crosses into N37W119, which the server lacks.
+    const Outcome outcome = runProgram(
+        [&] {
+            auto arguments = terrainOptions();
+            arguments.insert(arguments.end(), {"--to", "37.05, -118.29"});
+            return arguments;
+        }(),
+        folder.path());
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_THAT(outcome.err, ::testing::StartsWith("Terrain: 1 of 2 cells had no elevation data and was treated as "
+                                                   "sea level (N37W119)"));
+    EXPECT_THAT(outcome.out, HasSubstr("Predicted level: "));
 }
 
 TEST_F(KestrovaCoverageEndToEnd, ContactCheckFaultsGiveOneLineAndTheirStatus) {
