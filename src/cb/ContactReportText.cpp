@@ -24,6 +24,15 @@ std::string kilometres(double meters) {
     return TextFormat::fixed(meters / 1000.0, 2) + " km";
 }
 
+std::string distanceText(double meters, UnitSystem units) {
+    return TextFormat::fixed(distanceFromKilometers(units, meters / 1000.0), 2) + " "
+           + std::string(distanceUnitLabel(units));
+}
+
+std::string heightText(double meters, UnitSystem units) {
+    return TextFormat::fixed(heightFromMeters(units, meters), 0) + " " + std::string(heightUnitLabel(units));
+}
+
 std::string levelText(double levelDbm) {
     return TextFormat::fixed(levelDbm, 1) + " dBm (" + sMeterReading(levelDbm) + ")";
 }
@@ -74,12 +83,12 @@ std::string sMeterReading(double levelDbm) {
     return "S" + TextFormat::fixed(units, 0);
 }
 
-std::string contactReadingLine(const ContactReport& report) {
+std::string contactReadingLine(const ContactReport& report, UnitSystem units) {
     if (report.lineOfSightBlocked) {
         std::string line = "Blocked: below marginal, terrain cuts the line of sight";
         if (report.mainObstruction) {
-            line += " by " + TextFormat::fixed(report.mainObstruction->heightAboveLineOfSightMeters, 0) + " m at "
-                    + kilometres(report.mainObstruction->distanceMeters);
+            line += " by " + heightText(report.mainObstruction->heightAboveLineOfSightMeters, units) + " at "
+                    + distanceText(report.mainObstruction->distanceMeters, units);
         }
         return line;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cb/ContactCheck.h"
+#include "geodesy/UnitSystem.h"
 
 #include <string>
 
@@ -15,8 +16,9 @@ namespace kestrova {
 std::string sMeterReading(double levelDbm);
 
 // One line for the operator, e.g. "S7 (-85 dBm): Good — line of sight clear of
-// 60 % of the first Fresnel zone".
-std::string contactReadingLine(const ContactReport& report);
+// 60 % of the first Fresnel zone". A blocked path names where and by how much,
+// in the heights and distances of `units`.
+std::string contactReadingLine(const ContactReport& report, UnitSystem units = UnitSystem::metric);
 
 // The command's report: distance and bearing, sampling, the predicted level
 // (with the "Predicted level: " line scripts read), the diffraction opinion and

@@ -101,6 +101,16 @@ TEST(ContactReportTextTest, LinesForEachOutcome) {
     }
 }
 
+TEST(ContactReportTextTest, ABlockedReadingTellsWhereInTheStationsUnits) {
+    ContactReport report = goodContact();
+    report.lineOfSightBlocked = true;
+    report.band.reset();
+    EXPECT_EQ(contactReadingLine(report, UnitSystem::imperial),
+              "Blocked: below marginal, terrain cuts the line of sight by 40 ft at 3.24 mi");
+    EXPECT_EQ(contactReadingLine(report, UnitSystem::metric),
+              "Blocked: below marginal, terrain cuts the line of sight by 12 m at 5.21 km");
+}
+
 TEST(ContactReportTextTest, CoverageSamplingSaysWhichSampleWasScored) {
     ContactReport report = goodContact();
     report.sampling = ContactSampling::coverageSample;

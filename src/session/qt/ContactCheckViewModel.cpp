@@ -24,12 +24,14 @@ ContactCheckViewModel::ContactCheckViewModel(CBViewModel& station, CoverageRuns&
         connect(&station_, signal, this, [this] {
             if (target_) inputsMayHaveChanged();
         });
+    connect(&station_, &CBViewModel::unitSystemChanged, this, &ContactCheckViewModel::readingLineChanged);
+    connect(this, &ContactCheckViewModel::reportChanged, this, &ContactCheckViewModel::readingLineChanged);
 }
 
 ContactCheckViewModel::~ContactCheckViewModel() { stopCheck(); }
 
 QString ContactCheckViewModel::readingLine() const {
-    return report_ ? QString::fromStdString(contactReadingLine(*report_)) : QString();
+    return report_ ? QString::fromStdString(contactReadingLine(*report_, station_.unitSystem())) : QString();
 }
 
 void ContactCheckViewModel::setTargetText(const QString& text) {

@@ -36,7 +36,7 @@ class ContactCheckViewModel : public QObject {
     Q_PROPERTY(bool isActive READ isActive WRITE setIsActive NOTIFY isActiveChanged)
     Q_PROPERTY(bool isChecking READ isChecking NOTIFY isCheckingChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
-    Q_PROPERTY(QString readingLine READ readingLine NOTIFY reportChanged)
+    Q_PROPERTY(QString readingLine READ readingLine NOTIFY readingLineChanged)
 
 public:
     // `station` and `runs` must outlive this object.
@@ -74,6 +74,8 @@ signals:
     void isCheckingChanged();
     void errorMessageChanged();
     void reportChanged();
+    // The report, or the unit system it is told in, changed.
+    void readingLineChanged();
 
 private:
     // What one check works on; a report counts only while these are current.
