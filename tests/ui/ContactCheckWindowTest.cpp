@@ -2,6 +2,7 @@
 // picks the other station while the check is open, the path and its target show
 // on the map, and the path profile and the reading appear under it.
 #include "FakeLocationSource.h"
+#include "MapTestSupport.h"
 #include "geodesy/CoordinateParsing.h"
 #include "geodesy/GeoMath.h"
 #include "session/CBStation.h"
@@ -36,30 +37,9 @@
 namespace kestrova {
 namespace {
 
-// Flat ground at 100 m with a 400 m hill 6 km to the north-east of the default station.
-std::shared_ptr<ElevationProviding> hillTerrain() {
-    const GeoCoordinate hill = GeoMath::destination(*CBStation().siteLocation(), 45.0, 6000.0);
-    return std::make_shared<testing::FunctionElevation>([hill](const GeoCoordinate& at) {
-        const double d = GeoMath::distanceMeters(at, hill);
-        return 100.0 + 400.0 * std::exp(-(d * d) / (2.0 * 1500.0 * 1500.0));
-    });
-}
-
-void settle(QQuickWidget* quick) {
-    for (int i = 0; i < 3; ++i) {
-        QSignalSpy swapped(quick->quickWindow(), &QQuickWindow::afterRendering);
-        quick->update();
-        swapped.wait(1000);
-    }
-    QTest::qWait(300);
-}
-
-QPoint pixelOf(QQuickItem* map, const GeoCoordinate& at) {
-    QPointF point;
-    QMetaObject::invokeMethod(map, "fromCoordinate", Q_RETURN_ARG(QPointF, point),
-                              Q_ARG(QGeoCoordinate, QGeoCoordinate(at.latitude, at.longitude)), Q_ARG(bool, false));
-    return point.toPoint();
-}
+using testing::hillTerrain;
+using testing::settle;
+using testing::pixelOf;
 
 // Whether a pixel within `reach` of `at` has about the colour `expected`.
 bool colourNear(const QImage& image, QPoint at, QColor expected, int reach = 2, int tolerance = 40) {

@@ -1,3 +1,4 @@
+#include "MapTestSupport.h"
 #include "ui/ColorLegendView.h"
 #include "ui/CoverageMapModel.h"
 #include "ui/CoverageMapView.h"
@@ -32,6 +33,9 @@
 namespace kestrova {
 namespace {
 
+using testing::settle;
+using testing::pixelOf;
+
 const QString stationTitle = QStringLiteral("CB station");
 
 // The default station over flat ground with a 400 m hill 6 km to the north-east,
@@ -58,24 +62,6 @@ bool near(QColor a, QColor b, int tolerance = 10) {
 }
 
 std::string text(QColor c) { return c.name().toStdString(); }
-
-// Waits for the scene graph to draw a frame with the current content.
-void settle(QQuickWidget* quick) {
-    for (int i = 0; i < 3; ++i) {
-        QSignalSpy swapped(quick->quickWindow(), &QQuickWindow::afterRendering);
-        quick->update();
-        swapped.wait(1000);
-    }
-    QTest::qWait(300);
-}
-
-// A point of the map in the view's pixels.
-QPoint pixelOf(QQuickItem* map, const GeoCoordinate& at) {
-    QPointF point;
-    QMetaObject::invokeMethod(map, "fromCoordinate", Q_RETURN_ARG(QPointF, point),
-                              Q_ARG(QGeoCoordinate, QGeoCoordinate(at.latitude, at.longitude)), Q_ARG(bool, false));
-    return point.toPoint();
-}
 
 class CoverageMapViewTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // The whole window under a display: the split, the sizes, a finished run shown
 // on the map, a screenshot for people to look at, and a window closed mid-run.
 #include "FakeLocationSource.h"
+#include "MapTestSupport.h"
 #include "geodesy/GeoMath.h"
 #include "session/CBStation.h"
 #include "session/qt/CBViewModel.h"
@@ -30,14 +31,8 @@
 namespace kestrova {
 namespace {
 
-// Flat ground with a 400 m hill 6 km to the north-east of the default station.
-std::shared_ptr<ElevationProviding> hillTerrain() {
-    const GeoCoordinate hill = GeoMath::destination(*CBStation().siteLocation(), 45.0, 6000.0);
-    return std::make_shared<testing::FunctionElevation>([hill](const GeoCoordinate& at) {
-        const double d = GeoMath::distanceMeters(at, hill);
-        return 100.0 + 400.0 * std::exp(-(d * d) / (2.0 * 1500.0 * 1500.0));
-    });
-}
+using testing::hillTerrain;
+using testing::settle;
 
 std::unique_ptr<MainWindow> openWindow(CoverageRuns& runs, std::shared_ptr<ElevationProviding> terrain,
                                        int* newWindowRequests = nullptr) {
@@ -50,15 +45,6 @@ std::unique_ptr<MainWindow> openWindow(CoverageRuns& runs, std::shared_ptr<Eleva
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     return window;
-}
-
-void settle(QQuickWidget* quick) {
-    for (int i = 0; i < 3; ++i) {
-        QSignalSpy swapped(quick->quickWindow(), &QQuickWindow::afterRendering);
-        quick->update();
-        swapped.wait(1000);
-    }
-    QTest::qWait(300);
 }
 
 TEST(MainWindow, SplitsFormAndMapWithTheStatedSizes) {

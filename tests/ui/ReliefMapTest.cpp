@@ -3,6 +3,7 @@
 // shaded under the wedges, the Relief box taking it away, and the terrain notice under
 // the legend.
 #include "FakeLocationSource.h"
+#include "MapTestSupport.h"
 #include "elevation/CachedElevationView.h"
 #include "elevation/HttpClient.h"
 #include "elevation/SRTMElevationProvider.h"
@@ -41,6 +42,8 @@
 
 namespace kestrova {
 namespace {
+
+using testing::settle;
 
 // Every request fails as if the machine had no network, or, once told so, the
 // server answers that it has no such tile; requests are counted.
@@ -81,15 +84,6 @@ void writeRidgeTile(const std::filesystem::path& folder, double stationLongitude
         }
     }
     std::ofstream(folder / "N36W119.hgt", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-void settle(QQuickWidget* quick) {
-    for (int i = 0; i < 3; ++i) {
-        QSignalSpy swapped(quick->quickWindow(), &QQuickWindow::afterRendering);
-        quick->update();
-        swapped.wait(1000);
-    }
-    QTest::qWait(300);
 }
 
 QPointF pointOf(QQuickItem* map, double latitude, double longitude) {
