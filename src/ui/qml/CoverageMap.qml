@@ -40,6 +40,7 @@ Map {
             width: reliefLayer.itemWidth
             height: reliefLayer.itemHeight
             cache: false
+            asynchronous: true
             smooth: true
         }
     }
@@ -57,6 +58,7 @@ Map {
             width: heatMapLayer.itemWidth
             height: heatMapLayer.itemHeight
             cache: false
+            asynchronous: true
             smooth: true
         }
     }
