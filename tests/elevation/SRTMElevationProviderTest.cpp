@@ -3,6 +3,7 @@
 #include "ElevationErrorMatchers.h"
 #include "elevation/CurlHttpClient.h"
 #include "elevation/ElevationTile.h"
+#include "elevation/ModuleHttpClient.h"
 #include "elevation/TileCacheFiles.h"
 #include "support/GzipWriting.h"
 #include "support/LoopbackTileServer.h"
@@ -181,6 +182,28 @@ TEST_F(SRTMElevationProviderTest, AnUnreachableServerIsANetworkError) {
             }
         },
         ElevationError);
+}
+
+// A transport in a module that can't be loaded fails the download as a network
+// error saying so, and only a download: cached tiles still read.
+TEST_F(SRTMElevationProviderTest, AnUnloadableDownloadModuleIsANetworkErrorForDownloadsOnly) {
+    server.script(tilePath, tileAnswer());
+    const std::filesystem::path missing = folder.path() / "no-such-module.so";
+    SRTMElevationProvider provider(folder.path(), std::make_shared<ModuleHttpClient>(std::vector{missing}, "entry"),
+                                   server.baseURL());
+    const std::string loadFailure =
+        "Network error fetching elevation tile: the download module could not be loaded: " + missing.string();
+    try {
+        provider.elevationMeters(inTile);
+        ADD_FAILURE() << "no error";
+    } catch (const ElevationError& error) {
+        EXPECT_EQ(error.errorCase(), ElevationError::Case::network);
+        EXPECT_EQ(std::string(error.what()).rfind(loadFailure, 0), 0u) << error.what();
+    }
+    EXPECT_EQ(server.totalRequestCount(), 0);
+
+    ASSERT_TRUE(TileCacheFiles::writeAtomically(cacheFile(), tileBytes()));
+    EXPECT_EQ(provider.elevationMeters(inTile), expectedHeight(inTile));
 }
 
 TEST_F(SRTMElevationProviderTest, AWrongSizedCacheFileFailsEveryLookupAndStays) {

@@ -6,7 +6,7 @@
 #include "CoverageExport.h"
 #include "ExportFile.h"
 #include "ProgressBar.h"
-#include "ReliefPicture.h"
+#include "ReliefScene.h"
 #include "cb/CBCoverageRun.h"
 #include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCalculator.h"
@@ -15,6 +15,7 @@
 #include "session/CBProfileError.h"
 
 #include <exception>
+#include <stdexcept>
 #include <ostream>
 
 namespace kestrova {
@@ -28,7 +29,8 @@ bool drawRelief(const std::optional<std::filesystem::path>& file, const Coverage
     try {
         const std::unique_ptr<ElevationProviding> held =
             environment.reliefHeights ? environment.reliefHeights(runSource) : nullptr;
-        ReliefPicture::write(result, held ? *held : runSource, *file);
+        if (!environment.files) throw std::runtime_error("this build writes no pictures");
+        environment.files->writeReliefPicture(reliefScene(result, held ? *held : runSource), *file);
         return true;
     } catch (const std::exception& error) {
         err << "Couldn't write " << file->string() << ": " << error.what() << "\n";
@@ -125,7 +127,7 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
         exportFile(options.csvFile, [&] { return CoverageExport::csv(*result); }, err) &&
         drawRelief(options.reliefFile, *result, *source, environment, err) &&
         (!heatMap || CoverageHeatMap::writeFiles(heatMap->raster, options.rasterFile, options.rasterKmzFile,
-                                                 stationLabel, err));
+                                                 stationLabel, environment.files.get(), err));
     if (!exported) return 1;
 
     out << *station.summaryText(result) << "\n";

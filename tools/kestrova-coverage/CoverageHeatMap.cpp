@@ -1,13 +1,11 @@
 #include "CoverageHeatMap.h"
 
-#include "heatmap/legend/HeatMapLegendPicture.h"
 #include "cb/CBBands.h"
 #include "heatmap/HeatMapCalculator.h"
-#include "heatmap/files/HeatMapGeoTiff.h"
-#include "heatmap/files/HeatMapKmz.h"
 
 #include <exception>
 #include <ostream>
+#include <stdexcept>
 
 namespace kestrova::CoverageHeatMap {
 
@@ -32,18 +30,15 @@ HeatMapResult compute(const CBSetup& setup, const SiteParameters& site, double p
 }
 
 bool writeFiles(const HeatMapRaster& raster, const std::optional<std::filesystem::path>& geoTiff,
-                const std::optional<std::filesystem::path>& kmz, const char* stationLabel, std::ostream& err) {
-    if (geoTiff && !reportFailure(*geoTiff, [&] { HeatMapGeoTiff::write(raster, *geoTiff); }, err)) return false;
+                const std::optional<std::filesystem::path>& kmz, const char* stationLabel, CoverageFiles* files,
+                std::ostream& err) {
+    const auto writer = [files]() -> CoverageFiles& {
+        if (files == nullptr) throw std::runtime_error("this build writes no heat map files");
+        return *files;
+    };
+    if (geoTiff && !reportFailure(*geoTiff, [&] { writer().writeGeoTiff(raster, *geoTiff); }, err)) return false;
     if (!kmz) return true;
-    return reportFailure(
-        *kmz,
-        [&] {
-            const auto& bands = CBBands::all();
-            HeatMapKmz::Contents contents{bands, HeatMapLegendPicture::png(bands, "Predicted level"),
-                                          "Predicted signal level", stationLabel};
-            HeatMapKmz::write(raster, contents, *kmz);
-        },
-        err);
+    return reportFailure(*kmz, [&] { writer().writeKmz(raster, CBBands::all(), stationLabel, *kmz); }, err);
 }
 
 }  // namespace kestrova::CoverageHeatMap

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoverageFiles.h"
 #include "cb/CBSetup.h"
 #include "engine/ElevationProviding.h"
 #include "engine/SiteParameters.h"
@@ -22,9 +23,11 @@ inline constexpr double fallbackPostSpacingArcSeconds = 3.0;
 HeatMapResult compute(const CBSetup& setup, const SiteParameters& site, double postSpacingArcSeconds,
                       ElevationProviding& terrain, const std::function<void(double)>& progress);
 
-// Writes the GeoTIFF and the KMZ that are asked for; a failure is reported on
-// `err` as one line ("Couldn't write FILE: reason") and gives false.
+// Writes the GeoTIFF and the KMZ that are asked for with `files`; a failure
+// (no `files` among them) is reported on `err` as one line ("Couldn't write
+// FILE: reason") and gives false.
 bool writeFiles(const HeatMapRaster& raster, const std::optional<std::filesystem::path>& geoTiff,
-                const std::optional<std::filesystem::path>& kmz, const char* stationLabel, std::ostream& err);
+                const std::optional<std::filesystem::path>& kmz, const char* stationLabel, CoverageFiles* files,
+                std::ostream& err);
 
 }  // namespace kestrova::CoverageHeatMap

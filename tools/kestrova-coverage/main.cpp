@@ -1,17 +1,15 @@
 #include "CoverageCommand.h"
+#include "ModuleCoverageFiles.h"
 
 #include "elevation/CachedElevationView.h"
-#include "elevation/CurlHttpClient.h"
+#include "base/ModuleCandidates.h"
+#include "elevation/ModuleHttpClient.h"
 #include "elevation/PostSpacing.h"
 #include "elevation/SRTMElevationProvider.h"
 
 #include <unistd.h>
 
-#include <QGuiApplication>
-
-#include <algorithm>
 #include <optional>
-#include <string_view>
 
 #include <iostream>
 
@@ -25,26 +23,18 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 
 int main(int argc, char** argv) {
     using namespace kestrova;
-    // The heat map's legend draws text, which needs Qt's font database: an
-    // application on the offscreen platform gives it without a display.
-    const bool drawsText = std::any_of(argv + 1, argv + argc, [](const char* argument) {
-        return std::string_view(argument).starts_with("--raster-kmz");
-    });
-    int qtArgc = 3;
-    char program[] = "kestrova-coverage";
-    char platformOption[] = "-platform";
-    char platform[] = "offscreen";
-    char* qtArgv[] = {program, platformOption, platform, nullptr};
-    std::optional<QGuiApplication> application;
-    if (drawsText) {
-        // Qt's own notes (a missing runtime folder) are not the command's one-line errors.
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-        application.emplace(qtArgc, qtArgv);
-    }
     CoverageCommandEnvironment environment;
-    environment.makeElevationProvider = [](const std::optional<std::string>& tileServerURL,
-                                           const std::optional<std::filesystem::path>& cacheDirectory) {
-        return std::make_shared<SRTMElevationProvider>(cacheDirectory, std::make_shared<CurlHttpClient>(),
+    // The network, drawing and GIS libraries are modules, loaded by the first
+    // download or file that needs them, not at start.
+    const std::filesystem::path programFolder = runningProgramFolder();
+    const auto module = [&](const char* fileName) {
+        return moduleCandidates(programFolder, {KESTROVA_MODULE_DIR_FROM_PROGRAM}, fileName);
+    };
+    environment.makeElevationProvider = [&](const std::optional<std::string>& tileServerURL,
+                                            const std::optional<std::filesystem::path>& cacheDirectory) {
+        auto downloads =
+            std::make_shared<ModuleHttpClient>(module("kestrova-coverage-download.so"), "kestrova_new_http_client");
+        return std::make_shared<SRTMElevationProvider>(cacheDirectory, std::move(downloads),
                                                        tileServerURL.value_or(defaultTileServerURL()));
     };
     // The picture shows only the tiles the run already holds; it downloads nothing.
@@ -54,6 +44,8 @@ int main(int argc, char** argv) {
     environment.postSpacingArcSeconds = [](ElevationProviding& runSource, const GeoCoordinate& at) {
         return heldPostSpacingArcSeconds(dynamic_cast<SRTMElevationProvider&>(runSource), at);
     };
+    environment.files =
+        std::make_shared<ModuleCoverageFiles>(module("kestrova-coverage-files.so"), "kestrova_new_coverage_files");
     environment.now = [] { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); };
     environment.errorIsTerminal = isatty(STDERR_FILENO) == 1;
     return runCoverageCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, environment);

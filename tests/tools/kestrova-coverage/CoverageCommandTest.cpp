@@ -1,4 +1,5 @@
 #include "CoverageCommand.h"
+#include "LinkedCoverageFiles.h"
 
 #include "geodesy/GeoMath.h"
 #include "session/CBProfileDocument.h"
@@ -29,6 +30,7 @@ Outcome run(const std::vector<std::string>& arguments, std::shared_ptr<Elevation
             bool terminal = false) {
     CoverageCommandEnvironment environment;
     environment.makeElevationProvider = [terrain](const auto&, const auto&) { return terrain; };
+    environment.files = std::make_shared<LinkedCoverageFiles>();
     environment.now = [] { return std::chrono::sys_seconds{std::chrono::seconds{1797403856}}; };
     environment.errorIsTerminal = terminal;
     std::ostringstream out, err;

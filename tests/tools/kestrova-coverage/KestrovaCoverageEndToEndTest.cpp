@@ -55,11 +55,12 @@ std::string contentsOf(const fs::path& file) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Runs the real program with stdout and stderr captured in files of `folder`.
-Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& folder) {
+// Runs the real program (or a copy of it) with stdout and stderr captured in files of `folder`.
+Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& folder,
+                   const fs::path& program = KESTROVA_COVERAGE_PROGRAM) {
     const fs::path outFile = folder / "stdout.txt";
     const fs::path errFile = folder / "stderr.txt";
-    std::vector<std::string> all{KESTROVA_COVERAGE_PROGRAM};
+    std::vector<std::string> all{program.string()};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& argument : all) argv.push_back(argument.data());
@@ -157,6 +158,55 @@ TEST_F(KestrovaCoverageEndToEnd, FullRunPrintsTheSummaryOfTheSameCalculationInPr
     EXPECT_EQ(polygons, SectorPolygonBuilder::buildSectors(result).size());
     EXPECT_EQ(CBProfileDocument::read(profile).profile.bandMetrics, CBProfile::metrics(result));
     EXPECT_EQ(std::count(std::istreambuf_iterator<char>(std::ifstream(csv).rdbuf()), {}, '\n'), 73);
+}
+
+// The command loads its download and drawing modules on first need: beside itself
+// (the build tree) or in the library folder of an installed tree. Without them, a
+// download or a picture fails with its line; a run that needs neither still works.
+TEST_F(KestrovaCoverageEndToEnd, ModulesLoadFromAnInstalledTreeAndTheirAbsenceIsAnError) {
+    const fs::path built = fs::path(KESTROVA_COVERAGE_PROGRAM).parent_path();
+    const fs::path bin = folder.path() / "prefix" / "bin";
+    const fs::path program = bin / "kestrova-coverage";
+    fs::create_directories(bin);
+    fs::copy_file(KESTROVA_COVERAGE_PROGRAM, program);
+    server.script("N36/N36W119.hgt.gz", answer(200, *tile));
+    const fs::path png = folder.path() / "relief.png";
+    const std::vector<std::string> relief{"--relief", png.string()};
+    struct Case {
+        const char* what;
+        bool installed;  // the modules in the installed tree's library folder
+        std::vector<std::string> options;
+        int status;
+        std::string errLine;  // a line standard error holds
+    };
+    const Case cases[] = {
+        {"a download without the module", false, {}, 1,
+         "Coverage calculation failed: Network error fetching elevation tile: the download module could not be "
+         "loaded: " + (bin / "kestrova-coverage-download.so").string()},
+        {"installed: download and picture", true, relief, 0, ""},
+        {"cached tile, no module needed", false, {}, 0, ""},
+        {"a picture without the module", false, relief, 1,
+         "Couldn't write " + png.string() + ": the drawing and GIS module could not be loaded: "},
+    };
+    const fs::path modules = (bin / KESTROVA_MODULE_DIR_FROM_PROGRAM).lexically_normal();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(modules);
+        if (c.installed) {
+            fs::create_directories(modules);
+            for (const char* module : {"kestrova-coverage-download.so", "kestrova-coverage-files.so"}) {
+                fs::copy_file(built / module, modules / module);
+            }
+        }
+        auto arguments = terrainOptions();
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const Outcome outcome = runProgram(arguments, folder.path(), program);
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        EXPECT_THAT(outcome.err, HasSubstr(c.errLine));
+        EXPECT_EQ(outcome.out.empty(), c.status != 0);
+    }
+    EXPECT_FALSE(QImage(QString::fromStdString(png.string()), "PNG").isNull());
+    EXPECT_EQ(server.totalRequestCount(), 1);
 }
 
 TEST_F(KestrovaCoverageEndToEnd, ReliefPictureShowsTheWedgesOverTheShadedTerrainWithoutADisplay) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/CoverageBand.h"
+#include "engine/CoverageResult.h"
+#include "engine/ElevationProviding.h"
+#include "relief/ReliefImage.h"
+
+#include <vector>
+
+namespace kestrova {
+
+// A point on a picture, in pixels from its top-left corner.
+struct PicturePoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// What the --relief picture shows, placed on its pixels: the shaded relief of
+// the analysis area (the station's range and a margin, on Web Mercator rows so
+// that the wedges keep their shape), the coverage wedges over it and the
+// station. Plain value.
+struct ReliefScene {
+    struct Wedge {
+        std::vector<PicturePoint> corners;
+        ColorRGBA colour;
+    };
+    ReliefImage relief;  // its size is the picture's
+    std::vector<Wedge> wedges;
+    PicturePoint station;
+};
+
+// The scene of `result`, `widthPixels` wide (1 to 8192; the height keeps the
+// Mercator aspect). Heights come from `heights` (NaN: not held, left clear);
+// throws whatever `heights` throws.
+// Threads: a function; `heights` is called from several threads at once.
+ReliefScene reliefScene(const CoverageResult& result, ElevationProviding& heights, int widthPixels = 1024);
+
+}  // namespace kestrova
