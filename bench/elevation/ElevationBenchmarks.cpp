@@ -114,6 +114,25 @@ void BM_LoadTileFromDiskCache(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTileFromDiskCache)->Unit(benchmark::kMillisecond);
 
+// The provider's disk-cache load: the file mapped (warm in the page cache) and
+// shared by the tile, then one lookup per 64 rows down the middle column, so
+// that the mapping's pages are really reached.
+void BM_MapTileFromDiskCache(benchmark::State& state) {
+    const testing::ScratchFolder folder;
+    const auto file = folder.path() / "N36W119.hgt";
+    TileCacheFiles::writeAtomically(file, fixture().tile);
+    for (auto _ : state) {
+        auto mapped = TileCacheFiles::mapIfExists(file);
+        auto tile = ElevationTile::sharingRawBigEndianData(36, -119, mapped->mapping, mapped->bytes());
+        if (!tile) state.SkipWithError("no tile");
+        double sum = 0.0;
+        for (std::int64_t row = 0; row < tile->sideLength(); row += 64) sum += tile->sample(row, tile->sideLength() / 2);
+        benchmark::DoNotOptimize(sum);
+    }
+    setBytes(state);
+}
+BENCHMARK(BM_MapTileFromDiskCache)->Unit(benchmark::kMillisecond);
+
 // A lookup answered from the memory cache (the tile is loaded from disk first).
 void BM_MemoryCacheLookup(benchmark::State& state) {
     // Made once and shared by the benchmark's threads; nothing is downloaded (the

@@ -18,24 +18,6 @@ std::optional<std::int64_t> gridSide(std::size_t byteCount) {
     return side;
 }
 
-// Swaps the two bytes of every 16-bit sample; `in` and `out` may be the same buffer.
-void swapSampleBytes(const std::uint8_t* in, std::uint8_t* out, std::size_t byteCount) {
-    // Four samples at a time: swap the two bytes of every 16-bit lane of a word.
-    constexpr std::uint64_t lowBytes = 0x00FF00FF00FF00FFu;
-    std::size_t at = 0;
-    for (; at + 8 <= byteCount; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, in + at, 8);
-        word = ((word & lowBytes) << 8) | ((word >> 8) & lowBytes);
-        std::memcpy(out + at, &word, 8);
-    }
-    for (; at < byteCount; at += 2) {
-        const std::uint8_t high = in[at];
-        out[at] = in[at + 1];
-        out[at + 1] = high;
-    }
-}
-
 }  // namespace
 
 std::optional<ElevationTile> ElevationTile::fromRawBigEndianData(std::int64_t swLatitude,
@@ -45,7 +27,7 @@ std::optional<ElevationTile> ElevationTile::fromRawBigEndianData(std::int64_t sw
     if (!side) return std::nullopt;
     // Every element is written below, so the array is not zero-filled first.
     auto samples = std::make_shared_for_overwrite<std::int16_t[]>(raw.size() / 2);
-    swapSampleBytes(raw.data(), reinterpret_cast<std::uint8_t*>(samples.get()), raw.size());
+    std::memcpy(samples.get(), raw.data(), raw.size());
     return ElevationTile(swLatitude, swLongitude, *side, std::move(samples));
 }
 
@@ -55,9 +37,18 @@ std::optional<ElevationTile> ElevationTile::adoptingRawBigEndianData(std::int64_
                                                                      std::size_t byteCount) {
     const auto side = gridSide(byteCount);
     if (!side) return std::nullopt;
-    auto* bytes = reinterpret_cast<std::uint8_t*>(storage.get());
-    swapSampleBytes(bytes, bytes, byteCount);
     return ElevationTile(swLatitude, swLongitude, *side, std::shared_ptr<const std::int16_t[]>(std::move(storage)));
+}
+
+std::optional<ElevationTile> ElevationTile::sharingRawBigEndianData(std::int64_t swLatitude,
+                                                                    std::int64_t swLongitude,
+                                                                    std::shared_ptr<const void> owner,
+                                                                    std::span<const std::uint8_t> raw) {
+    const auto side = gridSide(raw.size());
+    if (!side || reinterpret_cast<std::uintptr_t>(raw.data()) % alignof(std::int16_t) != 0) return std::nullopt;
+    // Shares the owner's count and points at its bytes.
+    std::shared_ptr<const std::int16_t[]> samples(std::move(owner), reinterpret_cast<const std::int16_t*>(raw.data()));
+    return ElevationTile(swLatitude, swLongitude, *side, std::move(samples));
 }
 
 namespace {

@@ -209,11 +209,11 @@ SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& cor
 
 std::optional<ElevationTile> SRTMElevationProvider::readCachedTile(const std::string& key,
                                                                   const TileCorner& corner) const {
-    auto file = TileCacheFiles::readIfExists(cacheDirectory_ / (key + ".hgt"));
+    // Mapped, not read: a warm file is used where the page cache holds it.
+    auto file = TileCacheFiles::mapIfExists(cacheDirectory_ / (key + ".hgt"));
     if (!file) return std::nullopt;
-    const auto byteCount = file->size;
-    auto tile = ElevationTile::adoptingRawBigEndianData(corner.lat, corner.lon, std::move(file->storage), byteCount);
-    if (!tile) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(byteCount));
+    auto tile = ElevationTile::sharingRawBigEndianData(corner.lat, corner.lon, file->mapping, file->bytes());
+    if (!tile) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(file->size));
     return tile;
 }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -49,6 +50,27 @@ std::optional<FileContents> readIfExists(const std::filesystem::path& file) {
         contents.size += static_cast<std::size_t>(got);
     }
     return contents;
+}
+
+std::optional<MappedFile> mapIfExists(const std::filesystem::path& file) {
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+        throwReadError(file);
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) throwReadError(file);
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        throwReadError(file);
+    }
+    const auto size = static_cast<std::size_t>(status.st_size);
+    if (size == 0) return MappedFile{};
+    // The mapping holds its own reference to the file: the descriptor may close.
+    void* start = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd.get(), 0);
+    if (start == MAP_FAILED) throwReadError(file);
+    return MappedFile{std::shared_ptr<const void>(start, [size](const void* at) { ::munmap(const_cast<void*>(at), size); }),
+                      size};
 }
 
 bool writeAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) noexcept {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -65,9 +66,10 @@ TEST(ElevationTileTest, SamplesAreBigEndianSignedAndNorthernRowFirst) {
     EXPECT_EQ(tile->interpolatedElevation(0.0, 1.0), 32767.0);
 }
 
-// A cache file is decoded in place in the storage it was read into; that must give
-// exactly the tile that decoding a copy gives, including the samples past the last
-// whole 8-byte word, and refuse the same byte counts.
+// A cache file's bytes are used where they are, in the storage they were read into
+// or in a mapping another owner keeps; that must give exactly the tile that a
+// copy gives, including the samples past the last whole 8-byte word, and refuse
+// the same byte counts.
 TEST(ElevationTileTest, DecodingInPlaceGivesTheSameTileAsDecodingACopy) {
     for (const std::size_t bytes : {std::size_t{8}, std::size_t{18}, std::size_t{50}, std::size_t{16}, std::size_t{7}}) {
         SCOPED_TRACE(bytes);
@@ -78,15 +80,34 @@ TEST(ElevationTileTest, DecodingInPlaceGivesTheSameTileAsDecodingACopy) {
 
         const auto copied = ElevationTile::fromRawBigEndianData(1, 2, raw);
         const auto adopted = ElevationTile::adoptingRawBigEndianData(1, 2, std::move(storage), bytes);
+        auto owner = std::make_shared<std::vector<std::uint8_t>>(raw);
+        const std::span<const std::uint8_t> ownersBytes(*owner);
+        auto shared = ElevationTile::sharingRawBigEndianData(1, 2, std::move(owner), ownersBytes);
         ASSERT_EQ(adopted.has_value(), copied.has_value());
+        ASSERT_EQ(shared.has_value(), copied.has_value());
         if (!copied) continue;
         ASSERT_EQ(adopted->sideLength(), copied->sideLength());
+        ASSERT_EQ(shared->sideLength(), copied->sideLength());
         for (std::int64_t row = 0; row < copied->sideLength(); ++row) {
             for (std::int64_t column = 0; column < copied->sideLength(); ++column) {
                 EXPECT_EQ(adopted->sample(row, column), copied->sample(row, column)) << row << "," << column;
+                EXPECT_EQ(shared->sample(row, column), copied->sample(row, column)) << row << "," << column;
             }
         }
     }
+}
+
+// Shared bytes must be where 16-bit samples can be read; the tile keeps their owner.
+TEST(ElevationTileTest, SharedBytesMustBeAlignedAndStayWithTheTile) {
+    auto owner = std::make_shared<std::vector<std::uint8_t>>(10, std::uint8_t{1});
+    const std::span<const std::uint8_t> bytes(*owner);
+    EXPECT_FALSE(ElevationTile::sharingRawBigEndianData(0, 0, owner, bytes.subspan(1, 8)));
+    const auto tile = ElevationTile::sharingRawBigEndianData(0, 0, owner, bytes.first(8));
+    ASSERT_TRUE(tile);
+    const std::weak_ptr<std::vector<std::uint8_t>> watched = owner;
+    owner.reset();
+    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(tile->sample(1, 1), 0x0101);
 }
 
 struct InterpolationCase {

@@ -58,6 +58,39 @@ TEST(TileCacheFilesTest, AnUnreadableFileIsASystemError) {
     EXPECT_THROW(TileCacheFiles::readIfExists(folder.path() / "N36W119.hgt"), std::system_error);
 }
 
+std::optional<std::vector<std::uint8_t>> mapped(const std::filesystem::path& file) {
+    const auto mapping = TileCacheFiles::mapIfExists(file);
+    if (!mapping) return std::nullopt;
+    return std::vector<std::uint8_t>(mapping->bytes().begin(), mapping->bytes().end());
+}
+
+// A mapping shows the file as it was when mapped, for as long as it lives: the
+// cache replaces files by renaming new ones over them.
+TEST(TileCacheFilesTest, AMappingShowsTheFileAndOutlivesItsReplacement) {
+    const ScratchFolder folder;
+    const auto file = folder.path() / "N36W119.hgt";
+    EXPECT_EQ(mapped(file), std::nullopt);
+    EXPECT_EQ(mapped(folder.path() / "missing" / "N36W119.hgt"), std::nullopt);
+
+    const std::vector<std::uint8_t> first(300'000, 0xAB);
+    const std::vector<std::uint8_t> second(1000, 0x12);
+    ASSERT_TRUE(TileCacheFiles::writeAtomically(file, first));
+    const auto held = TileCacheFiles::mapIfExists(file);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(TileCacheFiles::writeAtomically(file, second));
+    EXPECT_EQ(mapped(file), second);
+    EXPECT_TRUE(std::vector<std::uint8_t>(held->bytes().begin(), held->bytes().end()) == first);
+
+    ASSERT_TRUE(TileCacheFiles::writeAtomically(file, {}));
+    EXPECT_EQ(mapped(file), std::vector<std::uint8_t>{}) << "an empty file maps to no bytes";
+}
+
+TEST(TileCacheFilesTest, AFolderInPlaceOfTheFileIsASystemErrorWhenMapped) {
+    const ScratchFolder folder;
+    std::filesystem::create_directory(folder.path() / "N36W119.hgt");
+    EXPECT_THROW(TileCacheFiles::mapIfExists(folder.path() / "N36W119.hgt"), std::system_error);
+}
+
 TEST(TileCacheFilesTest, ConcurrentWritersNeverTearTheFile) {
     const ScratchFolder folder;
     const auto file = folder.path() / "N36W119.hgt";
