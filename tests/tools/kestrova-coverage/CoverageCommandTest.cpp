@@ -14,6 +14,12 @@
 #include <cmath>
 #include <sstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+// A KMZ's legend makes a Qt application on the offscreen platform, which leaves
+// its screen objects for the end of the process, as the command does (main.cpp).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscreen.so\n"; }
+#endif
+
 namespace kestrova {
 namespace {
 
