@@ -10,7 +10,7 @@
 namespace kestrova::TileCacheFiles {
 
 // A whole file's bytes, held in 16-bit storage so that a tile can take the
-// storage over and decode its samples in place (ElevationTile::adoptingRawBigEndianData).
+// storage over as it is (ElevationTile::adoptingRawBigEndianData).
 struct FileContents {
     std::unique_ptr<std::int16_t[]> storage;
     std::size_t size = 0;
