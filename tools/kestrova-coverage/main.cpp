@@ -21,6 +21,13 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscree
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+// GDAL, in the files module, takes two of its own mutexes in either order while it
+// creates a dataset (see GdalMemoryFile.cpp). ThreadSanitizer reads its
+// suppressions from the program at start, before any module is loaded.
+extern "C" const char* __tsan_default_suppressions() { return "deadlock:libgdal.so\n"; }
+#endif
+
 int main(int argc, char** argv) {
     using namespace kestrova;
     CoverageCommandEnvironment environment;
