@@ -71,16 +71,26 @@ TEST_P(GeographicModelTest, ReadsAsAnSRTMTileOnTheSamePostsWithItsVoidsAsHoles) 
 
     GdalTerrainSource source({folder.path()});
     int holes = 0;
+    const auto expectTheTiles = [&](double latitude, double longitude) {
+        const std::optional<double> height = source.heightAt({latitude, longitude}, {});
+        if (tile->leansOnVoid(latitude, longitude)) {
+            EXPECT_EQ(height, std::nullopt) << latitude << ", " << longitude;
+            ++holes;
+        } else {
+            ASSERT_TRUE(height.has_value()) << latitude << ", " << longitude;
+            EXPECT_NEAR(*height, tile->interpolatedElevation(latitude, longitude), 1e-6)
+                << latitude << ", " << longitude;
+        }
+    };
     for (double latitude = 45.0; latitude <= 46.0; latitude += 0.00731) {
-        for (double longitude = 10.0; longitude <= 11.0; longitude += 0.00913) {
-            const std::optional<double> height = source.heightAt({latitude, longitude}, {});
-            if (tile->leansOnVoid(latitude, longitude)) {
-                EXPECT_EQ(height, std::nullopt) << latitude << ", " << longitude;
-                ++holes;
-            } else {
-                ASSERT_TRUE(height.has_value()) << latitude << ", " << longitude;
-                EXPECT_NEAR(*height, tile->interpolatedElevation(latitude, longitude), 1e-6)
-                    << latitude << ", " << longitude;
+        for (double longitude = 10.0; longitude <= 11.0; longitude += 0.00913) expectTheTiles(latitude, longitude);
+    }
+    // Between the last post of a block of 512 and the first of the next, each way and both.
+    const double step = 1.0 / static_cast<double>(layout.side - 1);
+    for (const double row : {300.4, 511.5, 1023.25}) {
+        for (const double column : {200.6, 511.75, 1023.5}) {
+            if (row < static_cast<double>(layout.side - 1) && column < static_cast<double>(layout.side - 1)) {
+                expectTheTiles(46.0 - row * step, 10.0 + column * step);
             }
         }
     }
@@ -279,7 +289,8 @@ TEST(GdalTerrainSourceConcurrencyTest, ThreadsOverMoreBlocksThanTheBudgetHoldsRe
         GdalTerrainSource alone({folder.path()});
         for (const GeoCoordinate& at : points) expected.push_back(alone.heightAt(at, {}));
     }
-    // Room for one block of 513 × 513 heights: nine blocks take turns.
+    // Room for one block of 512 × 512 heights: nine blocks take turns, and a place
+    // between blocks holds up to four at once.
     GdalTerrainSource shared({folder.path()}, 1'100'000);
     std::vector<std::jthread> threads;
     std::atomic<int> mismatches{0};

@@ -51,18 +51,31 @@ TEST(GeoPostGridTest, ASinglePostGridAnswersWithItsPostAcrossItsCell) {
     EXPECT_EQ(placeInGrid(one, {10.3, 20.0}), std::nullopt);
 }
 
-// Blocks share their last row and column with the next, so the four posts
-// around any place lie in the block named for it.
-TEST(GridBlocksTest, TheBlockOfAPlaceHoldsItsFourPosts) {
+// Blocks lie side by side, 512 posts a side as a file's own tiles do; the posts
+// that weigh in at a place lie in one block except on a block's last row or column.
+TEST(GridBlocksTest, BlocksTileTheGridAndAPlaceOnABlocksEdgeReachesIntoTheNext) {
     const GeoPostGrid grid{60.0, 10.0, 0.001, 0.002, 1200, 1030};
-    for (const GridPlace place : {GridPlace{0, 0}, GridPlace{511, 511}, GridPlace{512, 0}, GridPlace{511, 1023},
-                                  GridPlace{1024, 1024}, GridPlace{1198, 1028}, GridPlace{700, 600}}) {
+    struct Case {
+        GridPlace place;
+        bool inOneBlock;
+    };
+    const Case cases[] = {
+        {{0, 0, 0.5, 0.5}, true},          {{510, 510, 0.9, 0.9}, true},
+        {{511, 300, 0.5, 0.0}, false},     {{511, 300, 0.0, 0.7}, true},
+        {{300, 511, 0.0, 0.7}, false},     {{511, 511, 1.0, 1.0}, false},
+        {{512, 512, 0.3, 0.3}, true},      {{1198, 1028, 1.0, 1.0}, true},
+    };
+    for (const Case& c : cases) {
+        const GridPlace& place = c.place;
         const BlockRect rect = GridBlocks::rect(grid, GridBlocks::blockNumber(grid, place));
         EXPECT_LE(rect.firstRow, place.row) << place.row << "," << place.column;
         EXPECT_LE(rect.firstColumn, place.column) << place.row << "," << place.column;
-        EXPECT_GE(rect.firstRow + rect.rows, place.row + 2) << place.row << "," << place.column;
-        EXPECT_GE(rect.firstColumn + rect.columns, place.column + 2) << place.row << "," << place.column;
+        EXPECT_GT(rect.firstRow + rect.rows, place.row) << place.row << "," << place.column;
+        EXPECT_GT(rect.firstColumn + rect.columns, place.column) << place.row << "," << place.column;
+        EXPECT_EQ(GridBlocks::postsInOneBlock(place), c.inOneBlock) << place.row << "," << place.column;
     }
+    EXPECT_EQ(GridBlocks::rect(grid, 0), (BlockRect{0, 0, 512, 512}));
+    EXPECT_EQ(GridBlocks::blockOf(grid, 512, 511), 3);
     // The last block is cut at the grid's edge; a number past the last block names nothing.
     EXPECT_EQ(GridBlocks::rect(grid, 8), (BlockRect{1024, 1024, 176, 6}));
     EXPECT_EQ(GridBlocks::rect(grid, 9), BlockRect{});

@@ -5,6 +5,9 @@
 
 #include <gdal.h>
 
+#include <algorithm>
+#include <array>
+
 namespace kestrova {
 
 // One block being read by the first caller that needed it, awaited by the others.
@@ -90,6 +93,12 @@ std::optional<GdalTerrainSource::Answer> GdalTerrainSource::answer(const GeoCoor
         const TerrainFile& file = folders.files[number];
         const std::optional<GridPlace> place = placeInGrid(file.grid, at);
         if (!place) continue;
+        if (!GridBlocks::postsInOneBlock(*place)) {
+            if (const std::optional<double> meters = acrossBlocks(number, file, *place, stop)) {
+                return Answer{*meters, number};
+            }
+            continue;
+        }
         const HeightBlockCache::Key key{number, GridBlocks::blockNumber(file.grid, *place)};
         {
             // The common case: a block in memory, read by any number of threads at once.
@@ -104,6 +113,30 @@ std::optional<GdalTerrainSource::Answer> GdalTerrainSource::answer(const GeoCoor
         }
     }
     return std::nullopt;
+}
+
+std::optional<double> GdalTerrainSource::acrossBlocks(std::uint32_t number, const TerrainFile& file,
+                                                      const GridPlace& place, const std::stop_token& stop) {
+    const std::int64_t rows[] = {place.row, std::min(place.row + 1, file.grid.rows - 1)};
+    const std::int64_t columns[] = {place.column, std::min(place.column + 1, file.grid.columns - 1)};
+    const double rowWeights[] = {1.0 - place.rowFraction, place.rowFraction};
+    const double columnWeights[] = {1.0 - place.columnFraction, place.columnFraction};
+    std::array<float, 4> posts{};
+    for (std::size_t i = 0; i < posts.size(); ++i) {
+        if (!(rowWeights[i / 2] * columnWeights[i % 2] > 0.0)) continue;
+        const std::int64_t row = rows[i / 2];
+        const std::int64_t column = columns[i % 2];
+        const HeightBlockCache::Key key{number, GridBlocks::blockOf(file.grid, row, column)};
+        Block block;
+        {
+            const std::shared_lock lock(mutex_);
+            block = blocks_.shared(key);
+        }
+        if (!block) block = loadOrAwait(key, file, stop);
+        if (!block) return std::nullopt;
+        posts[i] = block->post(row, column);
+    }
+    return bilinearHeight(place, posts);
 }
 
 GdalTerrainSource::Block GdalTerrainSource::loadOrAwait(const HeightBlockCache::Key& key, const TerrainFile& file,

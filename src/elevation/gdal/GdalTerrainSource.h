@@ -64,6 +64,10 @@ private:
     using Block = std::shared_ptr<const HeightBlock>;
 
     std::optional<Answer> answer(const GeoCoordinate& at, const std::stop_token& stop);
+    // The height at `place` from posts in more than one block, each from memory or
+    // read; none when a post that weighs in is a hole or its file cannot be read.
+    std::optional<double> acrossBlocks(std::uint32_t number, const TerrainFile& file, const GridPlace& place,
+                                       const std::stop_token& stop);
     // The block of `key`: from memory, or read here when nobody reads it yet, or
     // awaited; null when the file cannot be read.
     Block loadOrAwait(const HeightBlockCache::Key& key, const TerrainFile& file, const std::stop_token& stop);
