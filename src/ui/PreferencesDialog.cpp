@@ -39,8 +39,8 @@ PreferencesDialog::PreferencesDialog(const std::vector<std::filesystem::path>& t
     auto* caption = FormStyle::textLabel(
         QStringLiteral("Folders of your own elevation models: GeoTIFF (such as Copernicus GLO-30), HGT, DTED, "
                        "ASC or any one-band raster GDAL reads, in any coordinate system. Where a model has data "
-                       "it is used before SRTM, the first folder first. SRTM has no data north of 60° N or south "
-                       "of 56° S."),
+                       "it is used before SRTM, the first folder first. SRTM has no data north of 60°\u00a0N or "
+                       "south of 56°\u00a0S."),
         FormStyle::TextStyle::caption, FormStyle::Tone::secondary, group);
     folders_->setObjectName(QStringLiteral("terrainFolders"));
     for (const std::filesystem::path& folder : terrainFolders) {
