@@ -73,7 +73,8 @@ enum Terrain : std::int64_t { srtmTiles = 0, voidFreeModel = 1, modelWithHoles =
 std::shared_ptr<ElevationProviding> terrain(std::int64_t which) {
     std::vector<std::shared_ptr<TerrainSource>> models;
     if (which != srtmTiles) {
-        const fs::path& folder = which == voidFreeModel ? files().voidFreeModels.path() : files().modelsWithHoles.path();
+        const fs::path& folder =
+            which == voidFreeModel ? files().voidFreeModels.path() : files().modelsWithHoles.path();
         models.push_back(std::make_shared<GdalTerrainSource>(std::vector<fs::path>{folder}));
     }
     return std::make_shared<LayeredElevationProvider>(models, srtm());

@@ -61,7 +61,8 @@ public:
 
     // The height of post (row, column) of the grid; precondition: the block holds it.
     float post(std::int64_t row, std::int64_t column) const noexcept {
-        return heights_[static_cast<std::size_t>((row - rect_.firstRow) * rect_.columns + (column - rect_.firstColumn))];
+        const std::int64_t at = (row - rect_.firstRow) * rect_.columns + (column - rect_.firstColumn);
+        return heights_[static_cast<std::size_t>(at)];
     }
 
     // The bilinear height at `place` (bilinearHeight over its four posts); none

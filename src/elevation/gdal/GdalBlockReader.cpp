@@ -65,11 +65,10 @@ HeightBlock GdalBlockReader::read(std::uint32_t fileNumber, const TerrainFile& f
     giveBack(fileNumber, std::move(open));
     // GDAL limits values beyond Float32's range to it, and so does the marker here.
     constexpr double largest = std::numeric_limits<float>::max();
-    const auto noData = file.warped || !file.noData
-                            ? std::optional<float>()
-                            : std::optional<float>(static_cast<float>(std::clamp(*file.noData, -largest, largest)));
+    const bool hasNoData = !file.warped && file.noData.has_value();
+    const float noData = hasNoData ? static_cast<float>(std::clamp(*file.noData, -largest, largest)) : 0.0f;
     for (float& h : heights) {
-        if ((noData && h == *noData) || !std::isfinite(h)) {
+        if ((hasNoData && h == noData) || !std::isfinite(h)) {
             h = std::numeric_limits<float>::quiet_NaN();
         } else {
             h = static_cast<float>(h * file.metersPerValue + file.offsetMeters);
