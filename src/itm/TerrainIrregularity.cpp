@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace kestrova::itm::TerrainIrregularity {
 
@@ -18,8 +19,8 @@ static_assert(maximumSampleCount <= static_cast<int>(TailSelection::maximumCount
 }  // namespace
 
 double irregularityMeters(const ItmProfile& profile, double fromMeters, double toMeters) {
-    double position = fromMeters / profile.intervalMeters;  // in intervals
-    const double span = toMeters / profile.intervalMeters - position;
+    const double start = fromMeters / profile.intervalMeters;  // in intervals
+    const double span = toMeters / profile.intervalMeters - start;
     if (span < 2.0) return 0.0;
 
     // Ten samples per decile rank, the rank from 4 to 25 as the stretch grows.
@@ -28,19 +29,20 @@ double irregularityMeters(const ItmProfile& profile, double fromMeters, double t
     const double lastSample = static_cast<double>(sampleCount - 1);
     const double step = span / lastSample;
 
-    // Linear interpolation between profile samples: `index` is the sample at
-    // or after the position, `position` the (non-positive) offset from it.
+    // Linear interpolation between profile samples, each position worked out
+    // on its own (not accumulated): `index` is the sample at or after it.
     std::array<double, maximumSampleCount> samples;
-    const std::size_t lastIndex = profile.intervalCount();
-    auto index = static_cast<std::size_t>(position + 1.0);
-    position -= static_cast<double>(index);
+    const double* heights = profile.elevationsMeters.data();
+    const auto lastIndex = static_cast<std::int64_t>(profile.intervalCount());
+    const double lastPosition = static_cast<double>(lastIndex);
     for (int j = 0; j < sampleCount; ++j) {
-        while (position > 0.0 && index < lastIndex) {
-            position -= 1.0;
-            ++index;
-        }
-        samples[static_cast<std::size_t>(j)] = profile[index] + (profile[index] - profile[index - 1]) * position;
-        position += step;
+        const double position = start + static_cast<double>(j) * step;
+        const double within = std::min(std::max(position, 0.0), lastPosition);
+        auto index = static_cast<std::int64_t>(within);
+        index += static_cast<double>(index) < within;
+        index = std::min(std::max(index, std::int64_t{1}), lastIndex);
+        const double offset = position - static_cast<double>(index);  // in [-1, 0] inside the profile
+        samples[static_cast<std::size_t>(j)] = heights[index] + (heights[index] - heights[index - 1]) * offset;
     }
 
     // Heights about their least-squares line.
