@@ -4,6 +4,7 @@
 
 #include <array>
 #include <iosfwd>
+#include <span>
 
 // What the model takes from a terrain profile: the path's length, each
 // antenna's effective height and horizon, and the terrain irregularity.
@@ -36,6 +37,11 @@ double roughEarthHorizonAngleRadians(double effectiveHeightMeters, double horizo
 // earth; otherwise they are the terrain's own.
 Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
                      double curvaturePerMeter);
+
+// The same with the reciprocal sample distances at hand (as
+// HorizonSearch::reciprocalDistances gives them).
+Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
+                     double curvaturePerMeter, std::span<const double> reciprocals);
 
 std::ostream& operator<<(std::ostream& out, const Geometry& geometry);
 

@@ -1,5 +1,6 @@
 #include "itm/PathParameters.h"
 
+#include "itm/HorizonSearch.h"
 #include "itm/PathGeometry.h"
 #include "itm/PropagationConstants.h"
 
@@ -20,19 +21,27 @@ PathParameters withDerivedDistances(PathParameters path) {
 }
 
 PathParameters describePath(const ItmProfile& profile, const ItmParameters& parameters) {
+    const std::size_t intervals = profile.intervalCount();
+    const auto reciprocals =
+        HorizonSearch::reciprocalDistances(intervals > 0 ? intervals - 1 : 0, profile.intervalMeters);
+    return describePath(profile, prepare(parameters), reciprocals);
+}
+
+PathParameters describePath(const ItmProfile& profile, const PreparedParameters& prepared,
+                            std::span<const double> reciprocals) {
     namespace Constants = PropagationConstants;
+    const ItmParameters& parameters = prepared.parameters;
     PathParameters path;
-    path.waveNumberPerMeter = Constants::waveNumberPerMeter(parameters.frequencyMHz);
+    path.waveNumberPerMeter = prepared.waveNumberPerMeter;
     path.surfaceRefractivityNUnits = Constants::surfaceRefractivityNUnits(parameters.seaLevelRefractivityNUnits,
                                                                           Constants::systemElevationMeters(profile));
     path.curvaturePerMeter = Constants::effectiveEarthCurvaturePerMeter(path.surfaceRefractivityNUnits);
-    path.groundImpedance =
-        Constants::groundImpedance(parameters.groundRelativePermittivity, parameters.groundConductivitySiemensPerMeter,
-                                   path.waveNumberPerMeter, parameters.polarization);
+    path.groundImpedance = prepared.groundImpedance;
     path.antennaHeightsMeters = {parameters.transmitterHeightMeters, parameters.receiverHeightMeters};
 
     const auto geometry = PathGeometry::analysePath(profile, parameters.transmitterHeightMeters,
-                                                    parameters.receiverHeightMeters, path.curvaturePerMeter);
+                                                    parameters.receiverHeightMeters, path.curvaturePerMeter,
+                                                    reciprocals);
     path.terrainIrregularityMeters = geometry.terrainIrregularityMeters;
     path.effectiveHeightsMeters = geometry.effectiveHeightsMeters;
     path.horizonDistancesMeters = geometry.horizonDistancesMeters;

@@ -2,9 +2,11 @@
 
 #include "itm/ItmParameters.h"
 #include "itm/ItmProfile.h"
+#include "itm/PreparedParameters.h"
 
 #include <array>
 #include <complex>
+#include <span>
 
 namespace kestrova::itm {
 
@@ -39,5 +41,10 @@ PathParameters withDerivedDistances(PathParameters path);
 // `parameters` at the profile's height, and what the profile's terrain
 // makes of the antennas. Pure: safe from any thread.
 PathParameters describePath(const ItmProfile& profile, const ItmParameters& parameters);
+
+// The same with the parameters prepared and the reciprocal sample distances
+// at hand (as HorizonSearch::reciprocalDistances gives them).
+PathParameters describePath(const ItmProfile& profile, const PreparedParameters& prepared,
+                            std::span<const double> reciprocals);
 
 }  // namespace kestrova::itm
