@@ -1,7 +1,9 @@
 // One ITM heat map of the default mobile station over the synthetic cell
-// N36W119 (held in memory), timed, with a digest of the raster's bits: two
-// builds proved alike or told apart exactly, and a fixed workload whose
-// instruction count (callgrind, one worker) compares builds.
+// N36W119 (held in memory), timed (wall clock, and the processor time of all
+// its threads, which other programs on the machine disturb less), with a
+// digest of the raster's bits: two builds proved alike or told apart exactly,
+// and a fixed workload whose instruction count (callgrind, one worker)
+// compares builds.
 //
 //   heatmap_digest [radius km = 10] [arc-seconds: 3 or 1 = 3] [workers = 1] [runs = 1]
 #include "cb/CBAntennaCatalog.h"
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace kestrova {
@@ -32,6 +35,17 @@ public:
 private:
     ElevationTile tile_;
 };
+
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // FNV-1a over the levels' bits.
 std::uint64_t digest(const std::vector<float>& levels) {
@@ -67,17 +81,21 @@ int main(int argc, char** argv) {
     calculator.workerCount = workers;
 
     std::vector<double> seconds;
+    std::vector<double> processor;
     HeatMapRaster raster;
     for (int run = 0; run < runs; ++run) {
         const auto start = std::chrono::steady_clock::now();
+        const double startProcessor = processorSeconds();
         raster = calculator.compute(setup, site, inputs, terrain).raster;
+        processor.push_back(processorSeconds() - startProcessor);
         seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(seconds.begin(), seconds.end());
     const auto scored = std::count_if(raster.levelsDbm.begin(), raster.levelsDbm.end(),
                                       [](float level) { return !std::isnan(level); });
-    std::printf("%d x %d pixels, %ld with a level, median %.3f s over %d runs on %d workers, digest %016llx\n",
-                raster.grid.rows, raster.grid.columns, static_cast<long>(scored), seconds[seconds.size() / 2], runs,
-                workers, static_cast<unsigned long long>(digest(raster.levelsDbm)));
+    std::printf("%d x %d pixels, %ld with a level; %d workers, medians of %d runs: %.3f s, processor %.3f s "
+                "(%.2f us a pixel); digest %016llx\n",
+                raster.grid.rows, raster.grid.columns, static_cast<long>(scored), workers, runs, median(seconds),
+                median(processor), 1e6 * median(processor) / static_cast<double>(scored),
+                static_cast<unsigned long long>(digest(raster.levelsDbm)));
     return 0;
 }

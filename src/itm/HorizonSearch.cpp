@@ -6,14 +6,8 @@
 
 namespace kestrova::itm::HorizonSearch {
 
-std::vector<double> reciprocalDistances(std::size_t count, double intervalMeters) {
-    std::vector<double> reciprocals(count);
-    for (std::size_t k = 1; k <= count; ++k) reciprocals[k - 1] = 1.0 / (static_cast<double>(k) * intervalMeters);
-    return reciprocals;
-}
-
 Horizons findHorizons(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
-                      double curvaturePerMeter, std::span<const double> reciprocals) {
+                      double curvaturePerMeter, const SampleDistances& distances) {
     const std::size_t intervals = profile.intervalCount();
     const double interval = profile.intervalMeters;
     const double distance = profile.distanceMeters();
@@ -31,6 +25,7 @@ Horizons findHorizons(const ItmProfile& profile, double transmitterHeightMeters,
     // its own (`steps` intervals away from the antenna): no running angle, so
     // a loop over them carries only maxima.
     const double* heights = profile.elevationsMeters.data();
+    const double* reciprocals = distances.reciprocalsPerMeter.data();
     const double sagPerStep = halfCurvature * interval;
     const auto seenFrom = [&](double top, std::size_t i, std::size_t steps) {
         return (heights[i] - top) * reciprocals[steps - 1] - sagPerStep * static_cast<double>(steps);
@@ -47,8 +42,8 @@ Horizons findHorizons(const ItmProfile& profile, double transmitterHeightMeters,
     // reaches each, without a branch the data decides.
     double highest[2] = {seenFrom(transmitterTop, first, first), seenFrom(receiverTop, first, intervals - first)};
     std::size_t at[2] = {first, first};
-    const double* forward = reciprocals.data();
-    const double* backward = reciprocals.data() + (intervals - 1);
+    const double* forward = reciprocals;
+    const double* backward = reciprocals + (intervals - 1);
     double stepsFromTransmitter = static_cast<double>(first);
     double stepsFromReceiver = static_cast<double>(intervals - first);
     for (std::size_t i = first + 1; i < intervals; ++i) {
@@ -69,7 +64,7 @@ Horizons findHorizons(const ItmProfile& profile, double transmitterHeightMeters,
     // included: the later ground fits cut their stretches at multiples of
     // the interval, so a horizon distance must round as the model's does.
     horizons.anglesRadians[0] = highest[0];
-    horizons.distancesMeters[0] = RunningSums::afterSteps(0.0, interval, at[0]);
+    horizons.distancesMeters[0] = distances.runningSumsMeters[at[0] - 1];
     if (highest[1] > horizons.anglesRadians[1]) {
         horizons.anglesRadians[1] = highest[1];
         horizons.distancesMeters[1] = RunningSums::afterSteps(distance, -interval, at[1]);
@@ -80,8 +75,8 @@ Horizons findHorizons(const ItmProfile& profile, double transmitterHeightMeters,
 Horizons findHorizons(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
                       double curvaturePerMeter) {
     const std::size_t intervals = profile.intervalCount();
-    const auto reciprocals = reciprocalDistances(intervals > 0 ? intervals - 1 : 0, profile.intervalMeters);
-    return findHorizons(profile, transmitterHeightMeters, receiverHeightMeters, curvaturePerMeter, reciprocals);
+    return findHorizons(profile, transmitterHeightMeters, receiverHeightMeters, curvaturePerMeter,
+                        sampleDistances(intervals > 0 ? intervals - 1 : 0, profile.intervalMeters));
 }
 
 }  // namespace kestrova::itm::HorizonSearch

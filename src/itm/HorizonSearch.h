@@ -1,10 +1,9 @@
 #pragma once
 
 #include "itm/ItmProfile.h"
+#include "itm/SampleDistances.h"
 
 #include <array>
-#include <span>
-#include <vector>
 
 // Where each antenna's radio horizon lies on the profile, over an earth of
 // the given effective curvature. Pure functions: safe from any thread.
@@ -19,19 +18,14 @@ struct Horizons {
     std::array<double, 2> distancesMeters{};
 };
 
-// 1 / (k × intervalMeters) for k = 1 ... count: the reciprocal distances of
-// the samples from either end that the search multiplies by. The same for
-// every prefix of a ray, so a ray can work them out once.
-std::vector<double> reciprocalDistances(std::size_t count, double intervalMeters);
-
 // Each antenna's horizon is the profile point that subtends the highest
 // elevation angle, or the other antenna when nothing rises above the ray
-// between them. `reciprocals` as reciprocalDistances gives them, at least
-// one fewer than the profile's intervals.
+// between them. `distances` for the profile's interval, at least one fewer
+// than its intervals.
 Horizons findHorizons(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
-                      double curvaturePerMeter, std::span<const double> reciprocals);
+                      double curvaturePerMeter, const SampleDistances& distances);
 
-// The same, working out the reciprocals itself.
+// The same, working out the sample distances itself.
 Horizons findHorizons(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
                       double curvaturePerMeter);
 

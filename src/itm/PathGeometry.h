@@ -1,10 +1,10 @@
 #pragma once
 
 #include "itm/ItmProfile.h"
+#include "itm/SampleDistances.h"
 
 #include <array>
 #include <iosfwd>
-#include <span>
 
 // What the model takes from a terrain profile: the path's length, each
 // antenna's effective height and horizon, and the terrain irregularity.
@@ -38,10 +38,9 @@ double roughEarthHorizonAngleRadians(double effectiveHeightMeters, double horizo
 Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
                      double curvaturePerMeter);
 
-// The same with the reciprocal sample distances at hand (as
-// HorizonSearch::reciprocalDistances gives them).
+// The same with the sample distances at hand.
 Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
-                     double curvaturePerMeter, std::span<const double> reciprocals);
+                     double curvaturePerMeter, const SampleDistances& distances);
 
 std::ostream& operator<<(std::ostream& out, const Geometry& geometry);
 

@@ -1,6 +1,5 @@
 #include "itm/PathParameters.h"
 
-#include "itm/HorizonSearch.h"
 #include "itm/PathGeometry.h"
 #include "itm/PropagationConstants.h"
 
@@ -22,13 +21,12 @@ PathParameters withDerivedDistances(PathParameters path) {
 
 PathParameters describePath(const ItmProfile& profile, const ItmParameters& parameters) {
     const std::size_t intervals = profile.intervalCount();
-    const auto reciprocals =
-        HorizonSearch::reciprocalDistances(intervals > 0 ? intervals - 1 : 0, profile.intervalMeters);
-    return describePath(profile, prepare(parameters), reciprocals);
+    const auto distances = sampleDistances(intervals > 0 ? intervals - 1 : 0, profile.intervalMeters);
+    return describePath(profile, prepare(parameters), distances);
 }
 
 PathParameters describePath(const ItmProfile& profile, const PreparedParameters& prepared,
-                            std::span<const double> reciprocals) {
+                            const SampleDistances& distances) {
     namespace Constants = PropagationConstants;
     const ItmParameters& parameters = prepared.parameters;
     PathParameters path;
@@ -41,7 +39,7 @@ PathParameters describePath(const ItmProfile& profile, const PreparedParameters&
 
     const auto geometry = PathGeometry::analysePath(profile, parameters.transmitterHeightMeters,
                                                     parameters.receiverHeightMeters, path.curvaturePerMeter,
-                                                    reciprocals);
+                                                    distances);
     path.terrainIrregularityMeters = geometry.terrainIrregularityMeters;
     path.effectiveHeightsMeters = geometry.effectiveHeightsMeters;
     path.horizonDistancesMeters = geometry.horizonDistancesMeters;

@@ -2,11 +2,11 @@
 
 #include "itm/ItmParameters.h"
 #include "itm/ItmProfile.h"
+#include "itm/SampleDistances.h"
 #include "itm/PreparedParameters.h"
 
 #include <array>
 #include <complex>
-#include <span>
 
 namespace kestrova::itm {
 
@@ -42,9 +42,8 @@ PathParameters withDerivedDistances(PathParameters path);
 // makes of the antennas. Pure: safe from any thread.
 PathParameters describePath(const ItmProfile& profile, const ItmParameters& parameters);
 
-// The same with the parameters prepared and the reciprocal sample distances
-// at hand (as HorizonSearch::reciprocalDistances gives them).
+// The same with the parameters prepared and the sample distances at hand.
 PathParameters describePath(const ItmProfile& profile, const PreparedParameters& prepared,
-                            std::span<const double> reciprocals);
+                            const SampleDistances& distances);
 
 }  // namespace kestrova::itm

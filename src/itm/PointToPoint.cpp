@@ -1,6 +1,5 @@
 #include "itm/PointToPoint.h"
 
-#include "itm/HorizonSearch.h"
 #include "itm/ModelLimits.h"
 #include "itm/PathParameters.h"
 #include "itm/ReferenceAttenuation.h"
@@ -42,21 +41,21 @@ ItmResult predictPointToPoint(const ItmProfile& profile, const ItmParameters& pa
     const PreparedParameters prepared = prepare(parameters);
     const ItmError profileError = ModelLimits::checkProfile(profile);
     if (prepared.error != ItmError::none || profileError != ItmError::none) {
-        return predictPrepared(profile, prepared, profileError, {});
+        return predictPrepared(profile, prepared, profileError, SampleDistances{});
     }
     const std::size_t intervals = profile.intervalCount();
     return predictPrepared(profile, prepared, profileError,
-                           HorizonSearch::reciprocalDistances(intervals - 1, profile.intervalMeters));
+                           sampleDistances(intervals - 1, profile.intervalMeters));
 }
 
 ItmResult predictPrepared(const ItmProfile& profile, const PreparedParameters& prepared, ItmError profileError,
-                          std::span<const double> reciprocals) {
+                          const SampleDistances& distances) {
     ItmResult result;
     result.error = prepared.error != ItmError::none ? prepared.error : profileError;
     if (!result.ok()) return result;
     result.warnings = prepared.warnings;
 
-    const PathParameters path = describePath(profile, prepared, reciprocals);
+    const PathParameters path = describePath(profile, prepared, distances);
     const double distance = profile.distanceMeters();
 
     auto& intermediate = result.intermediate;

@@ -2,10 +2,10 @@
 
 #include "itm/ItmParameters.h"
 #include "itm/ItmProfile.h"
+#include "itm/SampleDistances.h"
 #include "itm/ItmResult.h"
 #include "itm/PreparedParameters.h"
 
-#include <span>
 
 // The Irregular Terrain Model (Longley–Rice, version 1.2.2) in its
 // point-to-point mode. Pure functions: safe from any thread.
@@ -18,11 +18,10 @@ ItmResult predictPointToPoint(const ItmProfile& profile, const ItmParameters& pa
 
 // What predictPointToPoint and RayPredictor both run: the prediction over
 // `profile` whose parameters are prepared and whose check found
-// `profileError` (ModelLimits::checkProfile), with at least one fewer
-// reciprocal sample distances than it has intervals (as
-// HorizonSearch::reciprocalDistances gives them). Allocates nothing.
+// `profileError` (ModelLimits::checkProfile), with the sample distances for
+// its interval, at least one fewer than it has intervals. Allocates nothing.
 ItmResult predictPrepared(const ItmProfile& profile, const PreparedParameters& prepared, ItmError profileError,
-                          std::span<const double> reciprocals);
+                          const SampleDistances& distances);
 
 // Free-space basic transmission loss, dB.
 double freeSpaceLossDb(double distanceMeters, double frequencyMHz);

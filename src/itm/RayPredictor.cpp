@@ -1,6 +1,5 @@
 #include "itm/RayPredictor.h"
 
-#include "itm/HorizonSearch.h"
 #include "itm/ModelLimits.h"
 #include "itm/PointToPoint.h"
 
@@ -20,14 +19,14 @@ void RayPredictor::setRay(const ItmProfile& ray) {
     intervalValid_ = ray.intervalMeters > 0.0 && std::isfinite(ray.intervalMeters);
 
     const std::size_t needed = ray.intervalCount() > 0 ? ray.intervalCount() - 1 : 0;
-    if (intervalValid_ && (reciprocalsInterval_ != ray.intervalMeters || reciprocals_.size() < needed)) {
-        reciprocals_ = HorizonSearch::reciprocalDistances(needed, ray.intervalMeters);
-        reciprocalsInterval_ = ray.intervalMeters;
+    if (intervalValid_ &&
+        (distances_.intervalMeters != ray.intervalMeters || distances_.reciprocalsPerMeter.size() < needed)) {
+        distances_ = sampleDistances(needed, ray.intervalMeters);
     }
 }
 
 ItmResult RayPredictor::predict(std::size_t intervals) const {
-    if (ray_.elevationsMeters.empty()) return predictPrepared(ray_, prepared_, ItmError::profileTooShort, {});
+    if (ray_.elevationsMeters.empty()) return predictPrepared(ray_, prepared_, ItmError::profileTooShort, distances_);
     const std::size_t n = std::min(intervals, ray_.intervalCount());
     // ModelLimits::checkProfile of the prefix, in its order, from what the ray's check found.
     ItmError error = ItmError::none;
@@ -38,7 +37,7 @@ ItmResult RayPredictor::predict(std::size_t intervals) const {
     } else if (firstBadHeight_ <= n) {
         error = ItmError::profileElevationInvalid;
     }
-    return predictPrepared(ray_.prefix(n), prepared_, error, reciprocals_);
+    return predictPrepared(ray_.prefix(n), prepared_, error, distances_);
 }
 
 }  // namespace kestrova::itm

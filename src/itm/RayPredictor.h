@@ -4,9 +4,9 @@
 #include "itm/ItmProfile.h"
 #include "itm/ItmResult.h"
 #include "itm/PreparedParameters.h"
+#include "itm/SampleDistances.h"
 
 #include <cstddef>
-#include <vector>
 
 namespace kestrova::itm {
 
@@ -14,7 +14,7 @@ namespace kestrova::itm {
 // coverage ray or a heat map's: predict(n) is predictPointToPoint over the
 // ray's first n intervals, bit for bit (both run predictPrepared), with what
 // no prefix changes worked out once: the parameters' terms, the check of the
-// heights and the reciprocal sample distances.
+// heights and the sample distances.
 // Not thread-safe (it keeps tables): one per thread, ray after ray.
 class RayPredictor {
 public:
@@ -31,8 +31,7 @@ private:
     ItmProfile ray_;
     bool intervalValid_ = false;
     std::size_t firstBadHeight_ = 0;   // the first height that is not a finite number, or their count
-    std::vector<double> reciprocals_;  // 1 / (k × interval), k = 1 ...
-    double reciprocalsInterval_ = 0.0;
+    SampleDistances distances_;
 };
 
 }  // namespace kestrova::itm

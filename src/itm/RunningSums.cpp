@@ -23,12 +23,14 @@ double powerOfTwo(int power) { return std::bit_cast<double>(static_cast<std::uin
 // one exact addition; the one that crosses to the next binade is made as the
 // loop makes it.
 double afterSteps(double value, double step, std::size_t steps) {
+    const double magnitude = std::abs(step);
+    const double perMagnitude = 1.0 / magnitude;  // for estimates only
     while (steps > 0) {
         const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(value) >> 52);  // sign included
         const int exponent = biased - 1023;
         const bool inRange = value > 0.0 && biased > 53 && biased < 2046;
         const double low = inRange ? powerOfTwo(exponent) : 0.0;
-        if (!inRange || !(std::abs(step) < low)) {
+        if (!inRange || !(magnitude < low)) {
             value += step;
             --steps;
             continue;
@@ -47,16 +49,19 @@ double afterSteps(double value, double step, std::size_t steps) {
 
         // Whether addition j (from 0) still lands inside the binade: the
         // differences with the binade's ends are exact.
-        const double room = step > 0.0 ? 2.0 * low - value : value - low;
+        const double roomAbove = 2.0 * low - value;
+        const double roomBelow = value - low;
         const auto fits = [&](std::size_t j) {
             const double moved = static_cast<double>(j) * rounded;
-            return step > 0.0 ? room - moved > step : room + moved >= -step;
+            return step > 0.0 ? roomAbove - moved > step : roomBelow + moved >= -step;
         };
         std::size_t inside = 0;
         if (rounded == 0.0) {
             inside = fits(0) ? steps : 0;
         } else {
-            const double estimate = (step > 0.0 ? room - step : room + step) / std::abs(rounded);
+            // Off by under one addition when a step spans many ulps; otherwise divided out.
+            const double room = (step > 0.0 ? roomAbove : roomBelow) - magnitude;
+            const double estimate = std::abs(inUlps) > 0x1p26 ? room * perMagnitude : room / std::abs(rounded);
             inside = estimate >= static_cast<double>(steps) ? steps
                                                              : static_cast<std::size_t>(std::max(estimate, 0.0));
             while (inside > 0 && !fits(inside - 1)) --inside;
