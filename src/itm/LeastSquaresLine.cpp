@@ -43,9 +43,15 @@ LineEnds fitLine(const ItmProfile& profile, double fromMeters, double toMeters) 
     const double sum = 0.5 * (heights[firstSample] + heights[lastSample]) + ((sums[0] + sums[1]) + (sums[2] + sums[3]));
     const double moment = 0.5 * (heights[lastSample] - heights[firstSample]) * 0.5 * width +
                           ((moments[0] + moments[1]) + (moments[2] + moments[3]));
-    const double mean = sum / width;
+    return lineFromSums(sum, moment, first, last, lastIndex);
+}
+
+LineEnds lineFromSums(double weightedSum, double weightedMoment, double first, double last, double lastIndex) {
+    const double width = last - first;
+    const double middle = 0.5 * (first + last);
+    const double mean = weightedSum / width;
     // The trapezoid-weighted sum of squared offsets about the middle.
-    const double slopePerSample = moment * 12.0 / ((width * width + 2.0) * width);
+    const double slopePerSample = weightedMoment * 12.0 / ((width * width + 2.0) * width);
     return {mean - slopePerSample * middle, mean + slopePerSample * (lastIndex - middle)};
 }
 

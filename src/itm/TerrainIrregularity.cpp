@@ -30,27 +30,37 @@ double irregularityMeters(const ItmProfile& profile, double fromMeters, double t
     const double step = span / lastSample;
 
     // Linear interpolation between profile samples, each position worked out
-    // on its own (not accumulated): `index` is the sample at or after it.
+    // on its own (not accumulated), and the sums of the heights and of their
+    // moments about the middle sample as they come, for the least-squares line.
     std::array<double, maximumSampleCount> samples;
     const double* heights = profile.elevationsMeters.data();
     const auto lastIndex = static_cast<std::int64_t>(profile.intervalCount());
     const double lastPosition = static_cast<double>(lastIndex);
-    for (int j = 0; j < sampleCount; ++j) {
-        const double position = start + static_cast<double>(j) * step;
+    const double middle = 0.5 * lastSample;
+    double sum = 0.0;
+    double moment = 0.0;
+    double along = 0.0;  // j
+    for (int j = 0; j < sampleCount; ++j, along += 1.0) {
+        const double position = start + along * step;
+        // The sample after the position (the last one at the end): within the profile, the integer part plus one.
         const double within = std::min(std::max(position, 0.0), lastPosition);
-        auto index = static_cast<std::int64_t>(within);
-        index += static_cast<double>(index) < within;
-        index = std::min(std::max(index, std::int64_t{1}), lastIndex);
-        const double offset = position - static_cast<double>(index);  // in [-1, 0] inside the profile
-        samples[static_cast<std::size_t>(j)] = heights[index] + (heights[index] - heights[index - 1]) * offset;
+        const std::int64_t index = std::min(static_cast<std::int64_t>(within) + 1, lastIndex);
+        const double offset = position - static_cast<double>(index);  // in [-1, 0) inside the profile
+        const double height = heights[index] + (heights[index] - heights[index - 1]) * offset;
+        samples[static_cast<std::size_t>(j)] = height;
+        sum += height;
+        moment += height * (along - middle);
     }
 
-    // Heights about their least-squares line.
-    const ItmProfile resampled{std::span<const double>(samples.data(), static_cast<std::size_t>(sampleCount)), 1.0};
-    const auto line = LeastSquaresLine::fitLine(resampled, 0.0, lastSample);
+    // Heights about their least-squares line, the end samples weighted half.
+    const double first = samples[0];
+    const double last = samples[static_cast<std::size_t>(sampleCount - 1)];
+    const auto line = LeastSquaresLine::lineFromSums(sum - 0.5 * (first + last), moment - 0.25 * lastSample * (last - first),
+                                                     0.0, lastSample, lastSample);
     const double rise = (line.endElevationMeters - line.startElevationMeters) / lastSample;
-    for (int j = 0; j < sampleCount; ++j) {
-        samples[static_cast<std::size_t>(j)] -= line.startElevationMeters + rise * static_cast<double>(j);
+    along = 0.0;
+    for (int j = 0; j < sampleCount; ++j, along += 1.0) {
+        samples[static_cast<std::size_t>(j)] -= line.startElevationMeters + rise * along;
     }
 
     // The decileRank-th highest minus the decileRank-th lowest.
