@@ -19,9 +19,12 @@ static_assert(maximumSampleCount <= static_cast<int>(TailSelection::maximumCount
 }  // namespace
 
 double irregularityMeters(const ItmProfile& profile, double fromMeters, double toMeters) {
-    const double start = fromMeters / profile.intervalMeters;  // in intervals
-    const double span = toMeters / profile.intervalMeters - start;
-    if (span < 2.0) return 0.0;
+    // In intervals, and cut to the profile.
+    const auto lastIndex = static_cast<std::int64_t>(profile.intervalCount());
+    const double lastPosition = static_cast<double>(lastIndex);
+    const double start = std::clamp(fromMeters / profile.intervalMeters, 0.0, lastPosition);
+    const double span = std::min(toMeters / profile.intervalMeters, lastPosition) - start;
+    if (!(span >= 2.0)) return 0.0;
 
     // Ten samples per decile rank, the rank from 4 to 25 as the stretch grows.
     const int decileRank = std::clamp(static_cast<int>(0.1 * (span + 8.0)), 4, maximumDecileRank);
@@ -30,37 +33,55 @@ double irregularityMeters(const ItmProfile& profile, double fromMeters, double t
     const double step = span / lastSample;
 
     // Linear interpolation between profile samples, each position worked out
-    // on its own (not accumulated), and the sums of the heights and of their
-    // moments about the middle sample as they come, for the least-squares line.
-    std::array<double, maximumSampleCount> samples;
+    // on its own (not accumulated): between the integer part and the sample
+    // after it, the last one at the end. Positions stay inside the profile
+    // (the last may pass its end by a rounding).
     const double* heights = profile.elevationsMeters.data();
-    const auto lastIndex = static_cast<std::int64_t>(profile.intervalCount());
-    const double lastPosition = static_cast<double>(lastIndex);
-    const double middle = 0.5 * lastSample;
-    double sum = 0.0;
-    double moment = 0.0;
-    double along = 0.0;  // j
-    for (int j = 0; j < sampleCount; ++j, along += 1.0) {
-        const double position = start + along * step;
-        // The sample after the position (the last one at the end): within the profile, the integer part plus one.
-        const double within = std::min(std::max(position, 0.0), lastPosition);
-        const std::int64_t index = std::min(static_cast<std::int64_t>(within) + 1, lastIndex);
+    const auto resampled = [&](double j) {
+        const double position = start + j * step;
+        const std::int64_t index = std::min(static_cast<std::int64_t>(position) + 1, lastIndex);
         const double offset = position - static_cast<double>(index);  // in [-1, 0) inside the profile
-        const double height = heights[index] + (heights[index] - heights[index - 1]) * offset;
-        samples[static_cast<std::size_t>(j)] = height;
-        sum += height;
-        moment += height * (along - middle);
+        return heights[index] + (heights[index] - heights[index - 1]) * offset;
+    };
+    // The sums of the heights and of their moments about the middle sample
+    // for the least-squares line, as they come, in two partial sums each
+    // (even and odd samples).
+    std::array<double, maximumSampleCount> samples;
+    const double middle = 0.5 * lastSample;
+    double evenSum = 0.0;
+    double oddSum = 0.0;
+    double evenMoment = 0.0;
+    double oddMoment = 0.0;
+    int j = 0;
+    for (; j + 2 <= sampleCount; j += 2) {
+        const auto even = static_cast<double>(j);
+        const double odd = even + 1.0;
+        const double evenHeight = resampled(even);
+        const double oddHeight = resampled(odd);
+        samples[static_cast<std::size_t>(j)] = evenHeight;
+        samples[static_cast<std::size_t>(j + 1)] = oddHeight;
+        evenSum += evenHeight;
+        oddSum += oddHeight;
+        evenMoment += evenHeight * (even - middle);
+        oddMoment += oddHeight * (odd - middle);
+    }
+    if (j < sampleCount) {
+        const auto even = static_cast<double>(j);
+        const double evenHeight = resampled(even);
+        samples[static_cast<std::size_t>(j)] = evenHeight;
+        evenSum += evenHeight;
+        evenMoment += evenHeight * (even - middle);
     }
 
     // Heights about their least-squares line, the end samples weighted half.
     const double first = samples[0];
     const double last = samples[static_cast<std::size_t>(sampleCount - 1)];
-    const auto line = LeastSquaresLine::lineFromSums(sum - 0.5 * (first + last), moment - 0.25 * lastSample * (last - first),
+    const auto line = LeastSquaresLine::lineFromSums((evenSum + oddSum) - 0.5 * (first + last),
+                                                     (evenMoment + oddMoment) - 0.25 * lastSample * (last - first),
                                                      0.0, lastSample, lastSample);
     const double rise = (line.endElevationMeters - line.startElevationMeters) / lastSample;
-    along = 0.0;
-    for (int j = 0; j < sampleCount; ++j, along += 1.0) {
-        samples[static_cast<std::size_t>(j)] -= line.startElevationMeters + rise * along;
+    for (int j = 0; j < sampleCount; ++j) {
+        samples[static_cast<std::size_t>(j)] -= line.startElevationMeters + rise * static_cast<double>(j);
     }
 
     // The decileRank-th highest minus the decileRank-th lowest.
