@@ -79,8 +79,8 @@ ItmResult predictPrepared(const ItmProfile& profile, const PreparedParameters& p
 
     const Variability::PathStatistics statistics{prepared.parameters.climate, distance, path.effectiveHeightsMeters,
                                                  path.waveNumberPerMeter, path.terrainIrregularityMeters};
-    const double attenuation = Variability::quantileAttenuationDb(reference.attenuationDb, statistics, prepared.mode,
-                                                                  prepared.deviates, result.warnings);
+    const double attenuation = Variability::quantileAttenuationDb(
+        reference.attenuationDb, statistics, prepared.mode, prepared.deviates, prepared.frequencyTerms, result.warnings);
     result.basicTransmissionLossDb = intermediate.freeSpaceLossDb + attenuation;
     return result;
 }

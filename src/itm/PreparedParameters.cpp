@@ -22,6 +22,7 @@ PreparedParameters prepare(const ItmParameters& parameters) {
     prepared.deviates = {InverseNormal::complementaryQuantile(parameters.timeFraction),
                          InverseNormal::complementaryQuantile(parameters.locationFraction),
                          InverseNormal::complementaryQuantile(parameters.situationFraction)};
+    prepared.frequencyTerms = Variability::frequencyTerms(parameters.climate, prepared.waveNumberPerMeter);
     return prepared;
 }
 

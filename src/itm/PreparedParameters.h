@@ -11,8 +11,8 @@ namespace kestrova::itm {
 
 // What a prediction takes from its parameters alone, worked out once for any
 // number of paths: the parameters' own error (or their warnings), and the
-// terms of the wave number, the ground, the free-space loss and the
-// quantiles. Plain value: safe to copy and to share between threads.
+// terms of the wave number, the ground, the free-space loss, the quantiles
+// and the climate's frequency dependence. Plain value: safe to copy and to share between threads.
 struct PreparedParameters {
     ItmParameters parameters;
     ItmError error = ItmError::none;
@@ -22,6 +22,7 @@ struct PreparedParameters {
     double freeSpaceFrequencyTermDb = 0.0;  // 32.45 + 20 log10(f / MHz)
     Variability::Mode mode;
     Variability::Deviates deviates;
+    Variability::FrequencyTerms frequencyTerms;
 };
 
 // Pure: safe from any thread.
