@@ -41,7 +41,7 @@ double pivotFor(std::span<const double> values, std::size_t rank) {
     orderPair(sample[1], sample[3]);
     orderPair(sample[1], sample[2]);
     const double place = 6.0 * (static_cast<double>(rank) + 0.5) / static_cast<double>(n);
-    const double pick = place < 3.0 ? place + 0.6 : place - 0.6;
+    const double pick = place < 3.0 ? place : place - 2.0;
     return sample[static_cast<std::size_t>(std::clamp(pick, 0.0, 4.0))];
 }
 
@@ -85,39 +85,69 @@ double rankedFromTop(std::span<const double> values, std::size_t rank, double* s
     }
 }
 
-}  // namespace
-
-Tails select(std::span<const double> values, std::size_t rank) {
-    const std::size_t n = values.size();
-    // The second highest and second lowest of nine values spread over the set
-    // lie near its 20 % and 80 % points: one pass keeps the values beyond
-    // them, which hold both ranks unless the sample misled (then the rank is
-    // sought in the whole set).
+// The two tails by one pass that keeps the values beyond the third highest
+// and third lowest of seventeen spread over the set (near its 17 % and 83 %
+// points), then a selection in each part; when the sample misled (a part
+// holds fewer than `rank` values), in the whole set, which `whole()` gives.
+// `read(j)` is the j-th value.
+template <typename Read, typename Whole>
+Tails selectTails(std::size_t n, std::size_t rank, const Read& read, const Whole& whole) {
     constexpr double infinity = std::numeric_limits<double>::infinity();
-    double high = -infinity;
-    double secondHigh = -infinity;
-    double low = infinity;
-    double secondLow = infinity;
-    for (std::size_t i = 0; i < 9; ++i) {
-        const double value = values[(2 * i + 1) * n / 18];
-        secondHigh = std::max(secondHigh, std::min(high, value));
-        high = std::max(high, value);
-        secondLow = std::min(secondLow, std::max(low, value));
-        low = std::min(low, value);
+    std::array<double, 3> high{-infinity, -infinity, -infinity};
+    std::array<double, 3> low{infinity, infinity, infinity};
+    for (std::size_t i = 0; i < 17; ++i) {
+        const double value = read((2 * i + 1) * n / 34);
+        high[2] = std::max(high[2], std::min(high[1], value));
+        high[1] = std::max(high[1], std::min(high[0], value));
+        high[0] = std::max(high[0], value);
+        low[2] = std::min(low[2], std::max(low[1], value));
+        low[1] = std::min(low[1], std::max(low[0], value));
+        low[0] = std::min(low[0], value);
     }
     Buffer tails;
     Buffer scratch;
     Buffer spare;
-    const auto [aboveEnd, belowBegin] = splitTails(values, secondHigh, secondLow, tails.data());
-    const auto above = static_cast<std::size_t>(aboveEnd - tails.data());
-    const auto below = static_cast<std::size_t>(tails.data() + n - belowBegin);
+    double* above = tails.data();
+    double* below = tails.data() + n;
+    for (std::size_t j = 0; j < n; ++j) {
+        const double value = read(j);
+        *above = value;
+        above += value > high[2];
+        below[-1] = value;
+        below -= value < low[2];
+    }
+    const auto aboveCount = static_cast<std::size_t>(above - tails.data());
+    const auto belowCount = static_cast<std::size_t>(tails.data() + n - below);
 
     Tails result;
-    result.highest = rank <= above ? rankedFromTop({tails.data(), above}, rank - 1, scratch.data(), spare.data())
-                                   : rankedFromTop(values, rank - 1, scratch.data(), spare.data());
-    result.lowest = rank <= below ? rankedFromTop({belowBegin, below}, below - rank, scratch.data(), spare.data())
-                                  : rankedFromTop(values, n - rank, scratch.data(), spare.data());
+    result.highest = rank <= aboveCount
+                         ? rankedFromTop({tails.data(), aboveCount}, rank - 1, scratch.data(), spare.data())
+                         : rankedFromTop(whole(), rank - 1, scratch.data(), spare.data());
+    result.lowest = rank <= belowCount
+                        ? rankedFromTop({below, belowCount}, belowCount - rank, scratch.data(), spare.data())
+                        : rankedFromTop(whole(), n - rank, scratch.data(), spare.data());
     return result;
+}
+
+}  // namespace
+
+Tails select(std::span<const double> values, std::size_t rank) {
+    return selectTails(
+        values.size(), rank, [&](std::size_t j) { return values[j]; }, [&] { return values; });
+}
+
+Tails selectAboutLine(std::span<const double> values, std::size_t rank, double intercept, double slope) {
+    const auto read = [&](std::size_t j) { return values[j] - (intercept + slope * static_cast<double>(j)); };
+    Buffer about;
+    bool made = false;
+    const auto whole = [&] {
+        if (!made) {
+            for (std::size_t j = 0; j < values.size(); ++j) about[j] = read(j);
+            made = true;
+        }
+        return std::span<const double>(about.data(), values.size());
+    };
+    return selectTails(values.size(), rank, read, whole);
 }
 
 }  // namespace kestrova::itm::TailSelection

@@ -73,20 +73,18 @@ double irregularityMeters(const ItmProfile& profile, double fromMeters, double t
         evenMoment += evenHeight * (even - middle);
     }
 
-    // Heights about their least-squares line, the end samples weighted half.
+    // Their least-squares line, the end samples weighted half.
     const double first = samples[0];
     const double last = samples[static_cast<std::size_t>(sampleCount - 1)];
     const auto line = LeastSquaresLine::lineFromSums((evenSum + oddSum) - 0.5 * (first + last),
                                                      (evenMoment + oddMoment) - 0.25 * lastSample * (last - first),
                                                      0.0, lastSample, lastSample);
     const double rise = (line.endElevationMeters - line.startElevationMeters) / lastSample;
-    for (int j = 0; j < sampleCount; ++j) {
-        samples[static_cast<std::size_t>(j)] -= line.startElevationMeters + rise * static_cast<double>(j);
-    }
 
-    // The decileRank-th highest minus the decileRank-th lowest.
-    const auto tails = TailSelection::select(std::span<const double>(samples.data(), static_cast<std::size_t>(sampleCount)),
-                                             static_cast<std::size_t>(decileRank));
+    // The decileRank-th highest minus the decileRank-th lowest of the heights about the line.
+    const auto tails = TailSelection::selectAboutLine(
+        std::span<const double>(samples.data(), static_cast<std::size_t>(sampleCount)),
+        static_cast<std::size_t>(decileRank), line.startElevationMeters, rise);
 
     return (tails.highest - tails.lowest) / (1.0 - 0.8 * std::exp(-(toMeters - fromMeters) / 50e3));
 }

@@ -61,5 +61,34 @@ TEST(ItmTailSelection, OneOutlierAmongEqualValues) {
     }
 }
 
+TEST(ItmTailSelection, AboutALineSelectsAmongTheDifferences) {
+    std::mt19937 random(5);
+    std::normal_distribution<double> spread(0.0, 40.0);
+    for (std::size_t size = 1; size <= TailSelection::maximumCount; size += 7) {
+        std::vector<double> values;
+        for (std::size_t i = 0; i < size; ++i) values.push_back(300.0 + 0.8 * static_cast<double>(i) + spread(random));
+        // Outliers the pivot sample passes over, so that the whole set is searched too.
+        std::vector<double> outliers(size, 100.0);
+        if (size > 3) {
+            outliers[1] = 900.0;
+            outliers[size - 2] = -900.0;
+        }
+        for (const auto* set : {&values, &outliers}) {
+            const double intercept = 290.0;
+            const double slope = 0.75;
+            std::vector<double> differences;
+            for (std::size_t j = 0; j < size; ++j) {
+                differences.push_back((*set)[j] - (intercept + slope * static_cast<double>(j)));
+            }
+            for (std::size_t rank = 1; rank <= size; rank += 3) {
+                const auto expected = TailSelection::select(differences, rank);
+                const auto actual = TailSelection::selectAboutLine(*set, rank, intercept, slope);
+                ASSERT_EQ(actual.highest, expected.highest) << size << " values, rank " << rank;
+                ASSERT_EQ(actual.lowest, expected.lowest) << size << " values, rank " << rank;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kestrova::itm
