@@ -34,11 +34,12 @@ Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, 
                      double curvaturePerMeter) {
     const std::size_t intervals = profile.intervalCount();
     const auto distances = sampleDistances(intervals > 0 ? intervals - 1 : 0, profile.intervalMeters);
-    return analysePath(profile, transmitterHeightMeters, receiverHeightMeters, curvaturePerMeter, distances);
+    return analysePath(profile, transmitterHeightMeters, receiverHeightMeters, curvaturePerMeter, distances,
+                       heightSums(profile.elevationsMeters));
 }
 
 Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
-                     double curvaturePerMeter, const SampleDistances& distances) {
+                     double curvaturePerMeter, const SampleDistances& distances, const HeightSums& sums) {
     const std::array<double, 2> antennaHeights{transmitterHeightMeters, receiverHeightMeters};
     Geometry geometry;
     geometry.distanceMeters = profile.distanceMeters();
@@ -59,7 +60,7 @@ Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, 
     auto& effective = geometry.effectiveHeightsMeters;
     if (horizons.distancesMeters[0] + horizons.distancesMeters[1] > 1.5 * distance) {
         // Line of sight: one ground line for the whole terrain.
-        const auto ground = LeastSquaresLine::fitLine(profile, terrainStart, terrainEnd);
+        const auto ground = LeastSquaresLine::fitLine(profile, terrainStart, terrainEnd, sums);
         effective[0] = antennaHeights[0] + positivePart(profile.front() - ground.startElevationMeters);
         effective[1] = antennaHeights[1] + positivePart(profile.back() - ground.endElevationMeters);
         auto& horizon = geometry.horizonDistancesMeters;
@@ -84,9 +85,9 @@ Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, 
         // Beyond the horizon: each antenna's ground line runs from its
         // terrain start to most of the way to its horizon.
         const auto transmitterGround =
-            LeastSquaresLine::fitLine(profile, terrainStart, 0.9 * horizons.distancesMeters[0]);
+            LeastSquaresLine::fitLine(profile, terrainStart, 0.9 * horizons.distancesMeters[0], sums);
         const auto receiverGround =
-            LeastSquaresLine::fitLine(profile, distance - 0.9 * horizons.distancesMeters[1], terrainEnd);
+            LeastSquaresLine::fitLine(profile, distance - 0.9 * horizons.distancesMeters[1], terrainEnd, sums);
         effective[0] = antennaHeights[0] + positivePart(profile.front() - transmitterGround.startElevationMeters);
         effective[1] = antennaHeights[1] + positivePart(profile.back() - receiverGround.endElevationMeters);
     }

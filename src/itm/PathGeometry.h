@@ -1,5 +1,6 @@
 #pragma once
 
+#include "itm/HeightSums.h"
 #include "itm/ItmProfile.h"
 #include "itm/SampleDistances.h"
 
@@ -38,9 +39,9 @@ double roughEarthHorizonAngleRadians(double effectiveHeightMeters, double horizo
 Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
                      double curvaturePerMeter);
 
-// The same with the sample distances at hand.
+// The same with the sample distances and the height sums (HeightSums.h) at hand.
 Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
-                     double curvaturePerMeter, const SampleDistances& distances);
+                     double curvaturePerMeter, const SampleDistances& distances, const HeightSums& sums);
 
 std::ostream& operator<<(std::ostream& out, const Geometry& geometry);
 

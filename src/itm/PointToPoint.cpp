@@ -41,21 +41,22 @@ ItmResult predictPointToPoint(const ItmProfile& profile, const ItmParameters& pa
     const PreparedParameters prepared = prepare(parameters);
     const ItmError profileError = ModelLimits::checkProfile(profile);
     if (prepared.error != ItmError::none || profileError != ItmError::none) {
-        return predictPrepared(profile, prepared, profileError, SampleDistances{});
+        return predictPrepared(profile, prepared, profileError, SampleDistances{}, HeightSums{});
     }
     const std::size_t intervals = profile.intervalCount();
     return predictPrepared(profile, prepared, profileError,
-                           sampleDistances(intervals - 1, profile.intervalMeters));
+                           sampleDistances(intervals - 1, profile.intervalMeters),
+                           heightSums(profile.elevationsMeters));
 }
 
 ItmResult predictPrepared(const ItmProfile& profile, const PreparedParameters& prepared, ItmError profileError,
-                          const SampleDistances& distances) {
+                          const SampleDistances& distances, const HeightSums& sums) {
     ItmResult result;
     result.error = prepared.error != ItmError::none ? prepared.error : profileError;
     if (!result.ok()) return result;
     result.warnings = prepared.warnings;
 
-    const PathParameters path = describePath(profile, prepared, distances);
+    const PathParameters path = describePath(profile, prepared, distances, sums);
     const double distance = profile.distanceMeters();
 
     auto& intermediate = result.intermediate;

@@ -4,6 +4,7 @@
 #include "itm/ItmProfile.h"
 #include "itm/ItmResult.h"
 #include "itm/PreparedParameters.h"
+#include "itm/HeightSums.h"
 #include "itm/SampleDistances.h"
 
 #include <cstddef>
@@ -14,7 +15,7 @@ namespace kestrova::itm {
 // coverage ray or a heat map's: predict(n) is predictPointToPoint over the
 // ray's first n intervals, bit for bit (both run predictPrepared), with what
 // no prefix changes worked out once: the parameters' terms, the check of the
-// heights and the sample distances.
+// heights, the sample distances and the heights' running sums.
 // Not thread-safe (it keeps tables): one per thread, ray after ray.
 class RayPredictor {
 public:
@@ -32,6 +33,7 @@ private:
     bool intervalValid_ = false;
     std::size_t firstBadHeight_ = 0;   // the first height that is not a finite number, or their count
     SampleDistances distances_;
+    HeightSums sums_;  // over the heights before the first bad one
 };
 
 }  // namespace kestrova::itm
