@@ -1,15 +1,12 @@
 #include "itm/LeastSquaresLine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kestrova::itm::LeastSquaresLine {
 
 LineEnds fitLine(const ItmProfile& profile, double fromMeters, double toMeters) {
-    return fitLine(profile, fromMeters, toMeters, heightSums(profile.elevationsMeters));
-}
-
-LineEnds fitLine(const ItmProfile& profile, double fromMeters, double toMeters, const HeightSums& sums) {
     const double lastIndex = static_cast<double>(profile.intervalCount());
     double first = std::floor(std::max(fromMeters / profile.intervalMeters, 0.0));
     double last = lastIndex - std::floor(std::max(lastIndex - toMeters / profile.intervalMeters, 0.0));
@@ -23,14 +20,29 @@ LineEnds fitLine(const ItmProfile& profile, double fromMeters, double toMeters, 
     const double width = last - first;
     const double middle = 0.5 * (first + last);
 
-    // The stretch's sum and first moment about its middle, every sample
-    // weighted one, from the running sums; then the trapezoid's half
-    // weights at the two ends.
+    // Trapezoid weights: the mean and the first moment about the middle, the
+    // inner samples summed in four interleaved partial sums (four short
+    // chains of additions rather than one long one).
     const double* heights = profile.elevationsMeters.data();
-    const double whole = sums.heights[lastSample + 1] - sums.heights[firstSample];
-    const double wholeMoment = (sums.moments[lastSample + 1] - sums.moments[firstSample]) - middle * whole;
-    const double sum = whole - 0.5 * (heights[firstSample] + heights[lastSample]);
-    const double moment = wholeMoment - 0.25 * width * (heights[lastSample] - heights[firstSample]);
+    std::array<double, 4> sums{};
+    std::array<double, 4> moments{};
+    std::array<double, 4> offsets;  // of the sample from the middle: exact halves
+    for (std::size_t k = 0; k < 4; ++k) offsets[k] = static_cast<double>(firstSample + 1 + k) - middle;
+    std::size_t i = firstSample + 1;
+    for (; i + 4 <= lastSample; i += 4) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            sums[k] += heights[i + k];
+            moments[k] += heights[i + k] * offsets[k];
+            offsets[k] += 4.0;
+        }
+    }
+    for (std::size_t k = 0; i < lastSample; ++i, ++k) {
+        sums[k] += heights[i];
+        moments[k] += heights[i] * offsets[k];
+    }
+    const double sum = 0.5 * (heights[firstSample] + heights[lastSample]) + ((sums[0] + sums[1]) + (sums[2] + sums[3]));
+    const double moment = 0.5 * (heights[lastSample] - heights[firstSample]) * 0.5 * width +
+                          ((moments[0] + moments[1]) + (moments[2] + moments[3]));
     return lineFromSums(sum, moment, first, last, lastIndex);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "itm/HeightSums.h"
 #include "itm/ItmProfile.h"
 
 // The straight line that best fits a stretch of profile, used to find how
@@ -19,9 +18,6 @@ struct LineEnds {
 // the two end samples weighted half as the trapezoid rule weights them, and
 // returns its heights at distance 0 and at the profile's end.
 LineEnds fitLine(const ItmProfile& profile, double fromMeters, double toMeters);
-
-// The same from the profile's height sums (those of a ray it is a prefix of will do).
-LineEnds fitLine(const ItmProfile& profile, double fromMeters, double toMeters, const HeightSums& sums);
 
 // fitLine's last step, for a caller that sums as it goes: the line through
 // samples first ... last (of a profile of `lastIndex` intervals) from their

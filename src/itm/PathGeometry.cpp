@@ -34,12 +34,11 @@ Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, 
                      double curvaturePerMeter) {
     const std::size_t intervals = profile.intervalCount();
     const auto distances = sampleDistances(intervals > 0 ? intervals - 1 : 0, profile.intervalMeters);
-    return analysePath(profile, transmitterHeightMeters, receiverHeightMeters, curvaturePerMeter, distances,
-                       heightSums(profile.elevationsMeters));
+    return analysePath(profile, transmitterHeightMeters, receiverHeightMeters, curvaturePerMeter, distances);
 }
 
 Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
-                     double curvaturePerMeter, const SampleDistances& distances, const HeightSums& sums) {
+                     double curvaturePerMeter, const SampleDistances& distances) {
     const std::array<double, 2> antennaHeights{transmitterHeightMeters, receiverHeightMeters};
     Geometry geometry;
     geometry.distanceMeters = profile.distanceMeters();
@@ -60,7 +59,7 @@ Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, 
     auto& effective = geometry.effectiveHeightsMeters;
     if (horizons.distancesMeters[0] + horizons.distancesMeters[1] > 1.5 * distance) {
         // Line of sight: one ground line for the whole terrain.
-        const auto ground = LeastSquaresLine::fitLine(profile, terrainStart, terrainEnd, sums);
+        const auto ground = LeastSquaresLine::fitLine(profile, terrainStart, terrainEnd);
         effective[0] = antennaHeights[0] + positivePart(profile.front() - ground.startElevationMeters);
         effective[1] = antennaHeights[1] + positivePart(profile.back() - ground.endElevationMeters);
         auto& horizon = geometry.horizonDistancesMeters;
@@ -85,9 +84,9 @@ Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, 
         // Beyond the horizon: each antenna's ground line runs from its
         // terrain start to most of the way to its horizon.
         const auto transmitterGround =
-            LeastSquaresLine::fitLine(profile, terrainStart, 0.9 * horizons.distancesMeters[0], sums);
+            LeastSquaresLine::fitLine(profile, terrainStart, 0.9 * horizons.distancesMeters[0]);
         const auto receiverGround =
-            LeastSquaresLine::fitLine(profile, distance - 0.9 * horizons.distancesMeters[1], terrainEnd, sums);
+            LeastSquaresLine::fitLine(profile, distance - 0.9 * horizons.distancesMeters[1], terrainEnd);
         effective[0] = antennaHeights[0] + positivePart(profile.front() - transmitterGround.startElevationMeters);
         effective[1] = antennaHeights[1] + positivePart(profile.back() - receiverGround.endElevationMeters);
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "itm/HeightSums.h"
 #include "itm/ItmProfile.h"
 #include "itm/SampleDistances.h"
 
@@ -39,9 +38,9 @@ double roughEarthHorizonAngleRadians(double effectiveHeightMeters, double horizo
 Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
                      double curvaturePerMeter);
 
-// The same with the sample distances and the height sums (HeightSums.h) at hand.
+// The same with the sample distances at hand.
 Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
-                     double curvaturePerMeter, const SampleDistances& distances, const HeightSums& sums);
+                     double curvaturePerMeter, const SampleDistances& distances);
 
 std::ostream& operator<<(std::ostream& out, const Geometry& geometry);
 

@@ -22,24 +22,24 @@ PathParameters withDerivedDistances(PathParameters path) {
 PathParameters describePath(const ItmProfile& profile, const ItmParameters& parameters) {
     const std::size_t intervals = profile.intervalCount();
     const auto distances = sampleDistances(intervals > 0 ? intervals - 1 : 0, profile.intervalMeters);
-    return describePath(profile, prepare(parameters), distances, heightSums(profile.elevationsMeters));
+    return describePath(profile, prepare(parameters), distances);
 }
 
 PathParameters describePath(const ItmProfile& profile, const PreparedParameters& prepared,
-                            const SampleDistances& distances, const HeightSums& sums) {
+                            const SampleDistances& distances) {
     namespace Constants = PropagationConstants;
     const ItmParameters& parameters = prepared.parameters;
     PathParameters path;
     path.waveNumberPerMeter = prepared.waveNumberPerMeter;
     path.surfaceRefractivityNUnits = Constants::surfaceRefractivityNUnits(parameters.seaLevelRefractivityNUnits,
-                                                                          Constants::systemElevationMeters(profile, sums));
+                                                                          Constants::systemElevationMeters(profile));
     path.curvaturePerMeter = Constants::effectiveEarthCurvaturePerMeter(path.surfaceRefractivityNUnits);
     path.groundImpedance = prepared.groundImpedance;
     path.antennaHeightsMeters = {parameters.transmitterHeightMeters, parameters.receiverHeightMeters};
 
     const auto geometry = PathGeometry::analysePath(profile, parameters.transmitterHeightMeters,
                                                     parameters.receiverHeightMeters, path.curvaturePerMeter,
-                                                    distances, sums);
+                                                    distances);
     path.terrainIrregularityMeters = geometry.terrainIrregularityMeters;
     path.effectiveHeightsMeters = geometry.effectiveHeightsMeters;
     path.horizonDistancesMeters = geometry.horizonDistancesMeters;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "itm/ItmParameters.h"
-#include "itm/HeightSums.h"
 #include "itm/ItmProfile.h"
 #include "itm/SampleDistances.h"
 #include "itm/PreparedParameters.h"
@@ -43,9 +42,8 @@ PathParameters withDerivedDistances(PathParameters path);
 // makes of the antennas. Pure: safe from any thread.
 PathParameters describePath(const ItmProfile& profile, const ItmParameters& parameters);
 
-// The same with the parameters prepared, and the sample distances and the
-// height sums at hand.
+// The same with the parameters prepared and the sample distances at hand.
 PathParameters describePath(const ItmProfile& profile, const PreparedParameters& prepared,
-                            const SampleDistances& distances, const HeightSums& sums);
+                            const SampleDistances& distances);
 
 }  // namespace kestrova::itm

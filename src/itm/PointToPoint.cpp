@@ -41,22 +41,21 @@ ItmResult predictPointToPoint(const ItmProfile& profile, const ItmParameters& pa
     const PreparedParameters prepared = prepare(parameters);
     const ItmError profileError = ModelLimits::checkProfile(profile);
     if (prepared.error != ItmError::none || profileError != ItmError::none) {
-        return predictPrepared(profile, prepared, profileError, SampleDistances{}, HeightSums{});
+        return predictPrepared(profile, prepared, profileError, SampleDistances{});
     }
     const std::size_t intervals = profile.intervalCount();
     return predictPrepared(profile, prepared, profileError,
-                           sampleDistances(intervals - 1, profile.intervalMeters),
-                           heightSums(profile.elevationsMeters));
+                           sampleDistances(intervals - 1, profile.intervalMeters));
 }
 
 ItmResult predictPrepared(const ItmProfile& profile, const PreparedParameters& prepared, ItmError profileError,
-                          const SampleDistances& distances, const HeightSums& sums) {
+                          const SampleDistances& distances) {
     ItmResult result;
     result.error = prepared.error != ItmError::none ? prepared.error : profileError;
     if (!result.ok()) return result;
     result.warnings = prepared.warnings;
 
-    const PathParameters path = describePath(profile, prepared, distances, sums);
+    const PathParameters path = describePath(profile, prepared, distances);
     const double distance = profile.distanceMeters();
 
     auto& intermediate = result.intermediate;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "itm/HeightSums.h"
 #include "itm/ItmParameters.h"
 #include "itm/ItmProfile.h"
 #include "itm/SampleDistances.h"
@@ -20,10 +19,9 @@ ItmResult predictPointToPoint(const ItmProfile& profile, const ItmParameters& pa
 // What predictPointToPoint and RayPredictor both run: the prediction over
 // `profile` whose parameters are prepared and whose check found
 // `profileError` (ModelLimits::checkProfile), with the sample distances for
-// its interval, at least one fewer than it has intervals, and the height sums
-// of the profile or of a ray it is a prefix of. Allocates nothing.
+// its interval, at least one fewer than it has intervals. Allocates nothing.
 ItmResult predictPrepared(const ItmProfile& profile, const PreparedParameters& prepared, ItmError profileError,
-                          const SampleDistances& distances, const HeightSums& sums);
+                          const SampleDistances& distances);
 
 // Free-space basic transmission loss, dB.
 double freeSpaceLossDb(double distanceMeters, double frequencyMHz);

@@ -1,20 +1,25 @@
 #include "itm/PropagationConstants.h"
 
+#include <array>
 #include <cmath>
 
 namespace kestrova::itm::PropagationConstants {
 
 double systemElevationMeters(const ItmProfile& profile) {
-    return systemElevationMeters(profile, heightSums(profile.elevationsMeters));
-}
-
-double systemElevationMeters(const ItmProfile& profile, const HeightSums& sums) {
     // The first and last tenth are left out: the ground under the antennas
     // says little about the air the path crosses.
     const std::size_t intervals = profile.intervalCount();
     const std::size_t skipped = static_cast<std::size_t>(0.1 * static_cast<double>(intervals));
+    // Four interleaved partial sums: four short chains of additions rather than one long one.
+    const double* heights = profile.elevationsMeters.data();
     const std::size_t end = intervals - skipped + 1;
-    return (sums.heights[end] - sums.heights[skipped]) / static_cast<double>(end - skipped);
+    std::array<double, 4> sums{};
+    std::size_t i = skipped;
+    for (; i + 4 <= end; i += 4) {
+        for (std::size_t k = 0; k < 4; ++k) sums[k] += heights[i + k];
+    }
+    for (std::size_t k = 0; i < end; ++i, ++k) sums[k] += heights[i];
+    return ((sums[0] + sums[1]) + (sums[2] + sums[3])) / static_cast<double>(end - skipped);
 }
 
 double surfaceRefractivityNUnits(double seaLevelRefractivityNUnits, double systemElevationMeters) {

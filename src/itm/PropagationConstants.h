@@ -1,6 +1,5 @@
 #pragma once
 
-#include "itm/HeightSums.h"
 #include "itm/ItmParameters.h"
 #include "itm/ItmProfile.h"
 
@@ -16,9 +15,6 @@ inline double waveNumberPerMeter(double frequencyMHz) { return frequencyMHz / 47
 // The mean ground height of the profile's middle 80 %: the height the
 // refractivity is reduced to.
 double systemElevationMeters(const ItmProfile& profile);
-
-// The same from the profile's height sums (those of a ray it is a prefix of will do).
-double systemElevationMeters(const ItmProfile& profile, const HeightSums& sums);
 
 // N_s: the sea-level refractivity N_0 at `systemElevationMeters`
 // (an exponential atmosphere with a 9460 m scale height).

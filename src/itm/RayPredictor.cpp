@@ -17,7 +17,6 @@ void RayPredictor::setRay(const ItmProfile& ray) {
         std::find_if(heights.begin(), heights.end(), [](double height) { return !std::isfinite(height); }) -
         heights.begin());
     intervalValid_ = ray.intervalMeters > 0.0 && std::isfinite(ray.intervalMeters);
-    sums_ = heightSums(heights.first(firstBadHeight_));
 
     const std::size_t needed = ray.intervalCount() > 0 ? ray.intervalCount() - 1 : 0;
     if (intervalValid_ &&
@@ -27,9 +26,7 @@ void RayPredictor::setRay(const ItmProfile& ray) {
 }
 
 ItmResult RayPredictor::predict(std::size_t intervals) const {
-    if (ray_.elevationsMeters.empty()) {
-        return predictPrepared(ray_, prepared_, ItmError::profileTooShort, distances_, sums_);
-    }
+    if (ray_.elevationsMeters.empty()) return predictPrepared(ray_, prepared_, ItmError::profileTooShort, distances_);
     const std::size_t n = std::min(intervals, ray_.intervalCount());
     // ModelLimits::checkProfile of the prefix, in its order, from what the ray's check found.
     ItmError error = ItmError::none;
@@ -40,8 +37,7 @@ ItmResult RayPredictor::predict(std::size_t intervals) const {
     } else if (firstBadHeight_ <= n) {
         error = ItmError::profileElevationInvalid;
     }
-    // A prefix past a bad height is refused before the sums are read.
-    return predictPrepared(ray_.prefix(n), prepared_, error, distances_, sums_);
+    return predictPrepared(ray_.prefix(n), prepared_, error, distances_);
 }
 
 }  // namespace kestrova::itm

@@ -4,7 +4,6 @@
 #include "itm/ItmProfile.h"
 #include "itm/ItmResult.h"
 #include "itm/PreparedParameters.h"
-#include "itm/HeightSums.h"
 #include "itm/SampleDistances.h"
 
 #include <cstddef>
@@ -15,7 +14,7 @@ namespace kestrova::itm {
 // coverage ray or a heat map's: predict(n) is predictPointToPoint over the
 // ray's first n intervals, bit for bit (both run predictPrepared), with what
 // no prefix changes worked out once: the parameters' terms, the check of the
-// heights, the sample distances and the heights' running sums.
+// heights and the sample distances.
 // Not thread-safe (it keeps tables): one per thread, ray after ray.
 class RayPredictor {
 public:
@@ -33,7 +32,6 @@ private:
     bool intervalValid_ = false;
     std::size_t firstBadHeight_ = 0;   // the first height that is not a finite number, or their count
     SampleDistances distances_;
-    HeightSums sums_;  // over the heights before the first bad one
 };
 
 }  // namespace kestrova::itm
