@@ -79,7 +79,8 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
         if (showProgress) bar.show(fraction);
     };
     try {
-        source = environment.makeElevationProvider(options.tileServerURL, options.cacheDirectory);
+        source =
+            environment.makeElevationProvider(options.tileServerURL, options.cacheDirectory, options.terrainFolders);
         terrain = std::make_shared<TerrainRecorder>(source);
         const CoverageCalculator calculator(terrain);
         result = runCBCoverage(calculator, runSetup, parameters, showFraction);

@@ -1,8 +1,10 @@
 #include "CoverageCommand.h"
 #include "ModuleCoverageFiles.h"
+#include "ModuleTerrainFolders.h"
 
-#include "elevation/CachedElevationView.h"
 #include "base/ModuleCandidates.h"
+#include "elevation/CachedElevationView.h"
+#include "elevation/LayeredElevationProvider.h"
 #include "elevation/ModuleHttpClient.h"
 #include "elevation/PostSpacing.h"
 #include "elevation/SRTMElevationProvider.h"
@@ -22,7 +24,7 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 #endif
 
 #if defined(__SANITIZE_THREAD__)
-// GDAL, in the files module, takes two of its own mutexes in either order while it
+// GDAL, in the files and terrain modules, takes two of its own mutexes in either order while it
 // creates a dataset (see GdalMemoryFile.cpp). ThreadSanitizer reads its
 // suppressions from the program at start, before any module is loaded.
 extern "C" const char* __tsan_default_suppressions() { return "deadlock:libgdal.so\n"; }
@@ -32,24 +34,38 @@ int main(int argc, char** argv) {
     using namespace kestrova;
     CoverageCommandEnvironment environment;
     // The network, drawing and GIS libraries are modules, loaded by the first
-    // download or file that needs them, not at start.
+    // download, file or terrain folder that needs them, not at start.
     const std::filesystem::path programFolder = runningProgramFolder();
     const auto module = [&](const char* fileName) {
         return moduleCandidates(programFolder, {KESTROVA_MODULE_DIR_FROM_PROGRAM}, fileName);
     };
+    ModuleTerrainFolders terrainModels(module("kestrova-coverage-terrain.so"), "kestrova_new_terrain_folders");
+    // The run's terrain: the --terrain-dir models, then SRTM; the relief and the
+    // heat map's post spacing read the same pieces.
+    std::shared_ptr<SRTMElevationProvider> srtm;
+    std::vector<std::shared_ptr<TerrainSource>> models;
+    std::shared_ptr<TerrainFolderModels> folders;
     environment.makeElevationProvider = [&](const std::optional<std::string>& tileServerURL,
-                                            const std::optional<std::filesystem::path>& cacheDirectory) {
+                                            const std::optional<std::filesystem::path>& cacheDirectory,
+                                            const std::vector<std::filesystem::path>& terrainFolders) {
         auto downloads =
             std::make_shared<ModuleHttpClient>(module("kestrova-coverage-download.so"), "kestrova_new_http_client");
-        return std::make_shared<SRTMElevationProvider>(cacheDirectory, std::move(downloads),
+        srtm = std::make_shared<SRTMElevationProvider>(cacheDirectory, std::move(downloads),
                                                        tileServerURL.value_or(defaultTileServerURL()));
+        folders = terrainFolders.empty() ? nullptr : terrainModels.open(terrainFolders);
+        models = folders ? std::vector<std::shared_ptr<TerrainSource>>{folders}
+                         : std::vector<std::shared_ptr<TerrainSource>>{};
+        return std::make_shared<LayeredElevationProvider>(models, srtm);
     };
-    // The picture shows only the tiles the run already holds; it downloads nothing.
-    environment.reliefHeights = [](ElevationProviding& runSource) -> std::unique_ptr<ElevationProviding> {
-        return std::make_unique<CachedElevationView>(dynamic_cast<SRTMElevationProvider&>(runSource));
+    // The picture shows the models and the tiles the run already holds; it downloads nothing.
+    environment.reliefHeights = [&](ElevationProviding&) -> std::unique_ptr<ElevationProviding> {
+        return std::make_unique<LayeredElevationProvider>(models, std::make_shared<CachedElevationView>(*srtm));
     };
-    environment.postSpacingArcSeconds = [](ElevationProviding& runSource, const GeoCoordinate& at) {
-        return heldPostSpacingArcSeconds(dynamic_cast<SRTMElevationProvider&>(runSource), at);
+    environment.postSpacingArcSeconds = [&](ElevationProviding&, const GeoCoordinate& at) {
+        if (folders) {
+            if (const std::optional<double> spacing = folders->postSpacingArcSeconds(at)) return spacing;
+        }
+        return heldPostSpacingArcSeconds(*srtm, at);
     };
     environment.files =
         std::make_shared<ModuleCoverageFiles>(module("kestrova-coverage-files.so"), "kestrova_new_coverage_files");
