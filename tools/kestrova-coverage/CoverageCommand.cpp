@@ -1,5 +1,7 @@
 #include "CoverageCommand.h"
 
+#include "BatchCommand.h"
+#include "BatchCommandLine.h"
 #include "CommandLine.h"
 #include "ContactCommand.h"
 #include "ProgressBar.h"
@@ -13,20 +15,28 @@ namespace kestrova {
 int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                        const CoverageCommandEnvironment& environment) {
     CoverageCommandOptions options;
+    std::optional<BatchCommandOptions> batch;
     try {
-        options = parseCommandLine(arguments);
+        if (isBatchCommandLine(arguments)) {
+            batch = parseBatchCommandLine(arguments);
+            options = batch->shared;
+        } else {
+            options = parseCommandLine(arguments);
+        }
     } catch (const CommandLineError& error) {
         err << error.what() << "\n";
         return 2;
     }
     if (options.request == CoverageCommandOptions::Request::help) {
-        out << usageText();
+        out << usageText() << batchUsageText();
         return 0;
     }
     if (options.request == CoverageCommandOptions::Request::version) {
         out << "kestrova-coverage " << KESTROVA_VERSION << "\n";
         return 0;
     }
+
+    if (batch) return runBatchCommand(*batch, out, err, environment);
 
     const CBStation& station = options.station;
     // A contact check over its own fine profile does not use the analysis radius;
