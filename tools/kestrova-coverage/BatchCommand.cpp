@@ -80,7 +80,8 @@ AtlasTable::Row runOne(const BatchCommandOptions& batch, const BatchStation& sta
         StationOutcome outcome = runStation(options, source, environment, settings);
         for (const std::string& notice : outcome.notices) row.terrain += (row.terrain.empty() ? "" : " ") + notice;
         if (outcome.stopped) {
-            row.error = notRun;
+            // As the stations the stop kept from starting: whichever were running, their rows read the same.
+            row = AtlasTable::Row{station.name, std::nullopt, {}, {}, notRun};
         } else if (outcome.status != 0) {
             row.error = outcome.error;
         } else {

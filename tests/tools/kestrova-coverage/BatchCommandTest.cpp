@@ -26,7 +26,7 @@ struct Outcome {
 
 // Runs the command in-process over `terrain`, which every run shares.
 Outcome run(const Arguments& arguments, std::shared_ptr<ElevationProviding> terrain, int* providersMade = nullptr,
-            std::istream* standardInput = nullptr) {
+            std::istream* standardInput = nullptr, bool terminal = false) {
     CoverageCommandEnvironment environment;
     environment.makeElevationProvider = [terrain, providersMade](const auto&, const auto&) {
         if (providersMade) ++*providersMade;
@@ -34,6 +34,7 @@ Outcome run(const Arguments& arguments, std::shared_ptr<ElevationProviding> terr
     };
     environment.now = [] { return std::chrono::sys_seconds{std::chrono::seconds{1797403856}}; };
     environment.standardInput = standardInput;
+    environment.errorIsTerminal = terminal;
     std::ostringstream out, err;
     const int status = runCoverageCommand(arguments, out, err, environment);
     return {status, out.str(), err.str()};
@@ -191,6 +192,26 @@ TEST(BatchCommand, AFailingRowIsRecordedAndTheOthersGoOn) {
     for (const char* stem : {"North", "Typo", "Nowhere", "Short"}) {
         EXPECT_FALSE(fs::exists(atlas / (std::string(stem) + ".txt"))) << stem;
         EXPECT_FALSE(fs::exists(atlas / (std::string(stem) + ".geojson"))) << stem;
+    }
+}
+
+TEST(BatchCommand, OneProgressBarCountsTheStations) {
+    testing::ScratchFolder folder;
+    std::string stations = "name,lat,lon\n";
+    for (int i = 0; i < 7; ++i) stations += "s" + std::to_string(i) + ",36." + std::to_string(i + 1) + ",-118.5\n";
+    for (const bool quiet : {false, true}) {
+        std::istringstream input(stations);
+        Arguments arguments{"--batch", "-", "--out", (folder.path() / "atlas").string(), "--raster", "--jobs", "2"};
+        if (quiet) arguments.push_back("--quiet");
+        const Outcome batch = run(arguments, hills, nullptr, &input, true);
+        ASSERT_EQ(batch.status, 0) << batch.err;
+        if (quiet) {
+            EXPECT_EQ(batch.err, "");
+            continue;
+        }
+        // Neither the runs nor the heat maps draw bars of their own.
+        EXPECT_EQ(batch.err.find("] 100%\n"), batch.err.size() - std::string("] 100%\n").size()) << batch.err;
+        EXPECT_THAT(batch.err, ::testing::StartsWith("\r["));
     }
 }
 
