@@ -2,6 +2,7 @@
 
 #include "elevation/CachedElevationView.h"
 #include "elevation/CurlHttpClient.h"
+#include "elevation/PostSpacing.h"
 #include "session/qt/QtLocationSource.h"
 
 #include <chrono>
@@ -25,6 +26,8 @@ void KestrovaApp::openWindow() {
         return std::shared_ptr<CachedElevationView>(new CachedElevationView(*provider),
                                                     [provider](CachedElevationView* view) { delete view; });
     });
+    // Heat maps lie on the posts of the tile the provider holds at the station.
+    window->readPostSpacingFrom([provider](const GeoCoordinate& at) { return heldPostSpacingArcSeconds(*provider, at); });
     window->setAttribute(Qt::WA_DeleteOnClose);
     windows_.removeAll(nullptr);
     windows_.push_back(window);

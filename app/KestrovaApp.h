@@ -3,7 +3,7 @@
 #include "elevation/SRTMElevationProvider.h"
 #include "session/qt/BackgroundJobs.h"
 #include "ui/MainWindow.h"
-#include "ui/MapPluginSettings.h"
+#include "ui/map/MapPluginSettings.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "KestrovaApp.h"
-#include "ui/MapTileWarnings.h"
 #include "ui/UiResources.h"
+#include "ui/map/MapTileWarnings.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -3,14 +3,14 @@
 // OpenGL: run under xvfb-run (see bench/README.md).
 #include "ui/ContentView.h"
 #include "ui/FileChooser.h"
-#include "ui/MapPluginSettings.h"
 #include "ui/UrlOpener.h"
+#include "ui/map/MapPluginSettings.h"
 
 #include "engine/ElevationProviding.h"
 #include "geodesy/GeoMath.h"
+#include "session/qt/BackgroundJobs.h"
 #include "session/qt/CBViewModel.h"
 #include "session/qt/ContactCheckViewModel.h"
-#include "session/qt/BackgroundJobs.h"
 #include "session/qt/QtLocationSource.h"
 
 #include <QApplication>

@@ -2,15 +2,15 @@
 // Needs an X server with OpenGL: run under xvfb-run (see bench/README.md).
 #include "ui/CBParametersPanel.h"
 #include "ui/ContentView.h"
-#include "ui/CoverageMapView.h"
 #include "ui/FileChooser.h"
 #include "ui/UiResources.h"
 #include "ui/UrlOpener.h"
+#include "ui/map/CoverageMapView.h"
 
 #include "cb/CBBands.h"
+#include "session/qt/BackgroundJobs.h"
 #include "session/qt/CBViewModel.h"
 #include "session/qt/ContactCheckViewModel.h"
-#include "session/qt/BackgroundJobs.h"
 #include "session/qt/QtLocationSource.h"
 
 #include <QApplication>
@@ -59,6 +59,8 @@ void BM_PublishedResultToWedgesOnTheMap(benchmark::State& state) {
     view.show();
     const CoverageResult result = fullResult();
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    // The marker, the relief and heat map layers, the contact path and its target.
+    const qsizetype fixedItems = mapItemCount(view);
 
     double drawnMs = 0.0;
     for (auto _ : state) {
@@ -70,7 +72,7 @@ void BM_PublishedResultToWedgesOnTheMap(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         view.setCoverageResult(result);
-        while (mapItemCount(view) < 217) QApplication::processEvents();
+        while (mapItemCount(view) < fixedItems + 216) QApplication::processEvents();
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         drawn = false;
         view.quickWidget()->update();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DoublePair.h"
 #include "engine/FreeSpacePathLoss.h"
 
 #include <cmath>
@@ -9,8 +10,10 @@ namespace kestrova::FresnelZone {
 
 // Radius in metres at a point d1 and d2 metres from the path ends, for a known
 // wavelength; meaningful only when d1 and d2 are positive (else 0, NaN or infinite).
-inline double firstZoneRadiusForWavelengthMeters(double d1, double d2, double wavelengthMeters) {
-    return std::sqrt(wavelengthMeters * d1 * d2 / (d1 + d2));
+// `Number` is double or a DoublePair of two points.
+template <class Number>
+inline Number firstZoneRadiusForWavelengthMeters(Number d1, Number d2, double wavelengthMeters) {
+    return squareRoot(wavelengthMeters * d1 * d2 / (d1 + d2));
 }
 
 // Radius in metres at a point d1 and d2 metres from the path ends; 0 when d1 + d2 is not positive.

@@ -9,7 +9,8 @@ namespace kestrova {
 
 // The straight line between the two antennas of a terrain profile and the
 // terrain as that line sees it: ground plus the (k = 4/3) earth bulge. A point
-// is given by its distances d1 from the transmitter and d2 from the receiver.
+// is given by its distances d1 from the transmitter and d2 from the receiver; the
+// point functions take a double, or a DoublePair of two points at once.
 // Immutable value: safe to share between threads.
 struct LineOfSightGeometry {
     explicit LineOfSightGeometry(TerrainProfileView profile)
@@ -23,15 +24,21 @@ struct LineOfSightGeometry {
     double riseMeters;  // receiver height above sea level less the transmitter's
     double wavelengthMeters;
 
-    double rayHeightASL(double d1) const { return (d1 / totalDistanceMeters) * riseMeters + transmitterASL; }
-    static double bulgedGroundASL(double groundASL, double d1, double d2) {
+    template <class Number>
+    Number rayHeightASL(Number d1) const {
+        return (d1 / totalDistanceMeters) * riseMeters + transmitterASL;
+    }
+    template <class Number>
+    static Number bulgedGroundASL(Number groundASL, Number d1, Number d2) {
         return groundASL + GeoMath::earthBulgeMeters(d1, d2);
     }
     // Clearance between the ray and the bulged ground in first Fresnel radii.
-    static double clearanceRatio(double rayASL, double bulgedGroundASL, double fresnelRadiusMeters) {
+    template <class Number>
+    static Number clearanceRatio(Number rayASL, Number bulgedGroundASL, Number fresnelRadiusMeters) {
         return (rayASL - bulgedGroundASL) / fresnelRadiusMeters;
     }
-    double fresnelRadiusMeters(double d1, double d2) const {
+    template <class Number>
+    Number fresnelRadiusMeters(Number d1, Number d2) const {
         return FresnelZone::firstZoneRadiusForWavelengthMeters(d1, d2, wavelengthMeters);
     }
 };

@@ -1,5 +1,6 @@
 #include "engine/SimpleLOSModel.h"
 
+#include "engine/DoublePair.h"
 #include "engine/LineOfSightGeometry.h"
 
 #include <cmath>
@@ -30,23 +31,22 @@ double SimpleLOSModel::clearancePercent(TerrainProfileView profile) {
         if (d1 > 0.0 && d2 > 0.0 && radius > 0.0 && clearance < worst) worst = clearance;
     };
 
-    // Two points per step, both computed before either is tested, so the compiler
-    // can pair the divisions and square roots; each point's value is unchanged.
-    // With an odd count the pair's second point is the receiver, whose d2 of 0
-    // makes it untestable, as the first and last points always are.
-    constexpr std::size_t lanes = 2;
-    for (std::size_t k = 1; k + 1 < n; k += lanes) {
-        double d1[lanes], d2[lanes], radius[lanes], clearance[lanes];
-        for (std::size_t l = 0; l < lanes; ++l) {
-            const TerrainProfilePoint& point = points[k + l];
-            d1[l] = point.distanceMeters;
-            d2[l] = total - d1[l];
-            const double terrain = LineOfSightGeometry::bulgedGroundASL(point.groundElevationMeters, d1[l], d2[l]);
-            radius[l] = line.fresnelRadiusMeters(d1[l], d2[l]);
-            const double ray = line.rayHeightASL(d1[l]);
-            clearance[l] = LineOfSightGeometry::clearanceRatio(ray, terrain, radius[l]) * 100.0;
-        }
-        for (std::size_t l = 0; l < lanes; ++l) keepWorst(d1[l], d2[l], radius[l], clearance[l]);
+    // Two points per step, computed side by side as one DoublePair (each value as
+    // it would be alone), so that their divisions and square roots pair up at any
+    // optimisation level. With an odd count the pair's second point is the
+    // receiver, whose d2 of 0 makes it untestable, as the first and last points
+    // always are.
+    for (std::size_t k = 1; k + 1 < n; k += 2) {
+        const TerrainProfilePoint& first = points[k];
+        const TerrainProfilePoint& second = points[k + 1];
+        const DoublePair d1{first.distanceMeters, second.distanceMeters};
+        const DoublePair d2 = total - d1;
+        const DoublePair terrain = LineOfSightGeometry::bulgedGroundASL(
+            DoublePair{first.groundElevationMeters, second.groundElevationMeters}, d1, d2);
+        const DoublePair radius = line.fresnelRadiusMeters(d1, d2);
+        const DoublePair clearance = LineOfSightGeometry::clearanceRatio(line.rayHeightASL(d1), terrain, radius) * 100.0;
+        keepWorst(d1[0], d2[0], radius[0], clearance[0]);
+        keepWorst(d1[1], d2[1], radius[1], clearance[1]);
     }
     return worst == none ? untestable : worst;
 }

@@ -38,7 +38,9 @@ private:
 };
 
 // Height by which the (k = 4/3) earth rises above the chord between two path ends.
-constexpr double earthBulgeMeters(double d1, double d2) {
+// (A template so that two points can be computed side by side; see DoublePair.)
+template <class Number>
+constexpr Number earthBulgeMeters(Number d1, Number d2) {
     return d1 * d2 / (2.0 * effectiveEarthRadiusMeters);
 }
 

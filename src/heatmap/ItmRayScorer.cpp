@@ -1,10 +1,22 @@
 #include "heatmap/ItmRayScorer.h"
 
+#include "cb/CBLongleyRiceModel.h"
 #include "itm/PointToPoint.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace kestrova {
+
+std::size_t ItmRayScorer::modelSample(std::size_t nearestSample, double stepMeters, std::size_t sampleCount) {
+    constexpr double shortest = CBLongleyRiceModel::minimumDistanceMeters;
+    if (!(stepMeters > 0.0) || static_cast<double>(nearestSample) * stepMeters >= shortest) return nearestSample;
+    auto first = static_cast<std::size_t>(std::ceil(shortest / stepMeters));
+    if (static_cast<double>(first) * stepMeters < shortest) ++first;
+    // A ray that ends sooner is the model's to refuse.
+    return std::min(first, sampleCount - 1);
+}
 
 void ItmRayScorer::beginRay(std::span<const double> heights, double stepMeters) {
     heights_ = heights;
@@ -14,8 +26,9 @@ void ItmRayScorer::beginRay(std::span<const double> heights, double stepMeters) 
 }
 
 double ItmRayScorer::levelDbm(const PixelOnRay& pixel, double radiatedDbm) {
-    const auto sample = static_cast<std::size_t>(pixel.nearestSample);
-    if (sample >= heights_.size()) return std::numeric_limits<double>::quiet_NaN();
+    const auto nearest = static_cast<std::size_t>(pixel.nearestSample);
+    if (nearest >= heights_.size()) return std::numeric_limits<double>::quiet_NaN();
+    const std::size_t sample = modelSample(nearest, stepMeters_, heights_.size());
     if (!known_[sample]) {
         const itm::ItmProfile ray{heights_, stepMeters_};
         lossDb_[sample] = itm::predictPointToPoint(ray.prefix(sample), parameters_).basicTransmissionLossDb;

@@ -3,6 +3,7 @@
 #include "heatmap/RayScorer.h"
 #include "itm/ItmParameters.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +12,9 @@ namespace kestrova {
 // The Irregular Terrain Model along a ray: a pixel's loss is the model's over
 // the ray's own profile from the station to the sample nearest the pixel (a
 // prefix of the ray, read once), worked out once per sample however many
-// pixels share it. Where the model refuses (paths under 1 km among them), NaN.
+// pixels share it. A pixel nearer than the model's shortest path (1 km) takes
+// the loss over the ray's first kilometre, as a coverage sample does. Where the
+// model refuses, NaN.
 // Not thread-safe: one per worker.
 class ItmRayScorer final : public RayScorer {
 public:
@@ -20,6 +23,10 @@ public:
 
     void beginRay(std::span<const double> heights, double stepMeters) override;
     double levelDbm(const PixelOnRay& pixel, double radiatedDbm) override;
+
+    // The sample whose prefix scores a pixel nearest `nearestSample`: itself, or
+    // the first at least the model's shortest path out. Pure: thread-safe.
+    static std::size_t modelSample(std::size_t nearestSample, double stepMeters, std::size_t sampleCount);
 
 private:
     itm::ItmParameters parameters_;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The texts a station session shows after a coverage run, a contact check, a
-// profile save or load, or an unreadable coordinate. Pure functions: thread-safe.
+// profile save or load, a heat map export, or an unreadable coordinate. Pure functions: thread-safe.
 namespace kestrova::StationMessages {
 
 inline constexpr std::string_view saveNeedsLocation = "Enter a valid location before saving a profile.";
@@ -46,6 +46,24 @@ inline std::string profileSaved(std::string_view fileName) {
 
 inline std::string profileSaveFailed(std::string_view description) {
     return "Couldn't save profile: " + std::string(description);
+}
+
+inline std::string heatMapFailed(std::string_view description) {
+    return "Heat map failed: " + std::string(description);
+}
+
+// Why a heat map export can't start.
+inline constexpr std::string_view noHeatMapToExport =
+    "there is no heat map to export. Show the heat map on the map and calculate coverage first.";
+inline constexpr std::string_view heatMapFileKindUnknown = "name the file .tif (GeoTIFF) or .kmz (Google Earth).";
+
+// `fileName` is the last component of the written file's path, extension included.
+inline std::string heatMapExported(std::string_view fileName) {
+    return "Exported the heat map to " + std::string(fileName) + ".";
+}
+
+inline std::string heatMapExportFailed(std::string_view description) {
+    return "Couldn't export the heat map: " + std::string(description);
 }
 
 inline std::string profileLoaded(std::string_view profileName) {

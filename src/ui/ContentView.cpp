@@ -2,9 +2,9 @@
 
 #include "session/qt/CBViewModel.h"
 #include "ui/CBParametersPanel.h"
-#include "ui/CoverageMapView.h"
 #include "ui/contact/ContactMapLink.h"
 #include "ui/contact/ContactProfileView.h"
+#include "ui/map/CoverageMapView.h"
 
 namespace kestrova {
 
@@ -40,6 +40,16 @@ ContentView::ContentView(CBViewModel& session, ContactCheckViewModel& contactChe
     map_->setTerrainNotice(session.terrainNotice());
     connect(&session, &CBViewModel::terrainNoticeChanged, map_,
             [this, &session] { map_->setTerrainNotice(session.terrainNotice()); });
+    // The switch says whether the session makes heat maps; the session's follow
+    // it onto the map.
+    map_->setLayers(session.heatMapWanted() ? MapLayers::both : MapLayers::wedges);
+    connect(map_, &CoverageMapView::layersChanged, &session,
+            [&session](MapLayers layers) { session.setHeatMapWanted(layers != MapLayers::wedges); });
+    map_->setHeatMap(session.heatMap());
+    connect(&session, &CBViewModel::heatMapChanged, map_, [this, &session] { map_->setHeatMap(session.heatMap()); });
+    map_->setHeatMapNotice(session.heatMapNotice());
+    connect(&session, &CBViewModel::heatMapNoticeChanged, map_,
+            [this, &session] { map_->setHeatMapNotice(session.heatMapNotice()); });
 }
 
 void ContentView::showEvent(QShowEvent* event) {

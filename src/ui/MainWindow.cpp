@@ -3,7 +3,8 @@
 #include "session/qt/CBViewModel.h"
 #include "session/qt/ContactCheckViewModel.h"
 #include "ui/ContentView.h"
-#include "ui/CoverageMapView.h"
+#include "ui/HeatMapExportDialog.h"
+#include "ui/map/CoverageMapView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,12 +23,20 @@ MainWindow::MainWindow(std::shared_ptr<ElevationProviding> elevation, Background
     setWindowTitle(QStringLiteral("Kestrova"));
     setMinimumSize(minimumWidth, minimumHeight);
     setCentralWidget(content_);
+    content_->map()->setHeatMapJobs(jobs);
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     QAction* newWindow = file->addAction(QStringLiteral("New Window"));
     newWindow->setShortcut(QKeySequence::New);
     connect(newWindow, &QAction::triggered, this, [open = std::move(openNewWindow)] {
         if (open) open();
     });
+    QAction* exportHeatMap = file->addAction(QStringLiteral("Export Heat Map\u2026"));
+    exportHeatMap->setObjectName(QStringLiteral("exportHeatMap"));
+    const auto followHeatMap = [this, exportHeatMap] { exportHeatMap->setEnabled(bool(session_->heatMap())); };
+    followHeatMap();
+    connect(session_.get(), &CBViewModel::heatMapChanged, exportHeatMap, followHeatMap);
+    connect(exportHeatMap, &QAction::triggered, this,
+            [this] { HeatMapExportDialog::present(*session_, fileChooser_, this); });
     file->addSeparator();
     QAction* close = file->addAction(QStringLiteral("Close Window"));
     close->setShortcut(QKeySequence::Close);
@@ -39,6 +48,10 @@ MainWindow::MainWindow(std::shared_ptr<ElevationProviding> elevation, Background
 
 void MainWindow::showReliefFrom(ReliefTerrainSource terrain) {
     content_->map()->setReliefTerrain(std::move(terrain), jobs_);
+}
+
+void MainWindow::readPostSpacingFrom(std::function<std::optional<double>(const GeoCoordinate&)> source) {
+    session_->setPostSpacingSource(std::move(source));
 }
 
 MainWindow::~MainWindow() {

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "geodesy/GeoCoordinate.h"
 #include "ui/FileChooser.h"
-#include "ui/MapPluginSettings.h"
-#include "ui/ReliefProducer.h"
 #include "ui/UrlOpener.h"
+#include "ui/map/MapPluginSettings.h"
+#include "ui/map/ReliefProducer.h"
 
 #include <QMainWindow>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kestrova {
 
@@ -20,8 +22,9 @@ class LocationSource;
 
 // One main window titled "Kestrova": its own session over its own elevation
 // source, the content view, and a File menu whose New Window asks the
-// application for another, independent window. Closing it drops its session,
-// which stops its run.
+// application for another, independent window and whose Export Heat Map… (while
+// there is a heat map) saves the heat map. Closing it drops its session, which
+// stops its run.
 // Threads: an object of the interface thread.
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -39,6 +42,8 @@ public:
     // Shades the map's relief from the terrain `terrain` makes, which must only
     // read heights already held (never download); without it the map shows no relief.
     void showReliefFrom(ReliefTerrainSource terrain);
+    // Where heat maps learn the spacing of the terrain's posts (see CBViewModel).
+    void readPostSpacingFrom(std::function<std::optional<double>(const GeoCoordinate&)> source);
 
     CBViewModel& session() const { return *session_; }
     ContactCheckViewModel& contactCheck() const { return *contactCheck_; }

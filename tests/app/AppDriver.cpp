@@ -8,8 +8,8 @@
 #include "KestrovaApp.h"
 #include "session/qt/CBViewModel.h"
 #include "ui/MainWindow.h"
-#include "ui/MapTileWarnings.h"
 #include "ui/UiResources.h"
+#include "ui/map/MapTileWarnings.h"
 
 #include <QAction>
 #include <QApplication>

@@ -69,6 +69,7 @@ TEST_P(HeatMapExactness, APixelsLevelIsTheCheckOfItsOwnRay) {
 
     int withSignal = 0;
     int withoutSignal = 0;
+    int underOneKm = 0;
     const HeatMapGrid& grid = result.raster.grid;
     // A table of pixels spread over the disc (every 17th row, every 13th column)
     // and along the station's row, where the nearest lie under 1 km away.
@@ -96,9 +97,13 @@ TEST_P(HeatMapExactness, APixelsLevelIsTheCheckOfItsOwnRay) {
                 profile.points.push_back({path->distanceMeters, terrain->elevationMeters(path->post)});
                 const double score = CBLineOfSightModel{}.evaluate(profile, towardRay);
                 if (score != CBLineOfSightModel::blockedScore) expected = score;
-            } else if (path->nearestSample > 0) {
+            } else {
+                // Nearer than 1 km, the ray's first kilometre, as a coverage sample takes it.
+                const int samples = std::max(path->nearestSample,
+                                             static_cast<int>(std::ceil(1000.0 / path->stepMeters - 1e-9)));
+                underOneKm += path->distanceMeters < 1000.0;
                 const TerrainProfile profile = sampler.sampleProfile(
-                    station, path->bearingDegrees, path->nearestSample * path->stepMeters, path->nearestSample + 1,
+                    station, path->bearingDegrees, samples * path->stepMeters, samples + 1,
                     site.antennaHeightAboveGroundMeters, site.receiverHeightAboveGroundMeters, site.frequencyMHz);
                 std::vector<double> heights;
                 for (const TerrainProfilePoint& point : profile.points) heights.push_back(point.groundElevationMeters);
@@ -117,9 +122,10 @@ TEST_P(HeatMapExactness, APixelsLevelIsTheCheckOfItsOwnRay) {
             }
         }
     }
-    // The table holds both kinds of pixel.
+    // The table holds both kinds of pixel with the CB model, and pixels nearer
+    // than the shortest path the Irregular Terrain Model takes.
     EXPECT_GT(withSignal, 10);
-    EXPECT_GT(withoutSignal, 2);
+    EXPECT_GT(GetParam().model == HeatMapModel::itm ? underOneKm : withoutSignal, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, HeatMapExactness,

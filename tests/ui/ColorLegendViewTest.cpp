@@ -1,5 +1,5 @@
 // The coverage legend drawn into an image, without a window.
-#include "ui/ColorLegendView.h"
+#include "ui/map/ColorLegendView.h"
 
 #include <QColor>
 #include <QImage>

@@ -2,21 +2,21 @@
 // picks the other station while the check is open, the path and its target show
 // on the map, and the path profile and the reading appear under it.
 #include "FakeLocationSource.h"
-#include "cb/ContactReportText.h"
 #include "MapTestSupport.h"
+#include "cb/ContactReportText.h"
 #include "geodesy/CoordinateParsing.h"
 #include "geodesy/GeoMath.h"
 #include "session/CBStation.h"
+#include "session/qt/BackgroundJobs.h"
 #include "session/qt/CBViewModel.h"
 #include "session/qt/ContactCheckViewModel.h"
-#include "session/qt/BackgroundJobs.h"
 #include "support/FakeElevationSources.h"
 #include "ui/ContentView.h"
-#include "ui/CoverageMapView.h"
 #include "ui/MainWindow.h"
 #include "ui/contact/ContactPathMapModel.h"
 #include "ui/contact/ContactProfilePlot.h"
 #include "ui/contact/ContactProfileView.h"
+#include "ui/map/CoverageMapView.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "MapTestSupport.h"
-#include "ui/ColorLegendView.h"
-#include "ui/CoverageMapModel.h"
-#include "ui/CoverageMapView.h"
-#include "ui/CoverageSectorListModel.h"
 #include "ui/LogoHeaderView.h"
-#include "ui/MapTileWarnings.h"
-#include "ui/ReliefLayerModel.h"
-#include "ui/ReliefPlacement.h"
+#include "ui/map/ColorLegendView.h"
+#include "ui/map/CoverageMapModel.h"
+#include "ui/map/CoverageMapView.h"
+#include "ui/map/CoverageSectorListModel.h"
+#include "ui/map/MapTileWarnings.h"
+#include "ui/map/ReliefLayerModel.h"
+#include "ui/map/ReliefPlacement.h"
 
 #include "cb/CBBands.h"
 #include "cb/CBCoverageRun.h"
@@ -170,7 +170,7 @@ TEST_F(CoverageMapViewTest, AFinishedResultDrawsTheThreeBandsAroundTheMarkerAndT
 TEST_F(CoverageMapViewTest, AllWedgesReachTheMapAndClearingTheResultHidesThem) {
     // The items that are there without a result.
     const auto fixedItems = view->mapItem()->property("mapItems").value<QList<QObject*>>().size();
-    EXPECT_EQ(fixedItems, 4) << "the station marker, the relief layer, the contact path and its target";
+    EXPECT_EQ(fixedItems, 5) << "the station marker, the relief and heat map layers, the contact path and its target";
     view->setCoverageResult(finishedResult());
     settle(view->quickWidget());
     const int sectors = view->mapModel()->sectors()->rowCount();

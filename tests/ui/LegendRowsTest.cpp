@@ -1,4 +1,4 @@
-#include "ui/LegendRows.h"
+#include "ui/map/LegendRows.h"
 
 #include "cb/CBBands.h"
 

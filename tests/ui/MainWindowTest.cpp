@@ -4,16 +4,16 @@
 #include "MapTestSupport.h"
 #include "geodesy/GeoMath.h"
 #include "session/CBStation.h"
-#include "session/qt/CBViewModel.h"
 #include "session/qt/BackgroundJobs.h"
+#include "session/qt/CBViewModel.h"
 #include "support/FakeElevationSources.h"
 #include "ui/CBParametersPanel.h"
-#include "ui/ColorLegendView.h"
 #include "ui/ContentView.h"
-#include "ui/CoverageMapModel.h"
-#include "ui/CoverageMapView.h"
 #include "ui/MainWindow.h"
 #include "ui/form/FormWidgets.h"
+#include "ui/map/ColorLegendView.h"
+#include "ui/map/CoverageMapModel.h"
+#include "ui/map/CoverageMapView.h"
 
 #include <QAbstractButton>
 #include <QAction>

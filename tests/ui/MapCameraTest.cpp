@@ -1,5 +1,5 @@
-#include "ui/MapCameraReactions.h"
-#include "ui/MapRegion.h"
+#include "ui/map/MapCameraReactions.h"
+#include "ui/map/MapRegion.h"
 
 #include <gtest/gtest.h>
 

@@ -8,16 +8,16 @@
 #include "elevation/HttpClient.h"
 #include "elevation/SRTMElevationProvider.h"
 #include "session/CBStation.h"
-#include "session/qt/CBViewModel.h"
 #include "session/qt/BackgroundJobs.h"
+#include "session/qt/CBViewModel.h"
 #include "support/ScratchFolder.h"
-#include "ui/ColorLegendView.h"
 #include "ui/ContentView.h"
-#include "ui/CoverageMapModel.h"
-#include "ui/CoverageMapView.h"
-#include "ui/CoverageSectorListModel.h"
 #include "ui/MainWindow.h"
-#include "ui/ReliefLayerModel.h"
+#include "ui/map/ColorLegendView.h"
+#include "ui/map/CoverageMapModel.h"
+#include "ui/map/CoverageMapView.h"
+#include "ui/map/CoverageSectorListModel.h"
+#include "ui/map/ReliefLayerModel.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "ui/ReliefPlacement.h"
+#include "ui/map/ReliefPlacement.h"
 
 #include <gtest/gtest.h>
 

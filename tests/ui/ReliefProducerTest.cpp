@@ -2,8 +2,8 @@
 // interface thread, a newer request supersedes an older one, a failure or a
 // cancel delivers nothing, and the layer switches with its box.
 #include "support/FakeElevationSources.h"
-#include "ui/ReliefLayerModel.h"
-#include "ui/ReliefProducer.h"
+#include "ui/map/ReliefLayerModel.h"
+#include "ui/map/ReliefProducer.h"
 
 #include <QSignalSpy>
 #include <QTest>

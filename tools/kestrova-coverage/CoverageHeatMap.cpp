@@ -1,6 +1,6 @@
 #include "CoverageHeatMap.h"
 
-#include "HeatMapLegendPicture.h"
+#include "heatmap/legend/HeatMapLegendPicture.h"
 #include "cb/CBBands.h"
 #include "heatmap/HeatMapCalculator.h"
 #include "heatmap/files/HeatMapGeoTiff.h"

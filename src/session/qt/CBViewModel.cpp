@@ -7,6 +7,7 @@ CBViewModel::CBViewModel(std::shared_ptr<ElevationProviding> elevationProvider, 
     : QObject(parent),
       elevationProvider_(std::move(elevationProvider)),
       locationService_(std::move(locationSource)),
+      export_(jobs),
       run_(jobs) {}
 
 // The run keeps its own copies and provider; run_ stops it and drops its reports.

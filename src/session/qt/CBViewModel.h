@@ -2,6 +2,8 @@
 
 #include "cb/CBSetup.h"
 #include "engine/ElevationProviding.h"
+#include "heatmap/HeatMapCalculator.h"
+#include "heatmap/HeatMapRaster.h"
 #include "session/CBAntennaComparison.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBStation.h"
@@ -13,7 +15,9 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -28,10 +32,16 @@ namespace kestrova {
 // notifies whenever one of the fields it derives from changes. Optional texts
 // are empty when absent (no message is ever empty).
 //
+// The heat map belongs to the result shown: while it is wanted, a run makes it
+// right after the coverage (the result shows first, the progress covers both),
+// and wanting it once a run has ended makes it for that run's station. A change
+// of that station drops it, as a new run does; a stopped run leaves none.
+//
 // Threads: an object of the interface thread; every read, write and operation
-// happens there. A coverage run works on its own copies off that thread and
-// reports back through `jobs`; a change of the station it was started for, or
-// destroying the session, stops it and drops everything it still reports.
+// happens there. A coverage run (and its heat map) works on its own copies off
+// that thread and reports back through `jobs`; a change of the station it was
+// started for, or destroying the session, stops it and drops everything it
+// still reports. A heat map export writes off that thread too.
 class CBViewModel : public QObject {
     Q_OBJECT
     // Station fields.
@@ -78,6 +88,12 @@ class CBViewModel : public QObject {
     Q_PROPERTY(QString terrainNotice READ terrainNotice NOTIFY terrainNoticeChanged)
     Q_PROPERTY(std::optional<kestrova::CoverageResult> coverageResult READ coverageResult NOTIFY
                    coverageResultChanged)
+    // Whether runs make the heat map too (the map shows it).
+    Q_PROPERTY(bool heatMapWanted READ heatMapWanted WRITE setHeatMapWanted NOTIFY heatMapWantedChanged)
+    // The heat map of the result shown; none while not made, or once the station changed.
+    Q_PROPERTY(kestrova::HeatMapRasterPointer heatMap READ heatMap NOTIFY heatMapChanged)
+    // One line when the heat map's grid skips terrain posts; empty otherwise.
+    Q_PROPERTY(QString heatMapNotice READ heatMapNotice NOTIFY heatMapNoticeChanged)
     Q_PROPERTY(bool isPresentingSaveDialog READ isPresentingSaveDialog WRITE setIsPresentingSaveDialog NOTIFY
                    isPresentingSaveDialogChanged)
     Q_PROPERTY(bool isPresentingLoadDialog READ isPresentingLoadDialog WRITE setIsPresentingLoadDialog NOTIFY
@@ -100,6 +116,12 @@ class CBViewModel : public QObject {
                    antennaComparisonChanged)
 
 public:
+    // The spacing in arc-seconds of the terrain posts held around a point (the
+    // provider's tile there), or none; called off the interface thread.
+    using PostSpacingSource = std::function<std::optional<double>(const GeoCoordinate&)>;
+    // Of the terrain, when the source can't tell: three-arc-second posts.
+    static constexpr double fallbackPostSpacingArcSeconds = 3.0;
+
     // `jobs` must outlive the session. The location source is the platform's
     // (QtLocationSource) or a test's.
     CBViewModel(std::shared_ptr<ElevationProviding> elevationProvider, BackgroundJobs& jobs,
@@ -165,11 +187,18 @@ public:
     QString statusMessage() const { return statusMessage_; }
     QString terrainNotice() const { return terrainNotice_; }
     const std::optional<CoverageResult>& coverageResult() const { return coverageResult_; }
+    bool heatMapWanted() const { return heatMapWanted_; }
+    const HeatMapRasterPointer& heatMap() const { return heatMap_; }
+    QString heatMapNotice() const { return heatMapNotice_; }
     bool isPresentingSaveDialog() const { return isPresentingSaveDialog_; }
     bool isPresentingLoadDialog() const { return isPresentingLoadDialog_; }
     const std::optional<CBProfileDocument>& profileDocumentToExport() const { return profileDocumentToExport_; }
 
     void setShowPowerLimitNotice(bool shown);
+    void setHeatMapWanted(bool wanted);
+    // Where heat maps learn the terrain's post spacing; without a source they
+    // take fallbackPostSpacingArcSeconds.
+    void setPostSpacingSource(PostSpacingSource source);
     void setIsPresentingSaveDialog(bool presenting);
     void setIsPresentingLoadDialog(bool presenting);
 
@@ -206,6 +235,13 @@ public:
     Q_INVOKABLE void beginSaveProfile();
     void handleExportResult(const ProfileFileOutcome& outcome);
     void handleImportResult(const ProfileFileOutcome& outcome);
+
+    // Writes the heat map to `filePath` off this thread: a GeoTIFF for a name
+    // ending in .tif or .tiff, a KMZ with `legendPng` as its legend for .kmz.
+    // statusMessage says where once it is written; errorMessage says why not
+    // (no heat map, another kind of name, the writer's reason), and a file that
+    // can't be written stays as it was.
+    void exportHeatMap(const QString& filePath, std::vector<std::uint8_t> legendPng);
 
     // The email draft to the configured contact address, or none (errorMessage
     // then says why).
@@ -246,6 +282,9 @@ signals:
     void statusMessageChanged();
     void terrainNoticeChanged();
     void coverageResultChanged();
+    void heatMapWantedChanged();
+    void heatMapChanged();
+    void heatMapNoticeChanged();
     void isPresentingSaveDialogChanged();
     void isPresentingLoadDialogChanged();
     void profileDocumentToExportChanged();
@@ -276,23 +315,38 @@ private:
     void setStatusMessage(const QString& message);
     void setTerrainNotice(const QString& notice);
     void setCoverageResult(std::optional<CoverageResult> result);
+    void setHeatMap(HeatMapRasterPointer heatMap, const QString& notice = {});
     void setProfileDocumentToExport(std::optional<CBProfileDocument> document);
 
-    // What a run is started for, and what it hands back.
+    // What a run is started for, what it makes, and what it hands back.
     struct RunInputs {
         CBSetup setup;
         SiteParameters parameters;
     };
-    struct RunOutcome {
-        CoverageResult result;
-        std::string terrainNotice;
+    enum class RunParts { coverage, coverageAndHeatMap, heatMap };
+    struct RunInHand {
+        RunInputs inputs;
+        RunParts parts = RunParts::coverage;
+        bool coverageShown = false;  // its coverage has landed; the heat map is still being made
     };
-    void startRun(const RunInputs& inputs);
-    // Where a run's outcome lands, on this thread.
+    struct RunOutcome {
+        std::optional<CoverageResult> result;  // none when it landed earlier, or was not made
+        std::string terrainNotice;
+        std::shared_ptr<const HeatMapResult> heatMap;
+    };
+    void startRun(const RunInputs& inputs, RunParts parts);
+    // Where a run's reports and outcome land, on this thread.
+    void coverageLanded(CoverageResult result);
     void runSucceeded(RunOutcome outcome);
     void runFailed(std::exception_ptr error);
+    // Starts the heat map of the result shown when it is wanted and still missing.
+    void makeMissingHeatMap();
+    // Whether the station still is the one `inputs` describe.
+    bool stationMatches(const RunInputs& inputs) const;
     // Stops the run in hand when the station no longer matches what it was started for.
     void dropRunIfStale();
+    // Drops the heat map (and forgets the result's station) once the station changed.
+    void dropHeatMapIfStale();
 
     std::shared_ptr<ElevationProviding> elevationProvider_;
     DeviceLocationService locationService_;
@@ -305,12 +359,19 @@ private:
     QString statusMessage_;
     QString terrainNotice_;
     std::optional<CoverageResult> coverageResult_;
+    bool heatMapWanted_ = false;
+    HeatMapRasterPointer heatMap_;
+    QString heatMapNotice_;
     bool isPresentingSaveDialog_ = false;
     bool isPresentingLoadDialog_ = false;
     std::optional<CBProfileDocument> profileDocumentToExport_;
 
-    std::optional<RunInputs> runInputs_;  // of the run in hand
-    JobSlot<RunOutcome> run_;             // last: stopped first, while the fields above still exist
+    PostSpacingSource postSpacing_;
+    HeatMapCalculator heatMapCalculator_;  // its helper threads serve every heat map of the session
+    std::optional<RunInputs> resultInputs_;  // of the result shown, while the station still matches
+    std::optional<RunInHand> runInHand_;
+    JobSlot<QString> export_;  // the file name written
+    JobSlot<RunOutcome> run_;  // last: stopped first, while the fields above still exist
 };
 
 }  // namespace kestrova

@@ -102,6 +102,7 @@ void CBViewModel::announceChanges(const CBStation& before) {
         if (stale & derived.value) (this->*derived.notify)();
     }
     dropRunIfStale();
+    dropHeatMapIfStale();
 }
 
 }  // namespace kestrova

@@ -64,7 +64,9 @@ void CBViewModel::handleImportResult(const ProfileFileOutcome& outcome) {
     std::vector<std::string> notes;
     editStation([&](CBStation& s) { notes = s.apply(profile); });
     setShowPowerLimitNotice(false);
+    resultInputs_.reset();
     setCoverageResult(std::nullopt);
+    setHeatMap(nullptr);
     std::string status = StationMessages::profileLoaded(profile.name);
     for (const std::string& note : notes) status += " " + note;
     setStatusMessage(QString::fromStdString(status));

@@ -11,14 +11,21 @@
 #include "engine/CoverageResult.h"
 #include "geodesy/GeoCoordinate.h"
 #include "geodesy/UnitSystem.h"
+#include "heatmap/HeatMapRaster.h"
 #include "session/CBAntennaComparison.h"
 #include "session/CBProfileDocument.h"
 
 #include <QMetaType>
 #include <QVector>
 
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace kestrova {
+// A finished heat map, shared: copies of the session's property cost nothing.
+using HeatMapRasterPointer = std::shared_ptr<const HeatMapRaster>;
+}  // namespace kestrova
 
 // The station's value types, known to Qt's meta-type system so that properties
 // of these types can be read through QObject::property() and sent in queued
@@ -38,3 +45,4 @@ Q_DECLARE_METATYPE(kestrova::CBAntenna)
 Q_DECLARE_METATYPE(std::optional<kestrova::CoverageResult>)
 Q_DECLARE_METATYPE(std::optional<kestrova::CBProfileDocument>)
 Q_DECLARE_METATYPE(std::vector<kestrova::ComparisonRow>)
+Q_DECLARE_METATYPE(kestrova::HeatMapRasterPointer)

@@ -40,6 +40,25 @@ Map {
             width: reliefLayer.itemWidth
             height: reliefLayer.itemHeight
             cache: false
+            asynchronous: true
+            smooth: true
+        }
+    }
+
+    // The heat map, over the relief and under everything else.
+    MapQuickItem {
+        objectName: "heatMapLayer"
+        visible: heatMapLayer.shown
+        coordinate: heatMapLayer.topLeft
+        zoomLevel: heatMapLayer.zoomLevel
+        anchorPoint: Qt.point(0, 0)
+        sourceItem: Image {
+            objectName: "heatMapImage"
+            source: heatMapLayer.source
+            width: heatMapLayer.itemWidth
+            height: heatMapLayer.itemHeight
+            cache: false
+            asynchronous: true
             smooth: true
         }
     }
@@ -48,10 +67,11 @@ Map {
         objectName: "sectorView"
         model: coverageMap.sectors
         delegate: MapPolygon {
+            visible: coverageMap.wedgesShown
             path: model.path
             color: model.fillColor
-            border.width: 1
-            border.color: coverageMap.sectorOutlineColor
+            border.width: 2
+            border.color: model.outlineColor
         }
     }
 
@@ -62,6 +82,19 @@ Map {
         anchors.fill: parent
         enabled: contactPath.acceptsClicks
         onClicked: function(mouse) { contactPath.click(map.toCoordinate(Qt.point(mouse.x, mouse.y), false)) }
+    }
+
+    // The cursor, for the heat map's reading under it; it takes no buttons, so
+    // clicks and drags reach the contact check and the map.
+    MouseArea {
+        objectName: "heatMapHover"
+        anchors.fill: parent
+        hoverEnabled: true
+        acceptedButtons: Qt.NoButton
+        onPositionChanged: function(mouse) {
+            heatMapLayer.hover(map.toCoordinate(Qt.point(mouse.x, mouse.y), false), Qt.point(mouse.x, mouse.y))
+        }
+        onExited: heatMapLayer.leave()
     }
 
     MapPolyline {

@@ -4,7 +4,7 @@
 #include "relief/ReliefImage.h"
 #include "relief/ReliefStyle.h"
 #include "session/qt/JobSlot.h"
-#include "ui/ReliefPlacement.h"
+#include "ui/map/ReliefPlacement.h"
 
 #include <QImage>
 #include <QObject>

@@ -2,9 +2,9 @@
 
 #include "engine/CoverageResult.h"
 #include "engine/ElevationProviding.h"
-#include "ui/ReliefImageProvider.h"
-#include "ui/ReliefPlacement.h"
-#include "ui/ReliefProducer.h"
+#include "ui/map/ReliefImageProvider.h"
+#include "ui/map/ReliefPlacement.h"
+#include "ui/map/ReliefProducer.h"
 
 #include <QGeoCoordinate>
 #include <QImage>

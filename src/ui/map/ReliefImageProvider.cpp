@@ -1,4 +1,4 @@
-#include "ui/ReliefImageProvider.h"
+#include "ui/map/ReliefImageProvider.h"
 
 namespace kestrova {
 

@@ -1,4 +1,4 @@
-#include "ui/MapCameraReactions.h"
+#include "ui/map/MapCameraReactions.h"
 
 namespace kestrova {
 

@@ -1,6 +1,6 @@
-#include "ui/ReliefPlacement.h"
+#include "ui/map/ReliefPlacement.h"
 
-#include "ui/MapRegion.h"
+#include "ui/map/MapRegion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "ui/ReliefProducer.h"
+#include "ui/map/ReliefProducer.h"
 
 #include "relief/ReliefRenderer.h"
 

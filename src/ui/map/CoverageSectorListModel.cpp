@@ -1,4 +1,4 @@
-#include "ui/CoverageSectorListModel.h"
+#include "ui/map/CoverageSectorListModel.h"
 
 #include <QColor>
 #include <QGeoCoordinate>
@@ -16,6 +16,14 @@ void CoverageSectorListModel::setSectors(std::vector<CoverageSector> sectors) {
     if (countChanges) emit countChanged();
 }
 
+void CoverageSectorListModel::setOutlined(bool outlined) {
+    if (outlined == outlined_) return;
+    outlined_ = outlined;
+    if (!sectors_.empty()) {
+        emit dataChanged(index(0), index(rowCount() - 1), {FillColorRole, OutlineColorRole, PathRole});
+    }
+}
+
 int CoverageSectorListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(sectors_.size());
 }
@@ -28,12 +36,19 @@ QVariant CoverageSectorListModel::data(const QModelIndex& index, int role) const
         return QString::fromStdString(sector.id);
     case FillColorRole: {
         const ColorRGBA& c = sector.colorRGBA;
-        return QColor::fromRgbF(c.r, c.g, c.b, c.a);
+        return outlined_ ? QColor(Qt::transparent) : QColor::fromRgbF(c.r, c.g, c.b, c.a);
+    }
+    case OutlineColorRole: {
+        // The band's colour, darkened to stand out on the heat map's own.
+        const ColorRGBA& c = sector.colorRGBA;
+        return outlined_ ? QColor::fromRgbF(c.r, c.g, c.b).darker(150) : QColor(Qt::transparent);
     }
     case PathRole: {
         QVariantList path;
         path.reserve(static_cast<int>(sector.coordinates.size()));
-        for (const auto& vertex : sector.coordinates) {
+        // Outlined, without the station: the polygon folds onto its outer edge.
+        for (std::size_t i = outlined_ ? 1 : 0; i < sector.coordinates.size(); ++i) {
+            const GeoCoordinate& vertex = sector.coordinates[i];
             path.append(QVariant::fromValue(QGeoCoordinate(vertex.latitude, vertex.longitude)));
         }
         return path;
@@ -44,7 +59,8 @@ QVariant CoverageSectorListModel::data(const QModelIndex& index, int role) const
 }
 
 QHash<int, QByteArray> CoverageSectorListModel::roleNames() const {
-    return {{SectorIdRole, "sectorId"}, {FillColorRole, "fillColor"}, {PathRole, "path"}};
+    return {{SectorIdRole, "sectorId"}, {FillColorRole, "fillColor"}, {OutlineColorRole, "outlineColor"},
+            {PathRole, "path"}};
 }
 
 }  // namespace kestrova

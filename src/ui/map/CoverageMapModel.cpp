@@ -1,4 +1,4 @@
-#include "ui/CoverageMapModel.h"
+#include "ui/map/CoverageMapModel.h"
 
 #include "session/SectorPolygonBuilder.h"
 
@@ -53,6 +53,12 @@ void CoverageMapModel::setSiteLabel(const QString& label) {
     if (label == siteLabel_) return;
     siteLabel_ = label;
     emit markerChanged();
+}
+
+void CoverageMapModel::setWedgesShown(bool shown) {
+    if (shown == wedgesShown_) return;
+    wedgesShown_ = shown;
+    emit wedgesShownChanged();
 }
 
 QGeoCoordinate CoverageMapModel::markerCoordinate() const {

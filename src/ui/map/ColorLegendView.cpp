@@ -1,4 +1,4 @@
-#include "ui/ColorLegendView.h"
+#include "ui/map/ColorLegendView.h"
 
 #include <QFontMetrics>
 #include <QPainter>

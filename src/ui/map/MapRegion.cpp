@@ -1,4 +1,4 @@
-#include "ui/MapRegion.h"
+#include "ui/map/MapRegion.h"
 
 #include "geodesy/GeoMath.h"
 

@@ -1,4 +1,4 @@
-#include "HeatMapLegendPicture.h"
+#include "heatmap/legend/HeatMapLegendPicture.h"
 
 #include "heatmap/HeatMapColors.h"
 

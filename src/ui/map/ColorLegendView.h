@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/CoverageBand.h"
-#include "ui/LegendRows.h"
+#include "ui/map/LegendRows.h"
 
 #include <QWidget>
 

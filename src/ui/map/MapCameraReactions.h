@@ -2,7 +2,7 @@
 
 #include "engine/CoverageResult.h"
 #include "geodesy/GeoCoordinate.h"
-#include "ui/MapRegion.h"
+#include "ui/map/MapRegion.h"
 
 #include <optional>
 

@@ -1,12 +1,15 @@
-#include "ui/CoverageMapView.h"
+#include "ui/map/CoverageMapView.h"
 
-#include "ui/ColorLegendView.h"
-#include "ui/CoverageMapModel.h"
-#include "ui/ReliefImageProvider.h"
-#include "ui/ReliefLayerModel.h"
 #include "ui/contact/ContactPathMapModel.h"
+#include "ui/map/ColorLegendView.h"
+#include "ui/map/CoverageMapModel.h"
+#include "ui/map/HeatMapLayerModel.h"
+#include "ui/map/ReliefImageProvider.h"
+#include "ui/map/ReliefLayerModel.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QGeoCoordinate>
 #include <QLabel>
 #include <QQmlContext>
@@ -15,6 +18,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,6 +35,23 @@ constexpr int overlayGap = 8;
 // rounded panel.
 constexpr const char* overlayPanelStyle =
     "background-color: palette(window); border-radius: 6px; padding: 4px 8px;";
+// The layer switch: a panel of three buttons, the chosen one pressed.
+constexpr const char* layerSwitchStyle =
+    "#layerSwitch { background-color: palette(window); border-radius: 6px; }"
+    "QToolButton { border: none; border-radius: 4px; padding: 2px 8px; }"
+    "QToolButton:checked { background-color: palette(highlight); color: palette(highlighted-text); }";
+// The reading stands off the cursor by this much, so that the cursor never covers it.
+constexpr int readingOffset = 14;
+
+const struct {
+    MapLayers layers;
+    const char* text;
+    const char* objectName;
+} layerChoices[] = {
+    {MapLayers::wedges, "Wedges", "layerWedges"},
+    {MapLayers::heatMap, "Heat map", "layerHeatMap"},
+    {MapLayers::both, "Both", "layerBoth"},
+};
 
 }  // namespace
 
@@ -40,10 +61,14 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
       model_(new CoverageMapModel(plugin, result, site, siteLabel, this)),
       contactPath_(new ContactPathMapModel(this)),
       relief_(new ReliefLayerModel(this)),
+      heatMap_(new HeatMapLayerModel(this)),
       quick_(new QQuickWidget(this)),
       legend_(new ColorLegendView(this)),
       reliefToggle_(new QCheckBox(tr("Relief"), this)),
-      terrainNotice_(new QLabel(this)) {
+      layerSwitch_(new QWidget(this)),
+      layerButtons_(new QButtonGroup(this)),
+      terrainNotice_(new QLabel(this)),
+      reading_(new QLabel(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(quick_);
@@ -52,8 +77,11 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
     quick_->rootContext()->setContextProperty(QStringLiteral("coverageMap"), model_);
     quick_->rootContext()->setContextProperty(QStringLiteral("contactPath"), contactPath_);
     quick_->rootContext()->setContextProperty(QStringLiteral("reliefLayer"), relief_);
+    quick_->rootContext()->setContextProperty(QStringLiteral("heatMapLayer"), heatMap_);
     quick_->engine()->addImageProvider(QLatin1String(ReliefLayerModel::imageProviderName),
                                        new ReliefImageProvider(relief_->store()));
+    quick_->engine()->addImageProvider(QLatin1String(HeatMapLayerModel::imageProviderName),
+                                       new ReliefImageProvider(heatMap_->store()));
     quick_->setSource(QUrl(QStringLiteral("qrc:/kestrova/qml/CoverageMap.qml")));
     if (QQuickItem* map = mapItem()) {
         connect(map, SIGNAL(supportedMapTypesChanged()), this, SLOT(chooseLastMapType()));
@@ -70,6 +98,32 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
     reliefToggle_->setStyleSheet(QString::fromLatin1(overlayPanelStyle));
     reliefToggle_->hide();
     connect(reliefToggle_, &QCheckBox::toggled, relief_, &ReliefLayerModel::setEnabled);
+    layerSwitch_->setObjectName(QStringLiteral("layerSwitch"));
+    layerSwitch_->setAttribute(Qt::WA_StyledBackground);
+    layerSwitch_->setStyleSheet(QString::fromLatin1(layerSwitchStyle));
+    auto* switchRow = new QHBoxLayout(layerSwitch_);
+    switchRow->setContentsMargins(3, 3, 3, 3);
+    switchRow->setSpacing(2);
+    for (const auto& choice : layerChoices) {
+        auto* button = new QToolButton(layerSwitch_);
+        button->setText(QString::fromUtf8(choice.text));
+        button->setObjectName(QString::fromLatin1(choice.objectName));
+        button->setCheckable(true);
+        button->setChecked(choice.layers == layers_);
+        layerButtons_->addButton(button, static_cast<int>(choice.layers));
+        switchRow->addWidget(button);
+    }
+    connect(layerButtons_, &QButtonGroup::idClicked, this, [this](int id) {
+        const auto chosen = static_cast<MapLayers>(id);
+        if (chosen == layers_) return;
+        setLayers(chosen);
+        emit layersChanged(chosen);
+    });
+    connect(heatMap_, &HeatMapLayerModel::hoverChanged, this, &CoverageMapView::showReading);
+    reading_->setObjectName(QStringLiteral("heatMapReading"));
+    reading_->setStyleSheet(QStringLiteral("background-color: palette(window); border-radius: 4px; padding: 2px 6px;"));
+    reading_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    reading_->hide();
     terrainNotice_->setObjectName(QStringLiteral("terrainNotice"));
     terrainNotice_->setStyleSheet(QString::fromLatin1(overlayPanelStyle));
     terrainNotice_->setWordWrap(true);
@@ -101,9 +155,30 @@ void CoverageMapView::setReliefTerrain(ReliefTerrainSource terrain, BackgroundJo
 }
 
 void CoverageMapView::setTerrainNotice(const QString& notice) {
-    terrainNotice_->setText(notice);
-    terrainNotice_->setVisible(!notice.isEmpty());
-    placeLegend();
+    terrainNoticeText_ = notice;
+    showNotices();
+}
+
+void CoverageMapView::setHeatMap(HeatMapRasterPointer heatMap) { heatMap_->setHeatMap(std::move(heatMap)); }
+
+void CoverageMapView::setHeatMapJobs(BackgroundJobs& jobs) { heatMap_->setJobs(jobs); }
+
+void CoverageMapView::setHeatMapNotice(const QString& notice) {
+    heatMapNoticeText_ = notice;
+    showNotices();
+}
+
+void CoverageMapView::setLayers(MapLayers layers) {
+    layers_ = layers;
+    if (QAbstractButton* button = layerButtons_->button(static_cast<int>(layers))) button->setChecked(true);
+    model_->setWedgesShown(layers != MapLayers::heatMap);
+    model_->setWedgesOutlined(layers == MapLayers::both);
+    heatMap_->setEnabled(layers != MapLayers::wedges);
+    showNotices();
+}
+
+QToolButton* CoverageMapView::layerButton(MapLayers layers) const {
+    return qobject_cast<QToolButton*>(layerButtons_->button(static_cast<int>(layers)));
 }
 
 void CoverageMapView::resizeEvent(QResizeEvent* event) {
@@ -156,11 +231,45 @@ void CoverageMapView::placeLegend() {
     const int toggleLeft = legend_->isHidden() ? legendMargin : legendMargin + size.width() + overlayGap;
     reliefToggle_->setGeometry(toggleLeft, bottom - toggle.height(), toggle.width(), toggle.height());
     reliefToggle_->raise();
+    const QSize layerSize = layerSwitch_->sizeHint();
+    const int switchLeft = reliefToggle_->isHidden() ? toggleLeft : toggleLeft + toggle.width() + overlayGap;
+    layerSwitch_->setGeometry(switchLeft, bottom - layerSize.height(), layerSize.width(), layerSize.height());
+    layerSwitch_->raise();
+}
+
+// The terrain notice, then the heat map's own while the heat map shows.
+void CoverageMapView::showNotices() {
+    QString text = terrainNoticeText_;
+    if (layers_ != MapLayers::wedges && !heatMapNoticeText_.isEmpty()) {
+        if (!text.isEmpty()) text += QLatin1Char('\n');
+        text += heatMapNoticeText_;
+    }
+    terrainNotice_->setText(text);
+    terrainNotice_->setVisible(!text.isEmpty());
+    placeLegend();
+}
+
+// Below and right of the cursor, or on its other side where the map ends.
+void CoverageMapView::showReading() {
+    const QString text = heatMap_->reading();
+    reading_->setVisible(!text.isEmpty());
+    if (text.isEmpty()) return;
+    reading_->setText(text);
+    const QSize size = reading_->sizeHint();
+    const QPoint cursor = heatMap_->hoverPoint().toPoint();
+    int left = cursor.x() + readingOffset;
+    int top = cursor.y() + readingOffset;
+    if (left + size.width() > width()) left = cursor.x() - readingOffset - size.width();
+    if (top + size.height() > height()) top = cursor.y() - readingOffset - size.height();
+    reading_->setGeometry(left, top, size.width(), size.height());
+    reading_->raise();
 }
 
 void CoverageMapView::showLegendFor(const std::optional<CoverageResult>& result) {
     if (result) legend_->setBands(result->bands);
     legend_->setVisible(result.has_value());
+    // It chooses how a result is drawn.
+    layerSwitch_->setVisible(result.has_value());
     placeLegend();
 }
 

@@ -1,4 +1,4 @@
-#include "ui/MapPluginSettings.h"
+#include "ui/map/MapPluginSettings.h"
 
 #include "elevation/DefaultCacheDirectory.h"
 

@@ -1,4 +1,4 @@
-#include "ui/MapTileWarnings.h"
+#include "ui/map/MapTileWarnings.h"
 
 #include <QtGlobal>
 

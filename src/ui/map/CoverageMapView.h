@@ -2,16 +2,19 @@
 
 #include "engine/CoverageResult.h"
 #include "geodesy/GeoCoordinate.h"
-#include "ui/MapPluginSettings.h"
-#include "ui/ReliefProducer.h"
+#include "session/qt/SessionMetaTypes.h"
+#include "ui/map/MapPluginSettings.h"
+#include "ui/map/ReliefProducer.h"
 
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
+class QButtonGroup;
 class QCheckBox;
 class QLabel;
+class QToolButton;
 class QQuickItem;
 class QQuickWidget;
 
@@ -20,15 +23,22 @@ namespace kestrova {
 class ColorLegendView;
 class ContactPathMapModel;
 class CoverageMapModel;
+class HeatMapLayerModel;
 class ReliefLayerModel;
+
+// What the map draws of a result: the wedges, the heat map, or both.
+enum class MapLayers { wedges, heatMap, both };
 
 // The coverage map: a QtLocation map in a QQuickWidget showing the red station
 // marker and the wedges of the result, with the legend over its bottom-left corner
 // while a result is shown. The camera frames each new result and follows site
 // changes while no result is shown; the first inputs move nothing. Under the
 // wedges lies the shaded relief of the terrain already held, switched by the
-// "Relief" box beside the legend (shown once the map has a relief source); a
-// terrain notice, when there is one, shows under the legend.
+// "Relief" box beside the legend (shown once the map has a relief source). Over
+// the relief lies the heat map, when there is one and the switch beside the box
+// (shown with a result) shows it: wedges, heat map, or both, the wedges then
+// outlined; the cursor over it reads the level in a small label beside it. The terrain notice and, while the heat map shows, its
+// grid notice show under the legend.
 // Threads: an object of the interface thread.
 class CoverageMapView : public QWidget {
     Q_OBJECT
@@ -46,6 +56,14 @@ public:
     void setReliefTerrain(ReliefTerrainSource terrain, BackgroundJobs& jobs);
     // One line under the legend; empty hides it.
     void setTerrainNotice(const QString& notice);
+    // The heat map (or none), the jobs that draw it (which must outlive the
+    // view; until they are set it is not drawn), and its grid's notice.
+    void setHeatMap(HeatMapRasterPointer heatMap);
+    void setHeatMapJobs(BackgroundJobs& jobs);
+    void setHeatMapNotice(const QString& notice);
+    // The switch's choice; a click on the switch changes it and emits layersChanged.
+    void setLayers(MapLayers layers);
+    MapLayers layers() const { return layers_; }
 
     CoverageMapModel* mapModel() const { return model_; }
     // The contact check's path and target on this map.
@@ -53,10 +71,17 @@ public:
     ColorLegendView* legend() const { return legend_; }
     ReliefLayerModel* reliefLayer() const { return relief_; }
     QCheckBox* reliefToggle() const { return reliefToggle_; }
+    HeatMapLayerModel* heatMapLayer() const { return heatMap_; }
+    QWidget* layerSwitch() const { return layerSwitch_; }
+    QToolButton* layerButton(MapLayers layers) const;
+    QLabel* readingLabel() const { return reading_; }
     QLabel* terrainNotice() const { return terrainNotice_; }
     QQuickWidget* quickWidget() const { return quick_; }
     // The QML Map item, or null when the map failed to load.
     QQuickItem* mapItem() const;
+
+signals:
+    void layersChanged(kestrova::MapLayers layers);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -68,14 +93,23 @@ private:
     void placeLegend();
     void moveItemsAfterResize();
     void showLegendFor(const std::optional<CoverageResult>& result);
+    void showNotices();
+    void showReading();
 
     CoverageMapModel* model_;
     ContactPathMapModel* contactPath_;
     ReliefLayerModel* relief_;
+    HeatMapLayerModel* heatMap_;
     QQuickWidget* quick_;
     ColorLegendView* legend_;
     QCheckBox* reliefToggle_;
+    QWidget* layerSwitch_;
+    QButtonGroup* layerButtons_;
     QLabel* terrainNotice_;
+    QLabel* reading_;
+    MapLayers layers_ = MapLayers::wedges;
+    QString terrainNoticeText_;
+    QString heatMapNoticeText_;
 };
 
 }  // namespace kestrova

@@ -2,9 +2,9 @@
 
 #include "engine/CoverageResult.h"
 #include "geodesy/GeoCoordinate.h"
-#include "ui/CoverageSectorListModel.h"
-#include "ui/MapCameraReactions.h"
-#include "ui/MapPluginSettings.h"
+#include "ui/map/CoverageSectorListModel.h"
+#include "ui/map/MapCameraReactions.h"
+#include "ui/map/MapPluginSettings.h"
 
 #include <QColor>
 #include <QGeoCoordinate>
@@ -29,6 +29,7 @@ class CoverageMapModel : public QObject {
     Q_PROPERTY(QString markerTitle READ markerTitle NOTIFY markerChanged)
     Q_PROPERTY(QPointF markerAnchor READ markerAnchor CONSTANT)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY hasResultChanged)
+    Q_PROPERTY(bool wedgesShown READ wedgesShown NOTIFY wedgesShownChanged)
     Q_PROPERTY(QGeoRectangle cameraRegion READ cameraRegion NOTIFY cameraMoveRequested)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor CONSTANT)
     Q_PROPERTY(QColor sectorOutlineColor READ sectorOutlineColor CONSTANT)
@@ -47,6 +48,10 @@ public:
     void setCoverageResult(std::optional<CoverageResult> result);
     void setSiteLocation(std::optional<GeoCoordinate> site);
     void setSiteLabel(const QString& label);
+    // Whether the wedges are drawn (the layer switch); they are kept either way.
+    void setWedgesShown(bool shown);
+    // Filled, or outlined over the heat map.
+    void setWedgesOutlined(bool outlined) { sectors_.setOutlined(outlined); }
 
     const std::optional<CoverageResult>& coverageResult() const { return result_; }
     CoverageSectorListModel* sectors() { return &sectors_; }
@@ -56,6 +61,7 @@ public:
     QString markerTitle() const { return siteLabel_; }
     QPointF markerAnchor() const;
     bool hasResult() const { return result_.has_value(); }
+    bool wedgesShown() const { return wedgesShown_; }
     QGeoRectangle cameraRegion() const { return cameraRegion_; }
     QColor backgroundColor() const;
     QColor sectorOutlineColor() const { return Qt::transparent; }
@@ -68,6 +74,7 @@ public:
 signals:
     void markerChanged();
     void hasResultChanged();
+    void wedgesShownChanged();
     void cameraMoveRequested();
 
 private:
@@ -77,6 +84,7 @@ private:
     std::optional<CoverageResult> result_;
     std::optional<GeoCoordinate> site_;
     QString siteLabel_;
+    bool wedgesShown_ = true;
     MapCameraReactions camera_;
     QGeoRectangle cameraRegion_;
     CoverageSectorListModel sectors_;

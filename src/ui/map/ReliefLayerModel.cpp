@@ -1,4 +1,4 @@
-#include "ui/ReliefLayerModel.h"
+#include "ui/map/ReliefLayerModel.h"
 
 #include <QGeoRectangle>
 #include <QGeoShape>

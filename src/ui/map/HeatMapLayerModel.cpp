@@ -1,0 +1,108 @@
+#include "ui/map/HeatMapLayerModel.h"
+
+#include "cb/CBBands.h"
+#include "heatmap/HeatMapReading.h"
+#include "ui/map/HeatMapPicture.h"
+#include "ui/map/ReliefProducer.h"
+
+#include <cmath>
+#include <exception>
+#include <new>
+
+namespace kestrova {
+
+HeatMapLayerModel::HeatMapLayerModel(QObject* parent) : QObject(parent) {}
+
+// drawing_ stops the job in hand and drops its picture.
+HeatMapLayerModel::~HeatMapLayerModel() = default;
+
+void HeatMapLayerModel::setJobs(BackgroundJobs& jobs) {
+    drawing_ = std::make_unique<JobSlot<QImage>>(jobs);
+    draw();
+}
+
+void HeatMapLayerModel::setHeatMap(HeatMapRasterPointer heatMap) {
+    if (heatMap == heatMap_) return;
+    heatMap_ = std::move(heatMap);
+    if (!heatMap_) {
+        if (drawing_) drawing_->stop();
+        pictured_.reset();
+        shown_.reset();
+        store_->set(QImage());
+        emit pictureChanged();
+    }
+    draw();
+    updateReading();
+}
+
+void HeatMapLayerModel::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    draw();
+    emit pictureChanged();
+    updateReading();
+}
+
+QUrl HeatMapLayerModel::source() const {
+    if (!shown_) return {};
+    return QUrl(QStringLiteral("image://%1/%2").arg(QLatin1String(imageProviderName)).arg(pictureNumber_));
+}
+
+QGeoCoordinate HeatMapLayerModel::topLeft() const {
+    if (!shown_) return {};
+    // A grid across the antimeridian may start west of -180°: the same meridian, one turn east.
+    const double west = shown_->area.westDegrees;
+    return QGeoCoordinate(shown_->area.northDegrees, west < -180.0 ? west + 360.0 : west);
+}
+
+void HeatMapLayerModel::hover(const QGeoCoordinate& coordinate, const QPointF& point) {
+    hovered_ = coordinate;
+    hoverPoint_ = point;
+    updateReading();
+}
+
+void HeatMapLayerModel::leave() {
+    hovered_.reset();
+    updateReading();
+}
+
+void HeatMapLayerModel::draw() {
+    if (!enabled_ || !drawing_ || !heatMap_ || heatMap_ == pictured_) return;
+    const auto placement = HeatMapPicture::placement(heatMap_->grid);
+    if (!placement) return;
+    try {
+        drawing_->start(
+            [heatMap = heatMap_, placement = *placement](std::stop_token stop, const JobSlot<QImage>::Report&) {
+                return toQImage(HeatMapPicture::render(*heatMap, CBBands::all(), placement, stop));
+            },
+            [this, heatMap = heatMap_, placement = *placement](QImage picture) {
+                if (picture.isNull()) return;
+                pictured_ = heatMap;
+                pictureDrawn(placement, picture);
+            },
+            [](std::exception_ptr) {
+                // A picture that could not be drawn shows nothing new.
+            });
+    } catch (const std::bad_alloc&) {
+        // No job could be queued: nothing is drawing.
+    }
+}
+
+void HeatMapLayerModel::pictureDrawn(const ReliefPlacement& placement, const QImage& picture) {
+    store_->set(picture);
+    shown_ = placement;
+    ++pictureNumber_;
+    emit pictureChanged();
+}
+
+void HeatMapLayerModel::updateReading() {
+    QString reading;
+    if (enabled_ && heatMap_ && hovered_ && hovered_->isValid()) {
+        const auto words = heatMapReading(*heatMap_, GeoCoordinate{hovered_->latitude(), hovered_->longitude()});
+        if (words) reading = QString::fromStdString(*words);
+    }
+    reading_ = reading;
+    emit hoverChanged();
+}
+
+}  // namespace kestrova
