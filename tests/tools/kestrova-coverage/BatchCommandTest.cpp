@@ -80,7 +80,9 @@ TEST(BatchCommand, EveryStationsFilesAreThoseOfItsSingleRun) {
               "Base,,,,,,,," + profile.string() + "\n"
               "Far,36.2,-118.9,,,,,itm,\n");
     // The command line's options go to every row that does not set them.
-    const Arguments shared{"--power-w", "2", "--units", "metric", "--geojson", "--kml", "--csv", "--save-profile"};
+    // A small radius keeps the heat maps quick.
+    const Arguments shared{"--power-w", "2",       "--units",        "metric",   "--radius-km", "6",
+                           "--geojson", "--kml",   "--csv",          "--save-profile", "--raster", "--relief"};
     // Each row as its own single run with the same options.
     struct Single {
         const char* stem;
@@ -96,6 +98,20 @@ TEST(BatchCommand, EveryStationsFilesAreThoseOfItsSingleRun) {
         {"Far", {"--lat", "36.2", "--lon", "-118.9", "--model", "itm"}},
     };
 
+    // Each single run's summary and files, in a folder named after the stem the batch gives it.
+    for (const Single& single : singles) {
+        const fs::path alone = folder.path() / "alone" / single.stem;
+        fs::create_directories(alone);
+        const Outcome one = run(with(with({"--power-w", "2", "--units", "metric", "--radius-km", "6"}, single.row),
+                                     {"--geojson", (alone / "w.geojson").string(), "--kml", (alone / "w.kml").string(),
+                                      "--csv", (alone / "w.csv").string(), "--save-profile",
+                                      (alone / "w.json").string(), "--raster", (alone / "w.tif").string(),
+                                      "--relief", (alone / "w.png").string()}),
+                                hills);
+        ASSERT_EQ(one.status, 0) << one.err;
+        writeText(alone / "w.txt", one.out);
+    }
+
     for (const char* jobs : {"1", "3"}) {
         SCOPED_TRACE(std::string("--jobs ") + jobs);
         const fs::path atlas = folder.path() / (std::string("atlas-") + jobs);
@@ -110,25 +126,15 @@ TEST(BatchCommand, EveryStationsFilesAreThoseOfItsSingleRun) {
         EXPECT_EQ(providersMade, 1) << "the stations share one terrain source";
 
         for (const Single& single : singles) {
-            SCOPED_TRACE(single.stem);
-            const fs::path alone = folder.path() / "alone";
-            fs::create_directories(alone);
-            const Outcome one =
-                run(with(with({"--power-w", "2", "--units", "metric"}, single.row),
-                         {"--geojson", (alone / "w.geojson").string(), "--kml", (alone / "w.kml").string(), "--csv",
-                          (alone / "w.csv").string(), "--save-profile", (alone / "w.json").string()}),
-                    hills);
-            ASSERT_EQ(one.status, 0) << one.err;
             const std::string stem = single.stem;
-            EXPECT_EQ(contentsOf(atlas / (stem + ".txt")), one.out);
-            for (const char* extension : {".geojson", ".kml", ".csv", ".json"}) {
-                EXPECT_EQ(contentsOf(atlas / (stem + extension)), contentsOf(alone / (std::string("w") + extension)))
-                    << extension;
+            for (const char* extension : {".txt", ".geojson", ".kml", ".csv", ".json", ".tif", ".png"}) {
+                EXPECT_EQ(contentsOf(atlas / (stem + extension)),
+                          contentsOf(folder.path() / "alone" / stem / (std::string("w") + extension)))
+                    << stem << extension;
             }
-            fs::remove_all(alone);
         }
-        // The summary and four files per station, and the table.
-        EXPECT_EQ(std::distance(fs::directory_iterator(atlas), fs::directory_iterator()), 5 * 5 + 1);
+        // The summary and six files per station, and the table.
+        EXPECT_EQ(std::distance(fs::directory_iterator(atlas), fs::directory_iterator()), 5 * 7 + 1);
 
         const auto table = linesOf(contentsOf(atlas / "atlas.csv"));
         ASSERT_EQ(table.size(), 6u);
