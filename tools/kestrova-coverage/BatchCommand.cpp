@@ -143,14 +143,14 @@ int runBatchCommand(const BatchCommandOptions& batch, std::ostream& out, std::os
         source = environment.makeElevationProvider(batch.shared.tileServerURL, batch.shared.cacheDirectory);
     } catch (const CsvText::CsvError& error) {
         err << "Couldn't read the stations file " << batch.stationsFile << ": " << error.what() << "\n";
-        return 2;
+        return unusableBatchStatus;
     } catch (const StationsFileError& error) {
         err << (std::string(error.what()).starts_with("Couldn't") ? "" : "The stations file " + batch.stationsFile + ": ")
             << error.what() << "\n";
-        return 2;
+        return unusableBatchStatus;
     } catch (const std::exception& error) {
         err << error.what() << "\n";
-        return 2;
+        return unusableBatchStatus;
     }
 
     ProgressBar bar(err);
@@ -192,7 +192,8 @@ int runBatchCommand(const BatchCommandOptions& batch, std::ostream& out, std::os
     out << done << " of " << rows.size() << " stations done, " << failed << " failed, " << notStarted
         << " not run: " << atlas.string() << "\n";
     if (stopped) return 130;
-    return failed > 0 || !written ? 1 : 0;
+    if (!written) return unusableBatchStatus;
+    return static_cast<int>(std::min<std::size_t>(failed, 101));
 }
 
 }  // namespace kestrova

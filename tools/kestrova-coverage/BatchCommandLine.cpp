@@ -158,9 +158,10 @@ std::string batchUsageText() {
            "  Repeated names are numbered in row order (name-2, name-3, ...). DIR/atlas.csv has a row per\n"
            "  station: name, lat, lon, each band's farthest reach (km) and covered area (km2), the terrain\n"
            "  notice and the error that stopped the station, if any.\n"
-           "  Exit status: 0 every station done; 1 some failed (listed in atlas.csv and on standard error);\n"
-           "  2 the command line, the stations file or DIR can't be used (nothing is run); 130 stopped by\n"
-           "  Ctrl+C or SIGTERM (finished stations have all their files; the rest are listed as not run).\n";
+           "  Exit status: 0 every station done; 1 to 100 that many failed, 101 more (listed in atlas.csv and\n"
+           "  on standard error); 130 stopped by Ctrl+C or SIGTERM (finished stations have all their files; the\n"
+           "  rest are listed as not run); 255 the command line, the stations file or DIR can't be used\n"
+           "  (nothing is run) or atlas.csv can't be written.\n";
 }
 
 }  // namespace kestrova

@@ -25,7 +25,7 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
         }
     } catch (const CommandLineError& error) {
         err << error.what() << "\n";
-        return 2;
+        return isBatchCommandLine(arguments) ? unusableBatchStatus : 2;
     }
     if (options.request == CoverageCommandOptions::Request::help) {
         out << usageText() << batchUsageText();

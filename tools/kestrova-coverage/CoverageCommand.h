@@ -44,7 +44,7 @@ struct CoverageCommandEnvironment {
 // station follows the run, over the same terrain (its notice covers both), with
 // its own progress bar and, when its grid had to skip posts, one line saying so. Returns the exit status: 0 done, 1 the calculation or a file
 // failed, 2 the command line or the station can't be used. With --batch, the
-// stations of a CSV file instead (runBatchCommand). Runs on the calling
+// stations of a CSV file instead, with the statuses of runBatchCommand. Runs on the calling
 // thread (the calculation uses its own workers).
 int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                        const CoverageCommandEnvironment& environment);

@@ -171,7 +171,7 @@ TEST(BatchCommand, AFailingRowIsRecordedAndTheOthersGoOn) {
     const fs::path atlas = folder.path() / "atlas";
     const Outcome batch =
         run({"--batch", "-", "--out", atlas.string(), "--geojson", "--jobs", "2"}, failing, nullptr, &input);
-    EXPECT_EQ(batch.status, 1);
+    EXPECT_EQ(batch.status, 4) << "the number of failed stations";
     EXPECT_EQ(batch.out, "2 of 6 stations done, 4 failed, 0 not run: " + (atlas / "atlas.csv").string() + "\n");
     EXPECT_EQ(batch.err,
               "Line 3 \"North\": Coverage calculation failed: Elevation server returned HTTP 503\n"
@@ -221,6 +221,27 @@ TEST(BatchCommand, OneProgressBarCountsTheStations) {
     }
 }
 
+TEST(BatchCommand, TheExitStatusCountsTheFailedStationsUpToMoreThanAHundred) {
+    testing::ScratchFolder folder;
+    struct Case {
+        int failing;
+        int status;
+    };
+    for (const Case c : {Case{1, 1}, Case{100, 100}, Case{101, 101}, Case{150, 101}}) {
+        SCOPED_TRACE(c.failing);
+        std::string stations = "name,lat,lon\nfine,36.5,-118.5\n";
+        for (int i = 0; i < c.failing; ++i) stations += "nowhere,,\n";
+        std::istringstream input(stations);
+        const Outcome batch =
+            run({"--batch", "-", "--out", (folder.path() / std::to_string(c.failing)).string(), "--radius-km", "1"},
+                hills, nullptr, &input);
+        EXPECT_EQ(batch.status, c.status);
+    }
+    const Outcome refused = run({"--batch", "-", "--out", (folder.path() / "x").string(), "--jobs", "0"}, hills);
+    EXPECT_EQ(refused.status, 255) << "a batch command line that can't be used";
+    EXPECT_EQ(run({"--jobs", "0"}, hills).status, 255);
+}
+
 TEST(BatchCommand, AStationsFileOrFolderThatCantBeUsedRunsNothing) {
     testing::ScratchFolder folder;
     writeText(folder.path() / "no-lon.csv", "name,lat\nHome,36.5\n");
@@ -246,7 +267,7 @@ TEST(BatchCommand, AStationsFileOrFolderThatCantBeUsedRunsNothing) {
         SCOPED_TRACE(c.err);
         const auto counting = std::make_shared<testing::CountingElevation>(hills);
         const Outcome outcome = run({"--batch", c.stations, "--out", c.out.string()}, counting);
-        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.status, 255);
         EXPECT_THAT(outcome.err, ::testing::StartsWith(c.err));
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
         EXPECT_EQ(outcome.out, "");
