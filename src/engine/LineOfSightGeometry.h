@@ -5,6 +5,8 @@
 #include "engine/TerrainProfile.h"
 #include "geodesy/GeoMath.h"
 
+#include <type_traits>
+
 namespace kestrova {
 
 // The straight line between the two antennas of a terrain profile and the
@@ -25,19 +27,23 @@ struct LineOfSightGeometry {
     double wavelengthMeters;
 
     template <class Number>
+        requires(!std::is_integral_v<Number>)
     Number rayHeightASL(Number d1) const {
         return (d1 / totalDistanceMeters) * riseMeters + transmitterASL;
     }
     template <class Number>
+        requires(!std::is_integral_v<Number>)
     static Number bulgedGroundASL(Number groundASL, Number d1, Number d2) {
         return groundASL + GeoMath::earthBulgeMeters(d1, d2);
     }
     // Clearance between the ray and the bulged ground in first Fresnel radii.
     template <class Number>
+        requires(!std::is_integral_v<Number>)
     static Number clearanceRatio(Number rayASL, Number bulgedGroundASL, Number fresnelRadiusMeters) {
         return (rayASL - bulgedGroundASL) / fresnelRadiusMeters;
     }
     template <class Number>
+        requires(!std::is_integral_v<Number>)
     Number fresnelRadiusMeters(Number d1, Number d2) const {
         return FresnelZone::firstZoneRadiusForWavelengthMeters(d1, d2, wavelengthMeters);
     }

@@ -3,6 +3,7 @@
 #include "geodesy/GeoCoordinate.h"
 
 #include <numbers>
+#include <type_traits>
 
 // Spherical-earth arithmetic. Pure functions: thread-safe, no allocation, no failure.
 namespace kestrova::GeoMath {
@@ -39,9 +40,13 @@ private:
 
 // Height by which the (k = 4/3) earth rises above the chord between two path ends.
 // (A template so that two points can be computed side by side; see DoublePair.)
+// Whole numbers take the double form, so 10000 m reads as 10000.0 and nothing
+// is truncated.
 template <class Number>
+    requires(!std::is_integral_v<Number>)
 constexpr Number earthBulgeMeters(Number d1, Number d2) {
     return d1 * d2 / (2.0 * effectiveEarthRadiusMeters);
 }
+constexpr double earthBulgeMeters(double d1, double d2) { return earthBulgeMeters<double>(d1, d2); }
 
 }  // namespace kestrova::GeoMath
