@@ -44,7 +44,7 @@ public:
             }
         }
         std::ofstream(folder_.path() / "stations.csv") << stations.str();
-        environment_.makeElevationProvider = [this](const auto&, const auto&) { return provider_; };
+        environment_.makeElevationProvider = [this](const auto&, const auto&, const auto&) { return provider_; };
         environment_.now = [] { return std::chrono::sys_seconds{std::chrono::seconds{1797403856}}; };
     }
 

@@ -1,7 +1,9 @@
 // Kestrova's ITM heat map beside SPLAT! 1.4.2's (Debian's splat, run as an
 // outside program: -L -olditm) on the same smooth synthetic terrain, radius
 // and post spacing: alternating runs, the median time of each and their ratio,
-// and how far the two programs' path losses lie apart pixel by pixel.
+// and how far the two programs' path losses lie apart pixel by pixel. Also the
+// processor time of each (ours: all our threads; SPLAT!'s: its process, one
+// thread), which a busy machine disturbs less than the wall clock.
 //
 //   heatmap_vs_splat [radius km = 25] [runs = 5] [post spacing arc-seconds: 3, or 1 for splat-hd]
 #include "cb/CBAntennaCatalog.h"
@@ -20,6 +22,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <time.h>
 
 namespace kestrova {
 namespace {
@@ -92,6 +97,23 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Processor time of this process's threads so far.
+double ownProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// Processor time of the ended child processes so far (user and system).
+double childrenProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec);
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 }  // namespace
 }  // namespace kestrova
 
@@ -123,14 +145,19 @@ int main(int argc, char** argv) {
     inputs.postSpacingArcSeconds = oneArcSecond ? 1.0 : 3.0;
     const HeatMapCalculator calculator;
 
-    std::vector<double> ours, splat;
+    std::vector<double> ours, splat, oursProcessor, splatProcessor;
     HeatMapRaster raster;
     for (int run = 0; run < runs; ++run) {
         auto start = Clock::now();
+        const double ownBefore = ownProcessorSeconds();
         raster = calculator.compute(setup, site, inputs, terrain).raster;
         ours.push_back(secondsSince(start));
+        oursProcessor.push_back(ownProcessorSeconds() - ownBefore);
         start = Clock::now();
-        if (std::system(command.str().c_str()) != 0) {
+        const double childrenBefore = childrenProcessorSeconds();
+        const int status = std::system(command.str().c_str());
+        splatProcessor.push_back(childrenProcessorSeconds() - childrenBefore);
+        if (status != 0) {
             std::cerr << "splat failed (is Debian's splat installed?); see its log in a kept copy of "
                       << folder.path() << "\n";
             return 1;
@@ -168,6 +195,10 @@ int main(int argc, char** argv) {
     std::printf("Kestrova ITM heat map (%d threads): median %.3f s\n", calculator.workerCount, median(ours));
     std::printf("%s -L -olditm: median %.3f s\n", oneArcSecond ? "splat-hd" : "splat", median(splat));
     std::printf("ratio (SPLAT! / Kestrova): %.1f\n", median(splat) / median(ours));
+    std::printf("processor time: ours %.3f s (all threads), SPLAT! %.3f s (the shell included); "
+                "SPLAT!'s over half of ours (two cores fully used): %.1f\n",
+                median(oursProcessor), median(splatProcessor),
+                median(splatProcessor) / (0.5 * median(oursProcessor)));
     std::printf("agreement over %zu of SPLAT!'s %zu pixels: median |difference| %.2f dB, %.1f %% within 3 dB\n",
                 differences.size(), splatPixels, median(differences), 100.0 * within3);
     std::printf("splat command: %s\n", command.str().c_str());

@@ -61,6 +61,8 @@ double SRTMElevationProvider::elevationMeters(const GeoCoordinate& at) { return 
 ElevationReading SRTMElevationProvider::readingUnlessStopped(const GeoCoordinate& at, const std::stop_token& stop) {
     requireFinite(at);
     const TileCorner corner = SRTMTileNaming::cellOf(at);
+    // Beyond SRTM's reach only a tile already on disk is read; none is downloaded.
+    const bool reachable = SRTMTileNaming::isWithinSRTMReach(corner);
 
     {
         // The common case: a tile in memory, read by any number of threads at once.
@@ -78,11 +80,17 @@ ElevationReading SRTMElevationProvider::readingUnlessStopped(const GeoCoordinate
             if (knownMissingTiles_.contains(corner)) return missingCellReading;
         }
         try {
-            const Outcome outcome = loadOrAwait(corner, true, stop);
+            const Outcome outcome = loadOrAwait(corner, reachable, stop);
             return outcome ? readingFrom(*outcome, at) : missingCellReading;
         } catch (const CellLoad::Released&) {
             // A disk-only load found no file, or a download was abandoned by its
-            // waiters before this caller joined: ask again, now with a download.
+            // waiters before this caller joined: ask again, now with a download,
+            // unless the cell is one SRTM cannot have.
+            if (!reachable) {
+                const std::lock_guard lock(mutex_);
+                knownMissingTiles_.insert(corner);
+                return missingCellReading;
+            }
         }
     }
 }
@@ -145,7 +153,10 @@ SRTMElevationProvider::HeldCell SRTMElevationProvider::heldCell(const TileCorner
     {
         const std::lock_guard lock(mutex_);
         if (const ElevationTile* tile = memoryCache_.find(corner)) return held(*tile);
-        if (knownMissingTiles_.contains(corner)) return held(std::nullopt);
+        // Beyond SRTM's reach a missing cell is unknown ground, not sea.
+        if (knownMissingTiles_.contains(corner)) {
+            return SRTMTileNaming::isWithinSRTMReach(corner) ? held(std::nullopt) : HeldCell{};
+        }
         const auto loading = inFlightDownloads_.find(corner);
         downloading = loading != inFlightDownloads_.end() && loading->second->mayDownload();
     }

@@ -25,7 +25,9 @@ std::string defaultTileServerURL();
 // Heights from 1° × 1° SRTM tiles: from the most recently used tiles in memory (up
 // to a byte budget), from the cells known to be sea (404 from the server, height 0),
 // from the disk cache, or downloaded once (gzip) however many callers wait for the
-// cell; a tile dropped from memory comes back from the disk cache. A caller's stop
+// cell; a tile dropped from memory comes back from the disk cache. A cell SRTM
+// cannot have (north of 60° N, south of 56° S) is read from the disk cache when a
+// tile is there, and is otherwise missing (0 m) without asking the server. A caller's stop
 // ends its wait at once, and a download every waiting caller has given up on is
 // abandoned (nothing of it reaches the disk). Thread-safe: a
 // monitor whose lock guards the three tables and, for a tile in memory, the
@@ -64,7 +66,8 @@ public:
     // What the provider holds of a cell, never asking the network: a tile from
     // memory or from the disk cache (it then joins the memory cache), or the word
     // that the server has no data for it (sea, 0 m), or nothing when the cell is in
-    // neither cache or is being downloaded for another caller and is not on disk.
+    // neither cache, is being downloaded for another caller and is not on disk, or
+    // lies beyond SRTM's reach without a tile on disk.
     // Throws as elevationMeters does for a cache file that cannot be read or decoded.
     struct HeldCell {
         enum class Kind { absent, sea, tile };

@@ -16,6 +16,8 @@ TileCorner cellOf(const GeoCoordinate& at) {
     return {static_cast<std::int64_t>(std::floor(at.latitude)), static_cast<std::int64_t>(std::floor(at.longitude))};
 }
 
+bool isWithinSRTMReach(const TileCorner& corner) { return corner.lat >= -56 && corner.lat <= 59; }
+
 namespace {
 
 std::string format(const char* pattern, std::int64_t lat, std::int64_t lon) {

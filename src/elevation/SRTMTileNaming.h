@@ -23,6 +23,10 @@ std::ostream& operator<<(std::ostream& out, const TileCorner& corner);
 // finite and within ±1e9 degrees.
 TileCorner cellOf(const GeoCoordinate& at);
 
+// Whether SRTM can have data for the cell: it was flown from 60° N to 56° S, so
+// only the cells S56 to N59 hold any.
+bool isWithinSRTMReach(const TileCorner& corner);
+
 // The seven-character name of a cell, e.g. "N36W119", "S01W001", "N00E000".
 std::string tileKey(const TileCorner& corner);
 std::string tileKey(const GeoCoordinate& at);

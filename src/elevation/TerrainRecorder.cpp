@@ -39,10 +39,14 @@ TerrainAccount TerrainRecorder::account() const {
     const std::vector<ConcurrentCellSet::Entry> cells = cells_.entries();
     account.cellCount = cells.size();
     for (const ConcurrentCellSet::Entry& entry : cells) {
-        if (entry.marked) account.cellsWithoutData.push_back(SRTMTileNaming::tileKey(entry.cell));
+        if (!entry.marked) continue;
+        (SRTMTileNaming::isWithinSRTMReach(entry.cell) ? account.cellsWithoutData : account.cellsBeyondSRTM)
+            .push_back(SRTMTileNaming::tileKey(entry.cell));
     }
     std::sort(account.cellsWithoutData.begin(), account.cellsWithoutData.end());
+    std::sort(account.cellsBeyondSRTM.begin(), account.cellsBeyondSRTM.end());
     account.voidSampleCount = voidSamples_.load(std::memory_order_relaxed);
+    account.sourceWarnings = source_->sourceWarnings();
     return account;
 }
 

@@ -10,9 +10,9 @@
 namespace kestrova {
 
 // Passes heights through from a source and keeps the account of one run: the 1°
-// cells read, those the source had no data for, and the heights that leaned on
-// voids. Make one per run over the shared source, so runs that share the source
-// keep apart accounts.
+// cells read, those the source had no data for (apart, those beyond SRTM's reach),
+// the heights that leaned on voids, and the source's own warnings. Make one per
+// run over the shared source, so runs that share the source keep apart accounts.
 // Threads: thread-safe and lock-free (a lock-free cell set and an atomic count);
 // the source is called as it is, from any thread.
 class TerrainRecorder final : public ElevationProviding {
@@ -24,6 +24,7 @@ public:
     ElevationReading readingUnlessStopped(const GeoCoordinate& at, const std::stop_token& stop) override;
     void readingsAlongParallel(double latitude, std::span<const double> longitudes,
                                std::span<ElevationReading> readings, const std::stop_token& stop) override;
+    std::vector<std::string> sourceWarnings() const override { return source_->sourceWarnings(); }
 
     // The account so far (complete once the run has ended).
     TerrainAccount account() const;

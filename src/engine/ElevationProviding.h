@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <span>
 #include <stop_token>
+#include <string>
+#include <vector>
 
 namespace kestrova {
 
@@ -52,6 +54,10 @@ public:
             meters[i] = elevationMeters({latitude, longitudes[i]});
         }
     }
+    // One line for each of the source's own files it could not use (a terrain
+    // file that does not open or read), naming the file, for a run's terrain
+    // notice; a source without files keeps this default.
+    virtual std::vector<std::string> sourceWarnings() const { return {}; }
 };
 
 }  // namespace kestrova

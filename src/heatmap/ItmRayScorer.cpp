@@ -1,7 +1,6 @@
 #include "heatmap/ItmRayScorer.h"
 
 #include "cb/CBLongleyRiceModel.h"
-#include "itm/PointToPoint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +18,8 @@ std::size_t ItmRayScorer::modelSample(std::size_t nearestSample, double stepMete
 }
 
 void ItmRayScorer::beginRay(std::span<const double> heights, double stepMeters) {
-    heights_ = heights;
+    predictor_.setRay({heights, stepMeters});
+    sampleCount_ = heights.size();
     stepMeters_ = stepMeters;
     lossDb_.assign(heights.size(), 0.0);
     known_.assign(heights.size(), 0);
@@ -27,11 +27,10 @@ void ItmRayScorer::beginRay(std::span<const double> heights, double stepMeters) 
 
 double ItmRayScorer::levelDbm(const PixelOnRay& pixel, double radiatedDbm) {
     const auto nearest = static_cast<std::size_t>(pixel.nearestSample);
-    if (nearest >= heights_.size()) return std::numeric_limits<double>::quiet_NaN();
-    const std::size_t sample = modelSample(nearest, stepMeters_, heights_.size());
+    if (nearest >= sampleCount_) return std::numeric_limits<double>::quiet_NaN();
+    const std::size_t sample = modelSample(nearest, stepMeters_, sampleCount_);
     if (!known_[sample]) {
-        const itm::ItmProfile ray{heights_, stepMeters_};
-        lossDb_[sample] = itm::predictPointToPoint(ray.prefix(sample), parameters_).basicTransmissionLossDb;
+        lossDb_[sample] = predictor_.predict(sample).basicTransmissionLossDb;
         known_[sample] = 1;
     }
     return radiatedDbm - lossDb_[sample];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "itm/ItmProfile.h"
+#include "itm/SampleDistances.h"
 
 #include <array>
 
@@ -19,7 +20,12 @@ struct Horizons {
 
 // Each antenna's horizon is the profile point that subtends the highest
 // elevation angle, or the other antenna when nothing rises above the ray
-// between them.
+// between them. `distances` for the profile's interval, at least one fewer
+// than its intervals.
+Horizons findHorizons(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
+                      double curvaturePerMeter, const SampleDistances& distances);
+
+// The same, working out the sample distances itself.
 Horizons findHorizons(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
                       double curvaturePerMeter);
 

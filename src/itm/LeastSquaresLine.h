@@ -19,4 +19,9 @@ struct LineEnds {
 // returns its heights at distance 0 and at the profile's end.
 LineEnds fitLine(const ItmProfile& profile, double fromMeters, double toMeters);
 
+// fitLine's last step, for a caller that sums as it goes: the line through
+// samples first ... last (of a profile of `lastIndex` intervals) from their
+// trapezoid-weighted sum and first moment about the stretch's middle.
+LineEnds lineFromSums(double weightedSum, double weightedMoment, double first, double last, double lastIndex);
+
 }  // namespace kestrova::itm::LeastSquaresLine

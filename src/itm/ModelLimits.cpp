@@ -2,6 +2,7 @@
 
 #include "itm/Variability.h"
 
+#include <array>
 #include <cmath>
 
 namespace kestrova::itm::ModelLimits {
@@ -15,6 +16,14 @@ bool strictlyBetweenZeroAndOne(double value) { return value > 0.0 && value < 1.0
 }  // namespace
 
 ItmError checkInputs(const ItmParameters& parameters, const ItmProfile& profile, ItmWarnings& warnings) {
+    ItmWarnings parameterWarnings;
+    if (const ItmError error = checkParameters(parameters, parameterWarnings); error != ItmError::none) return error;
+    if (const ItmError error = checkProfile(profile); error != ItmError::none) return error;
+    warnings.bits |= parameterWarnings.bits;
+    return ItmError::none;
+}
+
+ItmError checkParameters(const ItmParameters& parameters, ItmWarnings& warnings) {
     const double tx = parameters.transmitterHeightMeters;
     const double rx = parameters.receiverHeightMeters;
     if (!within(tx, 0.5, 3000.0)) return ItmError::transmitterHeightOutOfRange;
@@ -35,18 +44,30 @@ ItmError checkInputs(const ItmParameters& parameters, const ItmProfile& profile,
     if (!strictlyBetweenZeroAndOne(parameters.timeFraction)) return ItmError::timeFractionOutOfRange;
     if (!strictlyBetweenZeroAndOne(parameters.locationFraction)) return ItmError::locationFractionOutOfRange;
     if (!strictlyBetweenZeroAndOne(parameters.situationFraction)) return ItmError::situationFractionOutOfRange;
-    if (profile.elevationsMeters.size() < 2) return ItmError::profileTooShort;
-    if (!(profile.intervalMeters > 0.0) || !std::isfinite(profile.intervalMeters)) {
-        return ItmError::profileIntervalInvalid;
-    }
-    for (double elevation : profile.elevationsMeters) {
-        if (!std::isfinite(elevation)) return ItmError::profileElevationInvalid;
-    }
 
     if (tx < 1.0 || tx > 1000.0) warnings.add(ItmWarning::transmitterHeightNearLimit);
     if (rx < 1.0 || rx > 1000.0) warnings.add(ItmWarning::receiverHeightNearLimit);
     if (parameters.frequencyMHz < 40.0) warnings.add(ItmWarning::frequencyBelow40MHz);
     if (parameters.frequencyMHz > 10000.0) warnings.add(ItmWarning::frequencyAbove10GHz);
+    return ItmError::none;
+}
+
+ItmError checkProfile(const ItmProfile& profile) {
+    if (profile.elevationsMeters.size() < 2) return ItmError::profileTooShort;
+    if (!(profile.intervalMeters > 0.0) || !std::isfinite(profile.intervalMeters)) {
+        return ItmError::profileIntervalInvalid;
+    }
+    // Any infinity or NaN makes the sum of the differences x - x a NaN; the
+    // sum has no branch to mispredict and four short chains of additions.
+    const double* heights = profile.elevationsMeters.data();
+    const std::size_t count = profile.elevationsMeters.size();
+    std::array<double, 4> zeros{};
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        for (std::size_t k = 0; k < 4; ++k) zeros[k] += heights[i + k] - heights[i + k];
+    }
+    for (; i < count; ++i) zeros[0] += heights[i] - heights[i];
+    if (!((zeros[0] + zeros[1]) + (zeros[2] + zeros[3]) == 0.0)) return ItmError::profileElevationInvalid;
     return ItmError::none;
 }
 

@@ -14,6 +14,11 @@ namespace kestrova::itm::ModelLimits {
 // the first error found; adds the warnings the inputs deserve.
 ItmError checkInputs(const ItmParameters& parameters, const ItmProfile& profile, ItmWarnings& warnings);
 
+// The two halves of checkInputs: the parameters (their error, and their
+// warnings when there is none) and then the profile.
+ItmError checkParameters(const ItmParameters& parameters, ItmWarnings& warnings);
+ItmError checkProfile(const ItmProfile& profile);
+
 // Checks what the model derived from the path: refractivity, earth
 // curvature, ground impedance, distance and horizons.
 ItmError checkPath(const PathParameters& path, double distanceMeters, ItmWarnings& warnings);

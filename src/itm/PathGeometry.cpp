@@ -32,13 +32,20 @@ double roughEarthHorizonAngleRadians(double effectiveHeightMeters, double horizo
 
 Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
                      double curvaturePerMeter) {
+    const std::size_t intervals = profile.intervalCount();
+    const auto distances = sampleDistances(intervals > 0 ? intervals - 1 : 0, profile.intervalMeters);
+    return analysePath(profile, transmitterHeightMeters, receiverHeightMeters, curvaturePerMeter, distances);
+}
+
+Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
+                     double curvaturePerMeter, const SampleDistances& distances) {
     const std::array<double, 2> antennaHeights{transmitterHeightMeters, receiverHeightMeters};
     Geometry geometry;
     geometry.distanceMeters = profile.distanceMeters();
     const double distance = geometry.distanceMeters;
 
-    const auto horizons =
-        HorizonSearch::findHorizons(profile, transmitterHeightMeters, receiverHeightMeters, curvaturePerMeter);
+    const auto horizons = HorizonSearch::findHorizons(profile, transmitterHeightMeters, receiverHeightMeters,
+                                                      curvaturePerMeter, distances);
     geometry.horizonAnglesRadians = horizons.anglesRadians;
     geometry.horizonDistancesMeters = horizons.distancesMeters;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "itm/ItmProfile.h"
+#include "itm/SampleDistances.h"
 
 #include <array>
 #include <iosfwd>
@@ -36,6 +37,10 @@ double roughEarthHorizonAngleRadians(double effectiveHeightMeters, double horizo
 // earth; otherwise they are the terrain's own.
 Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
                      double curvaturePerMeter);
+
+// The same with the sample distances at hand.
+Geometry analysePath(const ItmProfile& profile, double transmitterHeightMeters, double receiverHeightMeters,
+                     double curvaturePerMeter, const SampleDistances& distances);
 
 std::ostream& operator<<(std::ostream& out, const Geometry& geometry);
 

@@ -20,19 +20,26 @@ PathParameters withDerivedDistances(PathParameters path) {
 }
 
 PathParameters describePath(const ItmProfile& profile, const ItmParameters& parameters) {
+    const std::size_t intervals = profile.intervalCount();
+    const auto distances = sampleDistances(intervals > 0 ? intervals - 1 : 0, profile.intervalMeters);
+    return describePath(profile, prepare(parameters), distances);
+}
+
+PathParameters describePath(const ItmProfile& profile, const PreparedParameters& prepared,
+                            const SampleDistances& distances) {
     namespace Constants = PropagationConstants;
+    const ItmParameters& parameters = prepared.parameters;
     PathParameters path;
-    path.waveNumberPerMeter = Constants::waveNumberPerMeter(parameters.frequencyMHz);
+    path.waveNumberPerMeter = prepared.waveNumberPerMeter;
     path.surfaceRefractivityNUnits = Constants::surfaceRefractivityNUnits(parameters.seaLevelRefractivityNUnits,
                                                                           Constants::systemElevationMeters(profile));
     path.curvaturePerMeter = Constants::effectiveEarthCurvaturePerMeter(path.surfaceRefractivityNUnits);
-    path.groundImpedance =
-        Constants::groundImpedance(parameters.groundRelativePermittivity, parameters.groundConductivitySiemensPerMeter,
-                                   path.waveNumberPerMeter, parameters.polarization);
+    path.groundImpedance = prepared.groundImpedance;
     path.antennaHeightsMeters = {parameters.transmitterHeightMeters, parameters.receiverHeightMeters};
 
     const auto geometry = PathGeometry::analysePath(profile, parameters.transmitterHeightMeters,
-                                                    parameters.receiverHeightMeters, path.curvaturePerMeter);
+                                                    parameters.receiverHeightMeters, path.curvaturePerMeter,
+                                                    distances);
     path.terrainIrregularityMeters = geometry.terrainIrregularityMeters;
     path.effectiveHeightsMeters = geometry.effectiveHeightsMeters;
     path.horizonDistancesMeters = geometry.horizonDistancesMeters;

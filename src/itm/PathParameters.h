@@ -2,6 +2,8 @@
 
 #include "itm/ItmParameters.h"
 #include "itm/ItmProfile.h"
+#include "itm/SampleDistances.h"
+#include "itm/PreparedParameters.h"
 
 #include <array>
 #include <complex>
@@ -39,5 +41,9 @@ PathParameters withDerivedDistances(PathParameters path);
 // `parameters` at the profile's height, and what the profile's terrain
 // makes of the antennas. Pure: safe from any thread.
 PathParameters describePath(const ItmProfile& profile, const ItmParameters& parameters);
+
+// The same with the parameters prepared and the sample distances at hand.
+PathParameters describePath(const ItmProfile& profile, const PreparedParameters& prepared,
+                            const SampleDistances& distances);
 
 }  // namespace kestrova::itm

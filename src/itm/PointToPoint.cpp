@@ -1,6 +1,5 @@
 #include "itm/PointToPoint.h"
 
-#include "itm/InverseNormal.h"
 #include "itm/ModelLimits.h"
 #include "itm/PathParameters.h"
 #include "itm/ReferenceAttenuation.h"
@@ -39,11 +38,24 @@ double freeSpaceLossDb(double distanceMeters, double frequencyMHz) {
 }
 
 ItmResult predictPointToPoint(const ItmProfile& profile, const ItmParameters& parameters) {
-    ItmResult result;
-    result.error = ModelLimits::checkInputs(parameters, profile, result.warnings);
-    if (!result.ok()) return result;
+    const PreparedParameters prepared = prepare(parameters);
+    const ItmError profileError = ModelLimits::checkProfile(profile);
+    if (prepared.error != ItmError::none || profileError != ItmError::none) {
+        return predictPrepared(profile, prepared, profileError, SampleDistances{});
+    }
+    const std::size_t intervals = profile.intervalCount();
+    return predictPrepared(profile, prepared, profileError,
+                           sampleDistances(intervals - 1, profile.intervalMeters));
+}
 
-    const PathParameters path = describePath(profile, parameters);
+ItmResult predictPrepared(const ItmProfile& profile, const PreparedParameters& prepared, ItmError profileError,
+                          const SampleDistances& distances) {
+    ItmResult result;
+    result.error = prepared.error != ItmError::none ? prepared.error : profileError;
+    if (!result.ok()) return result;
+    result.warnings = prepared.warnings;
+
+    const PathParameters path = describePath(profile, prepared, distances);
     const double distance = profile.distanceMeters();
 
     auto& intermediate = result.intermediate;
@@ -62,17 +74,13 @@ ItmResult predictPointToPoint(const ItmProfile& profile, const ItmParameters& pa
     const auto reference = ReferenceAttenuation::at(path, distance);
     result.mode = propagationMode(result.horizonKind, reference.region);
     intermediate.referenceAttenuationDb = reference.attenuationDb;
-    intermediate.freeSpaceLossDb = freeSpaceLossDb(distance, parameters.frequencyMHz);
+    // As freeSpaceLossDb adds its terms, the frequency's first.
+    intermediate.freeSpaceLossDb = prepared.freeSpaceFrequencyTermDb + 20.0 * std::log10(distance / 1000.0);
 
-    const Variability::PathStatistics statistics{parameters.climate, distance, path.effectiveHeightsMeters,
+    const Variability::PathStatistics statistics{prepared.parameters.climate, distance, path.effectiveHeightsMeters,
                                                  path.waveNumberPerMeter, path.terrainIrregularityMeters};
-    const Variability::Deviates deviates{InverseNormal::complementaryQuantile(parameters.timeFraction),
-                                         InverseNormal::complementaryQuantile(parameters.locationFraction),
-                                         InverseNormal::complementaryQuantile(parameters.situationFraction)};
-    const double attenuation =
-        Variability::quantileAttenuationDb(reference.attenuationDb, statistics,
-                                           *Variability::decodeMode(parameters.variabilityMode), deviates,
-                                           result.warnings);
+    const double attenuation = Variability::quantileAttenuationDb(
+        reference.attenuationDb, statistics, prepared.mode, prepared.deviates, prepared.frequencyTerms, result.warnings);
     result.basicTransmissionLossDb = intermediate.freeSpaceLossDb + attenuation;
     return result;
 }

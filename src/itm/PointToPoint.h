@@ -2,15 +2,26 @@
 
 #include "itm/ItmParameters.h"
 #include "itm/ItmProfile.h"
+#include "itm/SampleDistances.h"
 #include "itm/ItmResult.h"
+#include "itm/PreparedParameters.h"
+
 
 // The Irregular Terrain Model (Longley–Rice, version 1.2.2) in its
 // point-to-point mode. Pure functions: safe from any thread.
 namespace kestrova::itm {
 
 // Basic transmission loss over `profile` at the quantiles of `parameters`.
-// Allocates nothing; errors come back in the result, never as exceptions.
+// Errors come back in the result, never as exceptions. (RayPredictor gives
+// the same results over the prefixes of one ray, sharing work between them.)
 ItmResult predictPointToPoint(const ItmProfile& profile, const ItmParameters& parameters);
+
+// What predictPointToPoint and RayPredictor both run: the prediction over
+// `profile` whose parameters are prepared and whose check found
+// `profileError` (ModelLimits::checkProfile), with the sample distances for
+// its interval, at least one fewer than it has intervals. Allocates nothing.
+ItmResult predictPrepared(const ItmProfile& profile, const PreparedParameters& prepared, ItmError profileError,
+                          const SampleDistances& distances);
 
 // Free-space basic transmission loss, dB.
 double freeSpaceLossDb(double distanceMeters, double frequencyMHz);

@@ -1,5 +1,6 @@
 #include "itm/PropagationConstants.h"
 
+#include <array>
 #include <cmath>
 
 namespace kestrova::itm::PropagationConstants {
@@ -9,9 +10,16 @@ double systemElevationMeters(const ItmProfile& profile) {
     // says little about the air the path crosses.
     const std::size_t intervals = profile.intervalCount();
     const std::size_t skipped = static_cast<std::size_t>(0.1 * static_cast<double>(intervals));
-    double sum = 0.0;
-    for (std::size_t i = skipped; i <= intervals - skipped; ++i) sum += profile[i];
-    return sum / static_cast<double>(intervals - 2 * skipped + 1);
+    // Four interleaved partial sums: four short chains of additions rather than one long one.
+    const double* heights = profile.elevationsMeters.data();
+    const std::size_t end = intervals - skipped + 1;
+    std::array<double, 4> sums{};
+    std::size_t i = skipped;
+    for (; i + 4 <= end; i += 4) {
+        for (std::size_t k = 0; k < 4; ++k) sums[k] += heights[i + k];
+    }
+    for (std::size_t k = 0; i < end; ++i, ++k) sums[k] += heights[i];
+    return ((sums[0] + sums[1]) + (sums[2] + sums[3])) / static_cast<double>(end - skipped);
 }
 
 double surfaceRefractivityNUnits(double seaLevelRefractivityNUnits, double systemElevationMeters) {

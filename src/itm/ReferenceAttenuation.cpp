@@ -19,6 +19,15 @@ double diffractionLengthMeters(const PathParameters& path) {
 
 double positivePart(double value) { return value > 0.0 ? value : 0.0; }
 
+// The two bounds the troposcatter line's start never falls below, whatever
+// the regime's own estimates say: the smooth-earth horizon, and a stretch
+// past the horizons that grows with the diffraction length.
+double earliestTroposcatterMeters(const PathParameters& path) {
+    return std::max(path.smoothEarthLineOfSightMeters,
+                    path.lineOfSightMeters +
+                        0.3 * diffractionLengthMeters(path) * std::log(47.7 * path.waveNumberPerMeter));
+}
+
 }  // namespace
 
 std::ostream& operator<<(std::ostream& out, Region region) {
@@ -99,12 +108,9 @@ TroposcatterLine fitTroposcatterLine(const PathParameters& path, const Diffracti
     }
     TroposcatterLine line;
     line.slopeDbPerMeter = (far.attenuationDb - near.attenuationDb) / 200e3;
-    const double length = diffractionLengthMeters(path);
-    line.startMeters = std::max(
-        {path.smoothEarthLineOfSightMeters,
-         path.lineOfSightMeters + 0.3 * length * std::log(47.7 * path.waveNumberPerMeter),
-         (near.attenuationDb - diffraction.interceptDb - line.slopeDbPerMeter * d5) /
-             (diffraction.slopeDbPerMeter - line.slopeDbPerMeter)});
+    line.startMeters = std::max(earliestTroposcatterMeters(path),
+                                (near.attenuationDb - diffraction.interceptDb - line.slopeDbPerMeter * d5) /
+                                    (diffraction.slopeDbPerMeter - line.slopeDbPerMeter));
     line.interceptDb = (diffraction.slopeDbPerMeter - line.slopeDbPerMeter) * line.startMeters + diffraction.interceptDb;
     return line;
 }
@@ -114,6 +120,9 @@ Attenuation at(const PathParameters& path, double distanceMeters) {
     Attenuation result;
     if (distanceMeters < path.smoothEarthLineOfSightMeters) {
         result = {fitLineOfSightCurve(path, diffraction).at(distanceMeters), Region::lineOfSight};
+    } else if (distanceMeters <= earliestTroposcatterMeters(path)) {
+        // Short of where the troposcatter line can start: no need to fit it.
+        result = {diffraction.at(distanceMeters), Region::diffraction};
     } else {
         const auto scatter = fitTroposcatterLine(path, diffraction);
         if (distanceMeters > scatter.startMeters) {

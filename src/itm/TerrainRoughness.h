@@ -13,9 +13,10 @@ inline double irregularityOverMeters(double terrainIrregularityMeters, double di
 }
 
 // σ_h: the root-mean-square deviation of the terrain (and its clutter) from
-// a smooth curve, for an interdecile range Δh(d).
+// a smooth curve, for an interdecile range Δh(d) (never negative). The
+// fourth root as two square roots: each an instruction, where pow is a call.
 inline double heightDeviationMeters(double irregularityMeters) {
-    return 0.78 * irregularityMeters * std::exp(-std::pow(irregularityMeters / 16.0, 0.25));
+    return 0.78 * irregularityMeters * std::exp(-std::sqrt(std::sqrt(irregularityMeters / 16.0)));
 }
 
 }  // namespace kestrova::itm::TerrainRoughness

@@ -11,10 +11,9 @@ namespace {
 
 // d_e: the path distance rescaled so that 130 km sits at the end of the
 // smooth-earth line of sight over a 9000 km earth.
-double effectiveDistanceMeters(const PathStatistics& path) {
+double effectiveDistanceMeters(const PathStatistics& path, const FrequencyTerms& terms) {
     const double lineOfSight = std::sqrt(18e6 * path.effectiveHeightsMeters[0]) +
-                               std::sqrt(18e6 * path.effectiveHeightsMeters[1]) +
-                               std::cbrt(575.7e12 / path.waveNumberPerMeter);
+                               std::sqrt(18e6 * path.effectiveHeightsMeters[1]) + terms.diffractionReachMeters;
     if (path.distanceMeters < lineOfSight) return 130e3 * path.distanceMeters / lineOfSight;
     return 130e3 + path.distanceMeters - lineOfSight;
 }
@@ -30,16 +29,26 @@ std::optional<Mode> decodeMode(int code) {
     return mode;
 }
 
+FrequencyTerms frequencyTerms(RadioClimate climate, double waveNumberPerMeter) {
+    const auto& coefficients = ClimateCurves::coefficients(climate);
+    return {coefficients.belowMedianFactor.at(waveNumberPerMeter), coefficients.aboveMedianFactor.at(waveNumberPerMeter),
+            std::cbrt(575.7e12 / waveNumberPerMeter)};
+}
+
 double quantileAttenuationDb(double referenceAttenuationDb, const PathStatistics& path, Mode mode, Deviates deviates,
                              ItmWarnings& warnings) {
+    return quantileAttenuationDb(referenceAttenuationDb, path, mode, deviates,
+                                 frequencyTerms(path.climate, path.waveNumberPerMeter), warnings);
+}
+
+double quantileAttenuationDb(double referenceAttenuationDb, const PathStatistics& path, Mode mode, Deviates deviates,
+                             const FrequencyTerms& terms, ItmWarnings& warnings) {
     const auto& climate = ClimateCurves::coefficients(path.climate);
-    const double effectiveDistance = effectiveDistanceMeters(path);
+    const double effectiveDistance = effectiveDistanceMeters(path, terms);
 
     const double medianAdjustment = climate.median.at(effectiveDistance);
-    const double timeBelow =
-        climate.timeBelowMedian.at(effectiveDistance) * climate.belowMedianFactor.at(path.waveNumberPerMeter);
-    const double timeAbove =
-        climate.timeAboveMedian.at(effectiveDistance) * climate.aboveMedianFactor.at(path.waveNumberPerMeter);
+    const double timeBelow = climate.timeBelowMedian.at(effectiveDistance) * terms.belowMedianFactor;
+    const double timeAbove = climate.timeAboveMedian.at(effectiveDistance) * terms.aboveMedianFactor;
     const double deepFade = timeAbove * climate.deepFadeRatio;
     const double deepFadeTail = (timeAbove - deepFade) * climate.deepFadeDeviate;
 

@@ -43,10 +43,25 @@ struct Deviates {
     double situation = 0.0;
 };
 
+// What the variability takes from the climate and the wave number alone, the
+// same for every path: the time spreads' frequency factors and the wave
+// number's share of the effective distance. Plain value.
+struct FrequencyTerms {
+    double belowMedianFactor = 0.0;
+    double aboveMedianFactor = 0.0;
+    double diffractionReachMeters = 0.0;  // (575.7e12 m³ / k)^(1/3)
+};
+
+FrequencyTerms frequencyTerms(RadioClimate climate, double waveNumberPerMeter);
+
 // The attenuation, relative to free space, not exceeded at the quantiles
 // the deviates stand for. Adds the extreme-quantile warning when a deviate
 // lies beyond 3.1.
 double quantileAttenuationDb(double referenceAttenuationDb, const PathStatistics& path, Mode mode, Deviates deviates,
                              ItmWarnings& warnings);
+
+// The same with the path's frequency terms worked out before.
+double quantileAttenuationDb(double referenceAttenuationDb, const PathStatistics& path, Mode mode, Deviates deviates,
+                             const FrequencyTerms& terms, ItmWarnings& warnings);
 
 }  // namespace kestrova::itm::Variability

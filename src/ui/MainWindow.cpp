@@ -38,6 +38,14 @@ MainWindow::MainWindow(std::shared_ptr<ElevationProviding> elevation, Background
     connect(exportHeatMap, &QAction::triggered, this,
             [this] { HeatMapExportDialog::present(*session_, fileChooser_, this); });
     file->addSeparator();
+    preferences_ = file->addAction(QStringLiteral("Preferences…"));
+    preferences_->setMenuRole(QAction::PreferencesRole);
+    preferences_->setShortcut(QKeySequence::Preferences);
+    preferences_->setEnabled(false);
+    connect(preferences_, &QAction::triggered, this, [this] {
+        if (showPreferences_) showPreferences_();
+    });
+    file->addSeparator();
     QAction* close = file->addAction(QStringLiteral("Close Window"));
     close->setShortcut(QKeySequence::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
@@ -52,6 +60,16 @@ void MainWindow::showReliefFrom(ReliefTerrainSource terrain) {
 
 void MainWindow::readPostSpacingFrom(std::function<std::optional<double>(const GeoCoordinate&)> source) {
     session_->setPostSpacingSource(std::move(source));
+}
+
+void MainWindow::offerPreferences(std::function<void()> show) {
+    showPreferences_ = std::move(show);
+    preferences_->setEnabled(static_cast<bool>(showPreferences_));
+}
+
+void MainWindow::useTerrain(std::shared_ptr<ElevationProviding> elevation, ReliefTerrainSource relief) {
+    session_->setElevationProvider(std::move(elevation));
+    showReliefFrom(std::move(relief));
 }
 
 MainWindow::~MainWindow() {

@@ -8,6 +8,8 @@
 
 #include <QMainWindow>
 
+class QAction;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,9 +24,9 @@ class LocationSource;
 
 // One main window titled "Kestrova": its own session over its own elevation
 // source, the content view, and a File menu whose New Window asks the
-// application for another, independent window and whose Export Heat Map… (while
-// there is a heat map) saves the heat map. Closing it drops its session, which
-// stops its run.
+// application for another, independent window, whose Export Heat Map… (while
+// there is a heat map) saves the heat map, and whose Preferences… asks it for
+// its Preferences dialog. Closing it drops its session, which stops its run.
 // Threads: an object of the interface thread.
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -45,6 +47,14 @@ public:
     // Where heat maps learn the spacing of the terrain's posts (see CBViewModel).
     void readPostSpacingFrom(std::function<std::optional<double>(const GeoCoordinate&)> source);
 
+    // What File › Preferences… does: `show` opens the application's Preferences
+    // over this window. Without it the menu item is disabled.
+    void offerPreferences(std::function<void()> show);
+
+    // New terrain for the runs and contact checks started from now on (the ones
+    // in hand keep theirs) and for the relief, which is drawn again.
+    void useTerrain(std::shared_ptr<ElevationProviding> elevation, ReliefTerrainSource relief);
+
     CBViewModel& session() const { return *session_; }
     ContactCheckViewModel& contactCheck() const { return *contactCheck_; }
     ContentView* content() const { return content_; }
@@ -56,6 +66,8 @@ private:
     std::unique_ptr<CBViewModel> session_;
     std::unique_ptr<ContactCheckViewModel> contactCheck_;  // after the session it reads
     ContentView* content_;
+    QAction* preferences_ = nullptr;
+    std::function<void()> showPreferences_;
 };
 
 }  // namespace kestrova

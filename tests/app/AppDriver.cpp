@@ -1,10 +1,15 @@
 // Kestrova's application object in a process of its own, started against a
-// given tile server and cache folder, with the offline basemap. It reads one
-// command a line on standard input and answers "ready" once its window shows:
-//   calculate  starts a coverage run in every open window
-//   quit       what File › Quit does
-//   close      closes the first open window
-// Usage: kestrova_app_driver TILE_SERVER_URL CACHE_FOLDER
+// given tile server, cache folder and settings file, with the offline basemap. It
+// reads one command a line on standard input and answers "ready" once its window
+// shows:
+//   calculate         starts a coverage run in every open window
+//   report            once the first window's run has ended, answers
+//                     "notice: " and its terrain notice (lines joined by " | ")
+//   terrain FOLDER    what choosing FOLDER as the only terrain folder in
+//                     File › Preferences… does
+//   quit              what File › Quit does
+//   close             closes the first open window
+// Usage: kestrova_app_driver TILE_SERVER_URL CACHE_FOLDER SETTINGS_FILE
 #include "KestrovaApp.h"
 #include "session/qt/CBViewModel.h"
 #include "ui/MainWindow.h"
@@ -41,9 +46,25 @@ void quitAsTheMenuDoes(kestrova::MainWindow* window) {
     }
 }
 
-void obey(const std::string& command) {
+// Answers with the first window's terrain notice once its run has ended.
+void reportWhenIdle(kestrova::MainWindow* window) {
+    kestrova::CBViewModel& session = window->session();
+    if (session.isCalculating()) {
+        QTimer::singleShot(50, window, [window] { reportWhenIdle(window); });
+        return;
+    }
+    const QString notice = session.terrainNotice().replace(QStringLiteral("\n"), QStringLiteral(" | "));
+    std::printf("notice: %s\n", notice.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+void obey(const std::string& command, kestrova::KestrovaApp& kestrova) {
     const QList<kestrova::MainWindow*> windows = openWindows();
-    if (command == "calculate") {
+    if (command.starts_with("terrain ")) {
+        kestrova.useTerrainFolders({std::filesystem::path(command.substr(8))});
+    } else if (command == "report" && !windows.isEmpty()) {
+        reportWhenIdle(windows.front());
+    } else if (command == "calculate") {
         for (kestrova::MainWindow* window : windows) window->session().runCoverageCalculation();
     } else if (command == "quit" && !windows.isEmpty()) {
         quitAsTheMenuDoes(windows.front());
@@ -55,15 +76,16 @@ void obey(const std::string& command) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kestrova_app_driver TILE_SERVER_URL CACHE_FOLDER\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: kestrova_app_driver TILE_SERVER_URL CACHE_FOLDER SETTINGS_FILE\n");
         return 2;
     }
     QApplication app(argc, argv);
     kestrova::silenceMapTileFetchWarnings();
     kestrova::registerUiResources();
-    kestrova::KestrovaApp kestrova(
-        kestrova::AppSources{argv[1], std::filesystem::path(argv[2]), kestrova::MapPluginSettings::offline()});
+    kestrova::KestrovaApp kestrova(kestrova::AppSources{argv[1], std::filesystem::path(argv[2]),
+                                                        kestrova::MapPluginSettings::offline(),
+                                                        std::filesystem::path(argv[3])});
     kestrova.openWindow();
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -75,7 +97,7 @@ int main(int argc, char* argv[]) {
                 line += c;
                 continue;
             }
-            obey(line);
+            obey(line, kestrova);
             line.clear();
             return;
         }

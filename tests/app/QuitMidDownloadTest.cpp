@@ -33,7 +33,8 @@ protected:
     AppProcess() {
         server.script(tilePath, drippingTile());
         app.setProgram(QStringLiteral(KESTROVA_APP_DRIVER));
-        app.setArguments({QString::fromStdString(server.baseURL()), QString::fromStdString(cache.path().string())});
+        app.setArguments({QString::fromStdString(server.baseURL()), QString::fromStdString(cache.path().string()),
+                          QString::fromStdString((cache.path() / "settings.conf").string())});
         app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     }
     ~AppProcess() override {

@@ -2,6 +2,7 @@
 #include "elevation/SRTMElevationProvider.h"
 #include "elevation/TerrainAccount.h"
 #include "elevation/TerrainRecorder.h"
+#include "elevation/TileCacheFiles.h"
 #include "support/GzipWriting.h"
 #include "support/LoopbackTileServer.h"
 #include "support/ScratchFolder.h"
@@ -154,6 +155,22 @@ TEST_F(TerrainHonestyTest, ARowReadsAndCountsAsItsPointsOneByOne) {
     EXPECT_EQ(byRow.account().cellsWithoutData, std::vector<std::string>{"N36W118"});
 }
 
+TEST_F(TerrainHonestyTest, ACellSRTMCannotHaveIsNeverAskedForAndIsToldApart) {
+    // A tile someone placed in the cache is read, wherever its cell lies.
+    ASSERT_TRUE(TileCacheFiles::writeAtomically(folder.path() / "N62E010.hgt", completeTile()));
+    const auto provider = makeProvider();
+    const std::vector<GeoCoordinate> points{{59.5, 10.5}, {60.0, 10.5}, {61.99, 10.2}, {-56.2, -69.5}, {62.5, 10.5}};
+    const TerrainAccount account = accountOf(provider, points);
+    EXPECT_EQ(account, (TerrainAccount{5, {"N59E010"}, 0, {"N60E010", "N61E010", "S57W070"}}));
+    EXPECT_EQ(provider->elevationMeters({62.5, 10.5}), 100.0);
+    // Only the cell within SRTM's reach was asked for (and answered 404).
+    EXPECT_EQ(server.totalRequestCount(), 1);
+    EXPECT_EQ(server.requestCount("N59/N59E010.hgt.gz"), 1);
+    // Unknown ground beyond SRTM's reach is not drawn as sea.
+    EXPECT_EQ(provider->heldCell({61, 10}).kind, SRTMElevationProvider::HeldCell::Kind::absent);
+    EXPECT_EQ(provider->heldCell({59, 10}).kind, SRTMElevationProvider::HeldCell::Kind::sea);
+}
+
 TEST(TerrainNoticeTest, SaysWhatWasMadeUpInOneLine) {
     struct Case {
         TerrainAccount account;
@@ -173,8 +190,27 @@ TEST(TerrainNoticeTest, SaysWhatWasMadeUpInOneLine) {
         {{9, {"N01E001", "N01E002", "N01E003", "N01E004", "N01E005", "N01E006", "N01E007", "N01E008"}, 0},
          "Terrain: 8 of 9 cells had no elevation data and were treated as sea level "
          "(N01E001, N01E002, N01E003, N01E004, N01E005, N01E006, and 2 more)"},
+        {{1, {}, 0, {"N61E010"}},
+         "Terrain: 1 of 1 cell lies beyond SRTM's reach (north of 60° N or south of 56° S), where SRTM has no "
+         "data, and was treated as sea level (N61E010); a terrain folder with an elevation model of the area can "
+         "supply it"},
+        {{3, {"N59E010"}, 4, {"N60E010", "N61E010"}},
+         "Terrain: 2 of 3 cells lie beyond SRTM's reach (north of 60° N or south of 56° S), where SRTM has no "
+         "data, and were treated as sea level (N60E010, N61E010); a terrain folder with an elevation model of the "
+         "area can supply them; 1 of 3 cells had no elevation data and was treated as sea level (N59E010); "
+         "4 samples fell on voids in the elevation data and were read as 0 m"},
     };
     for (const Case& c : cases) EXPECT_EQ(terrainNotice(c.account), c.notice) << c.account;
+}
+
+TEST(TerrainNoticeTest, GivesEachWarningOfTheSourceALineOfItsOwn) {
+    const std::vector<std::string> warnings{"Terrain file skipped: /dem/a.tif: GDAL cannot read it",
+                                            "Terrain folder not found: /dem/gone"};
+    EXPECT_EQ(terrainNotice({2, {}, 0, {}, warnings}),
+              "Terrain file skipped: /dem/a.tif: GDAL cannot read it\nTerrain folder not found: /dem/gone");
+    EXPECT_EQ(terrainNotice({2, {}, 3, {}, {warnings[0]}}),
+              "Terrain: 3 samples fell on voids in the elevation data and were read as 0 m\n"
+              "Terrain file skipped: /dem/a.tif: GDAL cannot read it");
 }
 
 }  // namespace

@@ -140,7 +140,8 @@ int runBatchCommand(const BatchCommandOptions& batch, std::ostream& out, std::os
     try {
         plan = readPlan(batch, environment);
         BatchFiles::prepareFolder(batch.outDirectory);
-        source = environment.makeElevationProvider(batch.shared.tileServerURL, batch.shared.cacheDirectory);
+        source = environment.makeElevationProvider(batch.shared.tileServerURL, batch.shared.cacheDirectory,
+                                                   batch.shared.terrainFolders);
     } catch (const CsvText::CsvError& error) {
         err << "Couldn't read the stations file " << batch.stationsFile << ": " << error.what() << "\n";
         return unusableBatchStatus;

@@ -21,7 +21,7 @@ const std::set<std::string> valueOptions{
     "--gain-basis", "--mount-height-m", "--power-mode", "--power-w", "--channel", "--radius-km", "--rx-height-m",
     "--rx-gain-dbi", "--rx-polarization", "--dipole-axis-deg", "--units", "--callsign", "--notes", "--profile",
     "--model", "--ground", "--climate",
-    "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir",
+    "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir", "--terrain-dir",
     "--to", "--path-csv", "--relief", "--raster", "--raster-kmz"};
 const std::set<std::string> flagOptions{"--quiet", "--help", "--version",
     "--coverage-sampling"};
@@ -77,8 +77,9 @@ E enumeration(const std::string& option, const std::string& text) {
 
 std::string usageText() {
     return "Usage: kestrova-coverage [options]\n"
-           "Estimates the coverage of a CB station over SRTM terrain (72 bearings, 120 samples each)\n"
-           "and prints the results summary. Every station option defaults to the application's default.\n"
+           "Estimates the coverage of a CB station over SRTM terrain and the user's own elevation models\n"
+           "(72 bearings, 120 samples each) and prints the results summary. Every station option defaults\n"
+           "to the application's default.\n"
            "\n"
            "Station:\n"
            "  --lat DEG, --lon DEG          station latitude and longitude, decimal degrees\n"
@@ -131,6 +132,10 @@ std::string usageText() {
            "Terrain:\n"
            "  --tile-server URL             elevation tile server (http or https, ending in /)\n"
            "  --cache-dir DIR               tile cache folder\n"
+           "  --terrain-dir DIR             a folder of elevation models (GeoTIFF such as Copernicus GLO-30, HGT,\n"
+           "                                DTED, ASC or any one-band raster GDAL reads, in any coordinate system),\n"
+           "                                read before SRTM; may be given again: the first folder with data at a\n"
+           "                                point answers. SRTM has no data north of 60 N or south of 56 S\n"
            "\n"
            "  --quiet                       no progress bar\n"
            "  --help, --version\n";
@@ -162,6 +167,12 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
         if (!value) {
             if (i + 1 >= arguments.size()) usageError(option + " needs a value");
             value = arguments[++i];
+        }
+        if (option == "--terrain-dir") {
+            // The one option that may be given again: each names one more folder.
+            if (value->empty()) usageError("--terrain-dir needs a folder");
+            options.terrainFolders.emplace_back(*value);
+            continue;
         }
         given[option] = *value;
     }

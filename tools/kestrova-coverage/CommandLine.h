@@ -27,6 +27,8 @@ struct CoverageCommandOptions {
     std::optional<std::filesystem::path> rasterKmzFile;  // the heat map for Google Earth
     std::optional<std::string> tileServerURL;
     std::optional<std::filesystem::path> cacheDirectory;
+    // --terrain-dir, in the order given: the user's elevation models, before SRTM.
+    std::vector<std::filesystem::path> terrainFolders;
     bool quiet = false;
     // --to: check one contact instead of running the coverage.
     std::optional<GeoCoordinate> contactTarget;

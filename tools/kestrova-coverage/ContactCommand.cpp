@@ -17,7 +17,8 @@ int runContactCommand(const CoverageCommandOptions& options, const CBSetup& setu
                       std::ostream& out, std::ostream& err, const CoverageCommandEnvironment& environment) {
     std::optional<ContactReport> report;
     try {
-        TerrainRecorder terrain(environment.makeElevationProvider(options.tileServerURL, options.cacheDirectory));
+        TerrainRecorder terrain(
+            environment.makeElevationProvider(options.tileServerURL, options.cacheDirectory, options.terrainFolders));
         report = checkContact(setup, parameters, *options.contactTarget, terrain,
                               options.coverageSampling ? ContactSampling::coverageSample
                                                        : ContactSampling::fineProfile);

@@ -54,7 +54,8 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
     const bool showProgress = environment.errorIsTerminal && !options.quiet;
     std::shared_ptr<ElevationProviding> source;
     try {
-        source = environment.makeElevationProvider(options.tileServerURL, options.cacheDirectory);
+        source =
+            environment.makeElevationProvider(options.tileServerURL, options.cacheDirectory, options.terrainFolders);
     } catch (const std::exception& error) {
         err << "Coverage calculation failed: " << error.what() << "\n";
         return 1;

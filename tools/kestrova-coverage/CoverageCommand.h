@@ -16,9 +16,11 @@ namespace kestrova {
 
 // What the command needs from the world, so that it can run against fakes.
 struct CoverageCommandEnvironment {
-    // The terrain source for a run, given the --tile-server and --cache-dir values.
+    // The terrain source for a run, given the --tile-server, --cache-dir and
+    // --terrain-dir values.
     std::function<std::shared_ptr<ElevationProviding>(const std::optional<std::string>& tileServerURL,
-                                                      const std::optional<std::filesystem::path>& cacheDirectory)>
+                                                      const std::optional<std::filesystem::path>& cacheDirectory,
+                                                      const std::vector<std::filesystem::path>& terrainFolders)>
         makeElevationProvider;
     // The heights the --relief picture is drawn from, given the run's terrain source;
     // when unset, the run's source itself.
@@ -39,8 +41,8 @@ struct CoverageCommandEnvironment {
 // kestrova-coverage: one CB coverage calculation as the station window runs it
 // (72 bearings x 120 samples, the station's prediction model, the CB bands and
 // the antenna pattern), the summary on `out`, the requested files, and errors as one
-// line on `err`; a line on terrain the run had to make up (missing cells, voids)
-// also goes to `err`. With --raster or --raster-kmz the CB heat map of the same
+// line on `err`; the terrain notice (a line on terrain the run had to make up, and
+// one for each terrain file that could not be used) also goes to `err`. With --raster or --raster-kmz the CB heat map of the same
 // station follows the run, over the same terrain (its notice covers both), with
 // its own progress bar and, when its grid had to skip posts, one line saying so. Returns the exit status: 0 done, 1 the calculation or a file
 // failed, 2 the command line or the station can't be used. With --batch, the

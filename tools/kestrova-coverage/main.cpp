@@ -4,8 +4,10 @@
 
 #include "elevation/CachedElevationView.h"
 #include "elevation/CurlHttpClient.h"
+#include "elevation/LayeredElevationProvider.h"
 #include "elevation/PostSpacing.h"
 #include "elevation/SRTMElevationProvider.h"
+#include "elevation/gdal/GdalTerrainSource.h"
 
 #include <unistd.h>
 
@@ -54,18 +56,31 @@ int main(int argc, char** argv) {
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
         application.emplace(qtArgc, qtArgv);
     }
+    // The run's terrain: the --terrain-dir models, then SRTM; the relief and the
+    // heat map's post spacing read the same pieces.
+    std::shared_ptr<SRTMElevationProvider> srtm;
+    std::vector<std::shared_ptr<TerrainSource>> models;
+    std::shared_ptr<GdalTerrainSource> folders;
     CoverageCommandEnvironment environment;
-    environment.makeElevationProvider = [](const std::optional<std::string>& tileServerURL,
-                                           const std::optional<std::filesystem::path>& cacheDirectory) {
-        return std::make_shared<SRTMElevationProvider>(cacheDirectory, std::make_shared<CurlHttpClient>(),
+    environment.makeElevationProvider = [&](const std::optional<std::string>& tileServerURL,
+                                            const std::optional<std::filesystem::path>& cacheDirectory,
+                                            const std::vector<std::filesystem::path>& terrainFolders) {
+        srtm = std::make_shared<SRTMElevationProvider>(cacheDirectory, std::make_shared<CurlHttpClient>(),
                                                        tileServerURL.value_or(defaultTileServerURL()));
+        folders = terrainFolders.empty() ? nullptr : std::make_shared<GdalTerrainSource>(terrainFolders);
+        models = folders ? std::vector<std::shared_ptr<TerrainSource>>{folders}
+                         : std::vector<std::shared_ptr<TerrainSource>>{};
+        return std::make_shared<LayeredElevationProvider>(models, srtm);
     };
-    // The picture shows only the tiles the run already holds; it downloads nothing.
-    environment.reliefHeights = [](ElevationProviding& runSource) -> std::unique_ptr<ElevationProviding> {
-        return std::make_unique<CachedElevationView>(dynamic_cast<SRTMElevationProvider&>(runSource));
+    // The picture shows the models and the tiles the run already holds; it downloads nothing.
+    environment.reliefHeights = [&](ElevationProviding&) -> std::unique_ptr<ElevationProviding> {
+        return std::make_unique<LayeredElevationProvider>(models, std::make_shared<CachedElevationView>(*srtm));
     };
-    environment.postSpacingArcSeconds = [](ElevationProviding& runSource, const GeoCoordinate& at) {
-        return heldPostSpacingArcSeconds(dynamic_cast<SRTMElevationProvider&>(runSource), at);
+    environment.postSpacingArcSeconds = [&](ElevationProviding&, const GeoCoordinate& at) {
+        if (folders) {
+            if (const std::optional<double> spacing = folders->postSpacingArcSeconds(at)) return spacing;
+        }
+        return heldPostSpacingArcSeconds(*srtm, at);
     };
     environment.now = [] { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); };
     environment.errorIsTerminal = isatty(STDERR_FILENO) == 1;

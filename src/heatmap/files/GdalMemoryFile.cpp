@@ -12,7 +12,8 @@
 // GDAL, built without the sanitizer, takes two of its own mutexes in either
 // order while it creates a dataset; ThreadSanitizer's lock-order report is
 // about GDAL's insides, and is left out of every program that writes with it.
-extern "C" const char* __tsan_default_suppressions() { return "deadlock:libgdal.so\n"; }
+// Weak, as the terrain files' reader defines the same.
+extern "C" __attribute__((weak)) const char* __tsan_default_suppressions() { return "deadlock:libgdal.so\n"; }
 #endif
 
 namespace kestrova {

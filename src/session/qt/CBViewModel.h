@@ -130,6 +130,10 @@ public:
 
     const CBStation& station() const { return station_; }
     const std::shared_ptr<ElevationProviding>& elevationProvider() const { return elevationProvider_; }
+    // The terrain later runs and contact checks read (a run in hand keeps its own).
+    void setElevationProvider(std::shared_ptr<ElevationProviding> provider) {
+        elevationProvider_ = std::move(provider);
+    }
     DeviceLocationService* locationService() { return &locationService_; }
 
     QString latitudeText() const { return QString::fromStdString(station_.latitudeText); }

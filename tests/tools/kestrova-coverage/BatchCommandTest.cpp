@@ -28,7 +28,7 @@ struct Outcome {
 Outcome run(const Arguments& arguments, std::shared_ptr<ElevationProviding> terrain, int* providersMade = nullptr,
             std::istream* standardInput = nullptr, bool terminal = false) {
     CoverageCommandEnvironment environment;
-    environment.makeElevationProvider = [terrain, providersMade](const auto&, const auto&) {
+    environment.makeElevationProvider = [terrain, providersMade](const auto&, const auto&, const auto&) {
         if (providersMade) ++*providersMade;
         return terrain;
     };
@@ -282,7 +282,7 @@ TEST(BatchCommand, AStopBeforeTheStartRunsNoStationAndSaysSo) {
     std::stop_source stop;
     stop.request_stop();
     CoverageCommandEnvironment environment;
-    environment.makeElevationProvider = [](const auto&, const auto&) { return hills; };
+    environment.makeElevationProvider = [](const auto&, const auto&, const auto&) { return hills; };
     environment.now = [] { return std::chrono::sys_seconds{}; };
     environment.stop = stop.get_token();
     std::ostringstream out, err;

@@ -138,6 +138,17 @@ TEST(CommandLine, ContactOptionsAskForAContactCheck) {
     EXPECT_EQ(options.station, CBStation{});
 }
 
+TEST(CommandLine, TerrainFoldersAreKeptInTheOrderGivenForTheRunAndTheContactCheck) {
+    EXPECT_TRUE(parseCommandLine({}).terrainFolders.empty());
+    const std::vector<std::filesystem::path> folders{"copernicus", "lidar dem", "copernicus"};
+    EXPECT_EQ(parseCommandLine({"--terrain-dir", "copernicus", "--terrain-dir=lidar dem", "--terrain-dir",
+                                "copernicus"})
+                  .terrainFolders,
+              folders);
+    EXPECT_EQ(parseCommandLine({"--to", "36.7, -118.1", "--terrain-dir", "copernicus"}).terrainFolders,
+              std::vector<std::filesystem::path>{"copernicus"});
+}
+
 TEST(CommandLine, UnusableCommandLinesNameTheProblem) {
     struct Case {
         std::vector<std::string> arguments;
@@ -187,6 +198,8 @@ TEST(CommandLine, UnusableCommandLinesNameTheProblem) {
         {{"--to", "36.7, -118.1", "--raster", "heat.tif"}, "go with a coverage run"},
         {{"--to", "36.7, -118.1", "--raster-kmz", "heat.kmz"}, "go with a coverage run"},
         {{"--raster"}, "--raster needs a value"},
+        {{"--terrain-dir"}, "--terrain-dir needs a value"},
+        {{"--terrain-dir="}, "--terrain-dir needs a folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mentions);

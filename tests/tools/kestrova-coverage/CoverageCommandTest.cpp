@@ -28,7 +28,7 @@ struct Outcome {
 Outcome run(const std::vector<std::string>& arguments, std::shared_ptr<ElevationProviding> terrain,
             bool terminal = false) {
     CoverageCommandEnvironment environment;
-    environment.makeElevationProvider = [terrain](const auto&, const auto&) { return terrain; };
+    environment.makeElevationProvider = [terrain](const auto&, const auto&, const auto&) { return terrain; };
     environment.now = [] { return std::chrono::sys_seconds{std::chrono::seconds{1797403856}}; };
     environment.errorIsTerminal = terminal;
     std::ostringstream out, err;

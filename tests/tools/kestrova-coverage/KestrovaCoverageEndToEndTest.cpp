@@ -2,14 +2,17 @@
 #include "cb/ContactCheck.h"
 #include "cb/ContactReportText.h"
 #include "elevation/CurlHttpClient.h"
+#include "elevation/LayeredElevationProvider.h"
 #include "elevation/SRTMElevationProvider.h"
 #include "elevation/TerrainAccount.h"
 #include "elevation/TerrainRecorder.h"
+#include "elevation/gdal/GdalTerrainSource.h"
 #include "engine/CoverageCalculator.h"
 #include "heatmap/HeatMapCalculator.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBStation.h"
 #include "session/SectorPolygonBuilder.h"
+#include "support/GeoTiffWriting.h"
 #include "support/GzipWriting.h"
 #include "support/LoopbackTileServer.h"
 #include "support/ScratchFolder.h"
@@ -433,6 +436,79 @@ TEST_F(KestrovaCoverageEndToEnd, ContactCheckFaultsGiveOneLineAndTheirStatus) {
         expectFailure(runProgram(arguments, folder.path()), c.status, c.err);
         EXPECT_FALSE(fs::exists(csv));
     }
+}
+
+}  // namespace
+}  // namespace kestrova
+
+namespace kestrova {
+namespace {
+
+namespace GeoTiff = testing::GeoTiffWriting;
+
+// Cell N61E010 on six-arc-second posts: rolling ground between 200 and 800 m.
+GeoTiff::Raster northernModel() {
+    GeoTiff::Raster raster = GeoTiff::cellAsTile(61, 10, 601);
+    for (int row = 0; row < 601; ++row) {
+        for (int column = 0; column < 601; ++column) {
+            raster.values[static_cast<std::size_t>(row * 601 + column)] =
+                500.0 + 300.0 * std::sin(row / 40.0) * std::cos(column / 55.0);
+        }
+    }
+    return raster;
+}
+
+TEST_F(KestrovaCoverageEndToEnd, NorthOf60ATerrainFolderSuppliesTheGroundAndABrokenFileInItIsNamed) {
+    const fs::path models = folder.path() / "dem";
+    fs::create_directories(models);
+    GeoTiff::write(models / "Copernicus_DSM_COG_10_N61_00_E010_00_DEM.tif", northernModel());
+    std::ofstream(models / "broken.tif") << "not a GeoTIFF";
+    const fs::path tif = folder.path() / "heat.tif";
+    const fs::path png = folder.path() / "relief.png";
+    auto northern = terrainOptions();
+    northern.insert(northern.end(), {"--coordinates", "61.5, 10.5", "--relief", png.string()});
+
+    const Outcome without = runProgram(northern, folder.path());
+    ASSERT_EQ(without.status, 0) << without.err;
+    EXPECT_EQ(without.err,
+              "Terrain: 1 of 1 cell lies beyond SRTM's reach (north of 60° N or south of 56° S), where SRTM has no "
+              "data, and was treated as sea level (N61E010); a terrain folder with an elevation model of the area "
+              "can supply it\n");
+
+    northern.insert(northern.end(), {"--terrain-dir", models.string(), "--raster", tif.string()});
+    const Outcome with = runProgram(northern, folder.path());
+    ASSERT_EQ(with.status, 0) << with.err;
+    EXPECT_EQ(server.totalRequestCount(), 0) << "SRTM has no tile to ask for";
+    // The only line on standard error: the broken file, named.
+    EXPECT_THAT(with.err, ::testing::StartsWith("Terrain file skipped: " + (models / "broken.tif").string() +
+                                                ": GDAL cannot read it"));
+    EXPECT_EQ(std::count(with.err.begin(), with.err.end(), '\n'), 1);
+
+    // The same run in process over the model.
+    CBStation station;
+    station.latitudeText = "61.5";
+    station.longitudeText = "10.5";
+    const auto terrain = std::make_shared<LayeredElevationProvider>(
+        std::vector<std::shared_ptr<TerrainSource>>{std::make_shared<GdalTerrainSource>(std::vector<fs::path>{models})},
+        std::make_shared<SRTMElevationProvider>(folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(),
+                                                server.baseURL()));
+    const CoverageResult result =
+        runCBCoverage(CoverageCalculator(terrain), station.setup(), *station.siteParameters());
+    EXPECT_EQ(with.out, *station.summaryText(result) + "\n");
+    EXPECT_NE(with.out, without.out);
+
+    // The heat map lies on the model's own posts, six arc-seconds apart.
+    GDALAllRegister();
+    const std::unique_ptr<void, void (*)(void*)> heat(GDALOpen(tif.c_str(), GA_ReadOnly),
+                                                      [](void* d) { GDALClose(d); });
+    ASSERT_TRUE(heat);
+    double transform[6] = {};
+    ASSERT_EQ(GDALGetGeoTransform(heat.get(), transform), CE_None);
+    EXPECT_NEAR(-transform[5], 6.0 / 3600.0, 1e-12);
+    // The relief is drawn from the model: no corner is the flat sea's tint.
+    const QImage picture(QString::fromStdString(png.string()), "PNG");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_NE(picture.pixel(8, 8), qRgb(0xA8, 0xC8, 0xE0));
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "elevation/TerrainSource.h"
+#include "engine/ElevationProviding.h"
+
+#include <memory>
+#include <vector>
+
+namespace kestrova {
+
+// Heights from terrain sources in order, then from a last provider: the first
+// source that holds the point and has data there answers, and a point no source
+// answers is read from the last provider (SRTM, or its view of held tiles), which
+// then says what it made up. Rows go to the last provider a run of unanswered
+// points at a time, so that it keeps its own row reading.
+// Threads: thread-safe as its sources and the last provider are; holds no state
+// of its own beyond them.
+class LayeredElevationProvider final : public ElevationProviding {
+public:
+    LayeredElevationProvider(std::vector<std::shared_ptr<TerrainSource>> sources,
+                             std::shared_ptr<ElevationProviding> last);
+
+    double elevationMeters(const GeoCoordinate& at) override;
+    ElevationReading elevationReading(const GeoCoordinate& at) override { return readingUnlessStopped(at, {}); }
+    ElevationReading readingUnlessStopped(const GeoCoordinate& at, const std::stop_token& stop) override;
+    void readingsAlongParallel(double latitude, std::span<const double> longitudes,
+                               std::span<ElevationReading> readings, const std::stop_token& stop) override;
+    void elevationsAlongParallel(double latitude, std::span<const double> longitudes,
+                                 std::span<double> meters) override;
+    // The sources' warnings in order, then the last provider's.
+    std::vector<std::string> sourceWarnings() const override;
+
+private:
+    std::optional<double> fromSources(const GeoCoordinate& at, const std::stop_token& stop) const;
+
+    const std::vector<std::shared_ptr<TerrainSource>> sources_;
+    const std::shared_ptr<ElevationProviding> last_;
+};
+
+}  // namespace kestrova
