@@ -57,6 +57,14 @@ void KestrovaApp::giveTerrain(MainWindow& window, const std::shared_ptr<SRTMElev
                                           new CachedElevationView(*srtm),
                                           [srtm](CachedElevationView* view) { delete view; }));
                       });
+    // Heat maps lie on the posts of the model under the station, else of the
+    // SRTM tile the provider holds there. Asked from the run's job.
+    window.readPostSpacingFrom([models = terrainModels_, srtm](const GeoCoordinate& at) -> std::optional<double> {
+        if (models) {
+            if (const std::optional<double> spacing = models->postSpacingArcSeconds(at)) return spacing;
+        }
+        return heldPostSpacingArcSeconds(*srtm, at);
+    });
 }
 
 void KestrovaApp::openWindow() {
@@ -65,8 +73,6 @@ void KestrovaApp::openWindow() {
     auto* window = new MainWindow(srtm, jobs_, std::make_unique<QtLocationSource>(), sources_.mapPlugin,
                                   [this] { openWindow(); });
     giveTerrain(*window, srtm);
-    // Heat maps lie on the posts of the SRTM tile the provider holds at the station.
-    window->readPostSpacingFrom([srtm](const GeoCoordinate& at) { return heldPostSpacingArcSeconds(*srtm, at); });
     window->offerPreferences([this, window] { showPreferences(window); });
     window->setAttribute(Qt::WA_DeleteOnClose);
     std::erase_if(windows_, [](const Window& open) { return open.window.isNull(); });
