@@ -26,14 +26,21 @@ bool reportFailure(const std::filesystem::path& file, const std::function<void()
 }  // namespace
 
 HeatMapResult compute(const CBSetup& setup, const SiteParameters& site, double postSpacingArcSeconds,
-                      ElevationProviding& terrain, const std::function<void(double)>& progress) {
-    return HeatMapCalculator().compute(setup, site, heatMapInputs(setup, site, postSpacingArcSeconds), terrain,
-                                       progress);
+                      ElevationProviding& terrain, const std::function<void(double)>& progress, int workerCount,
+                      std::stop_token stop) {
+    HeatMapCalculator calculator;
+    if (workerCount > 0) calculator.workerCount = workerCount;
+    return calculator.compute(setup, site, heatMapInputs(setup, site, postSpacingArcSeconds), terrain, progress,
+                              std::move(stop));
 }
 
 bool writeFiles(const HeatMapRaster& raster, const std::optional<std::filesystem::path>& geoTiff,
-                const std::optional<std::filesystem::path>& kmz, const char* stationLabel, std::ostream& err) {
-    if (geoTiff && !reportFailure(*geoTiff, [&] { HeatMapGeoTiff::write(raster, *geoTiff); }, err)) return false;
+                const std::optional<std::filesystem::path>& kmz, const char* stationLabel, std::ostream& err,
+                FileDurability durability) {
+    if (geoTiff && !reportFailure(
+                       *geoTiff, [&] { writeFileAtomically(*geoTiff, HeatMapGeoTiff::bytes(raster), durability); }, err)) {
+        return false;
+    }
     if (!kmz) return true;
     return reportFailure(
         *kmz,
@@ -41,7 +48,7 @@ bool writeFiles(const HeatMapRaster& raster, const std::optional<std::filesystem
             const auto& bands = CBBands::all();
             HeatMapKmz::Contents contents{bands, HeatMapLegendPicture::png(bands, "Predicted level"),
                                           "Predicted signal level", stationLabel};
-            HeatMapKmz::write(raster, contents, *kmz);
+            writeFileAtomically(*kmz, HeatMapKmz::bytes(raster, contents), durability);
         },
         err);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/AtomicFile.h"
 #include "cb/CBSetup.h"
 #include "engine/ElevationProviding.h"
 #include "engine/SiteParameters.h"
@@ -9,6 +10,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <stop_token>
 
 namespace kestrova::CoverageHeatMap {
 
@@ -17,14 +19,17 @@ inline constexpr double fallbackPostSpacingArcSeconds = 3.0;
 
 // The command's heat map of the station with the CB model, on posts
 // `postSpacingArcSeconds` apart, heights through `terrain`, fractions to
-// `progress`. Throws as HeatMapCalculator::compute does. Runs on the calling
-// thread and the calculator's helpers.
+// `progress`, on `workerCount` threads (0: the calculator's default). Throws as
+// HeatMapCalculator::compute does, CoverageCancelled once `stop` is requested
+// among them. Runs on the calling thread and the calculator's helpers.
 HeatMapResult compute(const CBSetup& setup, const SiteParameters& site, double postSpacingArcSeconds,
-                      ElevationProviding& terrain, const std::function<void(double)>& progress);
+                      ElevationProviding& terrain, const std::function<void(double)>& progress, int workerCount = 0,
+                      std::stop_token stop = {});
 
 // Writes the GeoTIFF and the KMZ that are asked for; a failure is reported on
 // `err` as one line ("Couldn't write FILE: reason") and gives false.
 bool writeFiles(const HeatMapRaster& raster, const std::optional<std::filesystem::path>& geoTiff,
-                const std::optional<std::filesystem::path>& kmz, const char* stationLabel, std::ostream& err);
+                const std::optional<std::filesystem::path>& kmz, const char* stationLabel, std::ostream& err,
+                FileDurability durability = FileDurability::synced);
 
 }  // namespace kestrova::CoverageHeatMap

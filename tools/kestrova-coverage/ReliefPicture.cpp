@@ -5,6 +5,8 @@
 #include "relief/ReliefRenderer.h"
 #include "session/SectorPolygonBuilder.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -59,8 +61,7 @@ QColor colourOf(const ColorRGBA& colour) { return QColor::fromRgbF(colour.r, col
 
 }  // namespace
 
-void write(const CoverageResult& result, ElevationProviding& heights, const std::filesystem::path& file,
-           int widthPixels) {
+std::vector<std::uint8_t> png(const CoverageResult& result, ElevationProviding& heights, int widthPixels) {
     const ReliefArea area = analysisArea(result.siteParameters);
     const int width = std::clamp(widthPixels, 1, 8192);
     const int height = Placement::heightFor(area, width);
@@ -88,9 +89,17 @@ void write(const CoverageResult& result, ElevationProviding& heights, const std:
         painter.setBrush(Qt::black);
         painter.drawEllipse(placement.at(result.siteParameters.location), 5.0, 5.0);
     }
-    if (!picture.save(QString::fromStdString(file.string()), "PNG")) {
-        throw std::runtime_error("the PNG could not be saved");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
+        throw std::runtime_error("the PNG could not be made");
     }
+    return {bytes.begin(), bytes.end()};
+}
+
+void write(const CoverageResult& result, ElevationProviding& heights, const std::filesystem::path& file,
+           FileDurability durability) {
+    writeFileAtomically(file, png(result, heights), durability);
 }
 
 }  // namespace kestrova::ReliefPicture

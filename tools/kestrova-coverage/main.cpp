@@ -1,4 +1,6 @@
+#include "BatchCommandLine.h"
 #include "CoverageCommand.h"
+#include "InterruptWatcher.h"
 
 #include "elevation/CachedElevationView.h"
 #include "elevation/CurlHttpClient.h"
@@ -14,6 +16,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include <iostream>
 
@@ -27,6 +30,16 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 
 int main(int argc, char** argv) {
     using namespace kestrova;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // A batch stops cleanly on Ctrl+C: the watcher must come before any thread starts.
+    std::optional<InterruptWatcher> interrupts;
+    if (isBatchCommandLine(arguments)) {
+        try {
+            interrupts.emplace();
+        } catch (const std::system_error&) {
+            // Without the watcher Ctrl+C ends the batch at once, as it ends a single run.
+        }
+    }
     // The heat map's legend draws text, which needs Qt's font database: an
     // application on the offscreen platform gives it without a display.
     const bool drawsText = std::any_of(argv + 1, argv + argc, [](const char* argument) {
@@ -71,5 +84,7 @@ int main(int argc, char** argv) {
     };
     environment.now = [] { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); };
     environment.errorIsTerminal = isatty(STDERR_FILENO) == 1;
-    return runCoverageCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, environment);
+    environment.standardInput = &std::cin;
+    if (interrupts) environment.stop = interrupts->token();
+    return runCoverageCommand(arguments, std::cout, std::cerr, environment);
 }
