@@ -29,10 +29,10 @@ CBProfileDocument CBProfileDocument::read(const std::filesystem::path& file) {
     return CBProfileDocument{CBProfile::decoded(contents)};
 }
 
-void CBProfileDocument::write(const std::filesystem::path& file) const {
+void CBProfileDocument::write(const std::filesystem::path& file, FileDurability durability) const {
     const std::string contents = profile.encoded();
     try {
-        writeFileAtomically(file, contents);
+        writeFileAtomically(file, contents, durability);
     } catch (const std::runtime_error& error) {
         throw CBProfileError("The file " + quoted(file) + " couldn't be saved: " + error.what() + ".");
     }

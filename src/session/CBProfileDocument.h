@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/AtomicFile.h"
 #include "session/CBProfile.h"
 
 #include <filesystem>
@@ -25,7 +26,7 @@ struct CBProfileDocument {
     // Writes the encoded profile under a temporary name in the target folder and
     // renames it over `file`, so a failure never leaves a half-written file.
     // Throws CBProfileError (nothing is written when encoding fails).
-    void write(const std::filesystem::path& file) const;
+    void write(const std::filesystem::path& file, FileDurability durability = FileDurability::synced) const;
 };
 
 }  // namespace kestrova

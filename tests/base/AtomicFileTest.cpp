@@ -44,6 +44,18 @@ TEST(AtomicFileTest, WritesThenReplacesAWholeFileAndLeavesNoTemporaryFile) {
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
+TEST(AtomicFileTest, DeferredWritesAreWholeFilesAtOnceAndDurableAfterOneSync) {
+    const ScratchFolder folder;
+    for (int i = 0; i < 3; ++i) {
+        writeFileAtomically(folder.path() / "summary.txt", "run " + std::to_string(i), FileDurability::deferred);
+    }
+    EXPECT_EQ(contentsOf(folder.path() / "summary.txt"), "run 2");
+    EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"summary.txt"});
+    EXPECT_NO_THROW(syncFileSystemOf(folder.path()));
+    EXPECT_THROW(syncFileSystemOf(folder.path() / "missing"), std::runtime_error);
+    EXPECT_THROW(syncFileSystemOf(folder.path() / "summary.txt"), std::runtime_error) << "a file is not a folder";
+}
+
 TEST(AtomicFileTest, AFailureSaysWhyAndLeavesTheFolderAsItWas) {
     const ScratchFolder folder;
     // The target name is taken by a folder that is not empty: the rename fails.

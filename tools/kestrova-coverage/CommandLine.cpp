@@ -141,6 +141,8 @@ std::string usageText() {
            "  --help, --version\n";
 }
 
+bool optionTakesValue(const std::string& option) { return valueOptions.count(option) != 0; }
+
 CoverageCommandOptions parseCommandLine(const std::vector<std::string>& arguments) {
     std::map<std::string, std::string> given;
     CoverageCommandOptions options;

@@ -57,4 +57,8 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
 // The --help text.
 std::string usageText();
 
+// Whether parseCommandLine reads a value for `option` (such as "--lat"); flags
+// and unknown options take none.
+bool optionTakesValue(const std::string& option);
+
 }  // namespace kestrova

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct CoverageCommandEnvironment {
     std::function<std::chrono::sys_seconds()> now;
     // Draw the progress bar on `err` (only when it is a terminal).
     bool errorIsTerminal = false;
+    // Where --batch - reads its stations; none: nowhere (an empty file).
+    std::istream* standardInput = nullptr;
+    // Asked to stop (Ctrl+C): a batch ends early, as its status says.
+    std::stop_token stop;
 };
 
 // kestrova-coverage: one CB coverage calculation as the station window runs it
@@ -44,7 +49,8 @@ struct CoverageCommandEnvironment {
 // one for each terrain file that could not be used) also goes to `err`. With --raster or --raster-kmz the CB heat map of the same
 // station follows the run, over the same terrain (its notice covers both), with
 // its own progress bar and, when its grid had to skip posts, one line saying so. Returns the exit status: 0 done, 1 the calculation or a file
-// failed, 2 the command line or the station can't be used. Runs on the calling
+// failed, 2 the command line or the station can't be used. With --batch, the
+// stations of a CSV file instead, with the statuses of runBatchCommand. Runs on the calling
 // thread (the calculation uses its own workers).
 int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                        const CoverageCommandEnvironment& environment);

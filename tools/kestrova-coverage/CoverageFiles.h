@@ -4,24 +4,31 @@
 #include "engine/CoverageBand.h"
 #include "heatmap/HeatMapRaster.h"
 
-#include <filesystem>
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 
-// The command's files that need the drawing and GIS libraries (QtGui, GDAL):
-// the --relief picture and the heat map's GeoTIFF and KMZ. Each writer throws
-// std::runtime_error with the reason when its file can't be made.
-// Threads: an implementation says; the command calls it from one thread.
+// The contents of the command's files that need the drawing and GIS libraries
+// (QtGui, GDAL): the --relief picture and the heat map's GeoTIFF and KMZ. The
+// command writes them to their files itself. Each maker throws
+// std::runtime_error with the reason when its contents can't be made.
+// Threads: the makers may be called from several threads at once (a batch's
+// stations); prepareText() on the program's main thread before any of them.
 class CoverageFiles {
 public:
     virtual ~CoverageFiles() = default;
-    virtual void writeReliefPicture(const ReliefScene& scene, const std::filesystem::path& file) = 0;
-    virtual void writeGeoTiff(const HeatMapRaster& raster, const std::filesystem::path& file) = 0;
+    // Readies what the KMZ's legend needs to draw text (Qt's font database), on
+    // the calling thread, which should be the program's main thread before other
+    // threads start; a KMZ asked for without it readies it on its own thread.
+    virtual void prepareText() = 0;
+    virtual std::vector<std::uint8_t> reliefPng(const ReliefScene& scene) = 0;
+    virtual std::vector<std::uint8_t> geoTiff(const HeatMapRaster& raster) = 0;
     // With the legend of `bands` and a placemark named `stationLabel`.
-    virtual void writeKmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands, const std::string& stationLabel,
-                           const std::filesystem::path& file) = 0;
+    virtual std::vector<std::uint8_t> kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
+                                          const std::string& stationLabel) = 0;
 };
 
 }  // namespace kestrova

@@ -24,21 +24,29 @@ bool reportFailure(const std::filesystem::path& file, const std::function<void()
 }  // namespace
 
 HeatMapResult compute(const CBSetup& setup, const SiteParameters& site, double postSpacingArcSeconds,
-                      ElevationProviding& terrain, const std::function<void(double)>& progress) {
-    return HeatMapCalculator().compute(setup, site, heatMapInputs(setup, site, postSpacingArcSeconds), terrain,
-                                       progress);
+                      ElevationProviding& terrain, const std::function<void(double)>& progress, int workerCount,
+                      std::stop_token stop) {
+    HeatMapCalculator calculator;
+    if (workerCount > 0) calculator.workerCount = workerCount;
+    return calculator.compute(setup, site, heatMapInputs(setup, site, postSpacingArcSeconds), terrain, progress,
+                              std::move(stop));
 }
 
 bool writeFiles(const HeatMapRaster& raster, const std::optional<std::filesystem::path>& geoTiff,
                 const std::optional<std::filesystem::path>& kmz, const char* stationLabel, CoverageFiles* files,
-                std::ostream& err) {
-    const auto writer = [files]() -> CoverageFiles& {
+                std::ostream& err, FileDurability durability) {
+    const auto maker = [files]() -> CoverageFiles& {
         if (files == nullptr) throw std::runtime_error("this build writes no heat map files");
         return *files;
     };
-    if (geoTiff && !reportFailure(*geoTiff, [&] { writer().writeGeoTiff(raster, *geoTiff); }, err)) return false;
+    if (geoTiff && !reportFailure(
+                       *geoTiff, [&] { writeFileAtomically(*geoTiff, maker().geoTiff(raster), durability); }, err)) {
+        return false;
+    }
     if (!kmz) return true;
-    return reportFailure(*kmz, [&] { writer().writeKmz(raster, CBBands::all(), stationLabel, *kmz); }, err);
+    return reportFailure(
+        *kmz, [&] { writeFileAtomically(*kmz, maker().kmz(raster, CBBands::all(), stationLabel), durability); },
+        err);
 }
 
 }  // namespace kestrova::CoverageHeatMap

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoverageFiles.h"
+#include "base/AtomicFile.h"
 #include "cb/CBSetup.h"
 #include "engine/ElevationProviding.h"
 #include "engine/SiteParameters.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <iosfwd>
 #include <optional>
+#include <stop_token>
 
 namespace kestrova::CoverageHeatMap {
 
@@ -18,16 +20,18 @@ inline constexpr double fallbackPostSpacingArcSeconds = 3.0;
 
 // The command's heat map of the station with the CB model, on posts
 // `postSpacingArcSeconds` apart, heights through `terrain`, fractions to
-// `progress`. Throws as HeatMapCalculator::compute does. Runs on the calling
-// thread and the calculator's helpers.
+// `progress`, on `workerCount` threads (0: the calculator's default). Throws as
+// HeatMapCalculator::compute does, CoverageCancelled once `stop` is requested
+// among them. Runs on the calling thread and the calculator's helpers.
 HeatMapResult compute(const CBSetup& setup, const SiteParameters& site, double postSpacingArcSeconds,
-                      ElevationProviding& terrain, const std::function<void(double)>& progress);
+                      ElevationProviding& terrain, const std::function<void(double)>& progress, int workerCount = 0,
+                      std::stop_token stop = {});
 
 // Writes the GeoTIFF and the KMZ that are asked for with `files`; a failure
 // (no `files` among them) is reported on `err` as one line ("Couldn't write
 // FILE: reason") and gives false.
 bool writeFiles(const HeatMapRaster& raster, const std::optional<std::filesystem::path>& geoTiff,
                 const std::optional<std::filesystem::path>& kmz, const char* stationLabel, CoverageFiles* files,
-                std::ostream& err);
+                std::ostream& err, FileDurability durability = FileDurability::synced);
 
 }  // namespace kestrova::CoverageHeatMap

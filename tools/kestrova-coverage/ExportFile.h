@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/AtomicFile.h"
+
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -11,6 +13,6 @@ namespace kestrova {
 // Writes `contents()` to `file` atomically when a file is asked for; a failure is
 // reported on `err` as one line and gives false. Safe from any thread that owns `err`.
 bool exportFile(const std::optional<std::filesystem::path>& file, const std::function<std::string()>& contents,
-                std::ostream& err);
+                std::ostream& err, FileDurability durability = FileDurability::synced);
 
 }  // namespace kestrova

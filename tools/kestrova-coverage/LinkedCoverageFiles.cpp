@@ -12,27 +12,27 @@ namespace kestrova {
 LinkedCoverageFiles::LinkedCoverageFiles() = default;
 LinkedCoverageFiles::~LinkedCoverageFiles() = default;
 
-void LinkedCoverageFiles::writeReliefPicture(const ReliefScene& scene, const std::filesystem::path& file) {
-    ReliefPicture::write(scene, file);
+void LinkedCoverageFiles::prepareText() {
+    std::call_once(applicationOnce_, [this] {
+        if (QGuiApplication::instance() != nullptr) return;
+        // Qt's own notes (a missing runtime folder) are not the command's one-line errors.
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    });
 }
 
-void LinkedCoverageFiles::writeGeoTiff(const HeatMapRaster& raster, const std::filesystem::path& file) {
-    HeatMapGeoTiff::write(raster, file);
+std::vector<std::uint8_t> LinkedCoverageFiles::reliefPng(const ReliefScene& scene) { return ReliefPicture::png(scene); }
+
+std::vector<std::uint8_t> LinkedCoverageFiles::geoTiff(const HeatMapRaster& raster) {
+    return HeatMapGeoTiff::bytes(raster);
 }
 
-void LinkedCoverageFiles::writeKmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
-                                   const std::string& stationLabel, const std::filesystem::path& file) {
-    ensureApplication();
-    HeatMapKmz::Contents contents{bands, HeatMapLegendPicture::png(bands, "Predicted level"), "Predicted signal level",
-                                  stationLabel};
-    HeatMapKmz::write(raster, contents, file);
-}
-
-void LinkedCoverageFiles::ensureApplication() {
-    if (QGuiApplication::instance() != nullptr) return;
-    // Qt's own notes (a missing runtime folder) are not the command's one-line errors.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+std::vector<std::uint8_t> LinkedCoverageFiles::kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
+                                                   const std::string& stationLabel) {
+    prepareText();
+    const HeatMapKmz::Contents contents{bands, HeatMapLegendPicture::png(bands, "Predicted level"),
+                                        "Predicted signal level", stationLabel};
+    return HeatMapKmz::bytes(raster, contents);
 }
 
 }  // namespace kestrova

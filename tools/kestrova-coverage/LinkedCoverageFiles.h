@@ -3,6 +3,7 @@
 #include "CoverageFiles.h"
 
 #include <memory>
+#include <mutex>
 
 class QGuiApplication;
 
@@ -10,9 +11,11 @@ namespace kestrova {
 
 // CoverageFiles over QtGui (the relief picture, the legend) and GDAL (GeoTIFF,
 // KMZ), linked in. The legend draws text, which needs Qt's font database: when
-// the process has no Qt application yet, the first KMZ makes one on the
-// offscreen platform (no display needed) and keeps it as long as this object.
-// Threads: one owner thread (the one a Qt application would belong to).
+// the process has no Qt application yet, prepareText() or the first KMZ makes
+// one on the offscreen platform (no display needed) and keeps it as long as this
+// object.
+// Threads: thread-safe; the application is made once, by the first thread that
+// needs it (prepareText() on the main thread, so that it belongs there).
 class LinkedCoverageFiles final : public CoverageFiles {
 public:
     LinkedCoverageFiles();
@@ -20,20 +23,20 @@ public:
     LinkedCoverageFiles(const LinkedCoverageFiles&) = delete;
     LinkedCoverageFiles& operator=(const LinkedCoverageFiles&) = delete;
 
-    void writeReliefPicture(const ReliefScene& scene, const std::filesystem::path& file) override;
-    void writeGeoTiff(const HeatMapRaster& raster, const std::filesystem::path& file) override;
-    void writeKmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands, const std::string& stationLabel,
-                  const std::filesystem::path& file) override;
+    void prepareText() override;
+    std::vector<std::uint8_t> reliefPng(const ReliefScene& scene) override;
+    std::vector<std::uint8_t> geoTiff(const HeatMapRaster& raster) override;
+    std::vector<std::uint8_t> kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
+                                  const std::string& stationLabel) override;
 
 private:
-    void ensureApplication();
-
     // Qt keeps a reference to its arguments for the application's lifetime.
     int argc_ = 3;
     char program_[18] = "kestrova-coverage";
     char platformOption_[10] = "-platform";
     char platform_[10] = "offscreen";
     char* argv_[4] = {program_, platformOption_, platform_, nullptr};
+    std::once_flag applicationOnce_;
     std::unique_ptr<QGuiApplication> application_;
 };
 

@@ -1,5 +1,7 @@
 #include "ModuleCoverageFiles.h"
 
+#include <stdexcept>
+
 namespace kestrova {
 
 std::shared_ptr<CoverageFiles> ModuleCoverageFiles::files() {
@@ -10,17 +12,19 @@ std::shared_ptr<CoverageFiles> ModuleCoverageFiles::files() {
     }
 }
 
-void ModuleCoverageFiles::writeReliefPicture(const ReliefScene& scene, const std::filesystem::path& file) {
-    files()->writeReliefPicture(scene, file);
+void ModuleCoverageFiles::prepareText() { files()->prepareText(); }
+
+std::vector<std::uint8_t> ModuleCoverageFiles::reliefPng(const ReliefScene& scene) {
+    return files()->reliefPng(scene);
 }
 
-void ModuleCoverageFiles::writeGeoTiff(const HeatMapRaster& raster, const std::filesystem::path& file) {
-    files()->writeGeoTiff(raster, file);
+std::vector<std::uint8_t> ModuleCoverageFiles::geoTiff(const HeatMapRaster& raster) {
+    return files()->geoTiff(raster);
 }
 
-void ModuleCoverageFiles::writeKmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
-                                   const std::string& stationLabel, const std::filesystem::path& file) {
-    files()->writeKmz(raster, bands, stationLabel, file);
+std::vector<std::uint8_t> ModuleCoverageFiles::kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
+                                                   const std::string& stationLabel) {
+    return files()->kmz(raster, bands, stationLabel);
 }
 
 }  // namespace kestrova

@@ -9,22 +9,24 @@
 
 namespace kestrova {
 
-// CoverageFiles from the files module, loaded when the first file is written
-// (entry point `entryPoint`, of type `kestrova::CoverageFiles* ()`). When no
-// candidate loads, the writer throws std::runtime_error saying so.
-// Threads: as the module's writer (one thread).
+// CoverageFiles from the files module, loaded by the first call (entry point
+// `entryPoint`, of type `kestrova::CoverageFiles* ()`). When no candidate loads,
+// the call throws std::runtime_error saying so (the next call tries again).
+// Threads: as the module's CoverageFiles; the loading is ModuleObject's, safe
+// from any thread.
 class ModuleCoverageFiles final : public CoverageFiles {
 public:
     ModuleCoverageFiles(std::vector<std::filesystem::path> candidates, std::string entryPoint)
         : files_(std::move(candidates), std::move(entryPoint)) {}
 
-    void writeReliefPicture(const ReliefScene& scene, const std::filesystem::path& file) override;
-    void writeGeoTiff(const HeatMapRaster& raster, const std::filesystem::path& file) override;
-    void writeKmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands, const std::string& stationLabel,
-                  const std::filesystem::path& file) override;
+    void prepareText() override;
+    std::vector<std::uint8_t> reliefPng(const ReliefScene& scene) override;
+    std::vector<std::uint8_t> geoTiff(const HeatMapRaster& raster) override;
+    std::vector<std::uint8_t> kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
+                                  const std::string& stationLabel) override;
 
 private:
-    // The module's writer; throws std::runtime_error when the module can't be loaded.
+    // The module's maker; throws std::runtime_error when the module can't be loaded.
     std::shared_ptr<CoverageFiles> files();
 
     ModuleObject<CoverageFiles> files_;

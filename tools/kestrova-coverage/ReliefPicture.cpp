@@ -1,5 +1,7 @@
 #include "ReliefPicture.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -19,7 +21,7 @@ QPointF pointOf(const PicturePoint& point) { return {point.x, point.y}; }
 
 }  // namespace
 
-void write(const ReliefScene& scene, const std::filesystem::path& file) {
+std::vector<std::uint8_t> png(const ReliefScene& scene) {
     const ReliefImage& relief = scene.relief;
     QImage picture(relief.width, relief.height, QImage::Format_ARGB32);
     picture.fill(Qt::white);
@@ -40,9 +42,12 @@ void write(const ReliefScene& scene, const std::filesystem::path& file) {
         painter.setBrush(Qt::black);
         painter.drawEllipse(pointOf(scene.station), 5.0, 5.0);
     }
-    if (!picture.save(QString::fromStdString(file.string()), "PNG")) {
-        throw std::runtime_error("the PNG could not be saved");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
+        throw std::runtime_error("the PNG could not be made");
     }
+    return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace kestrova::ReliefPicture

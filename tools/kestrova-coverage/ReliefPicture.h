@@ -2,14 +2,15 @@
 
 #include "ReliefScene.h"
 
-#include <filesystem>
+#include <cstdint>
+#include <vector>
 
 namespace kestrova::ReliefPicture {
 
-// Writes `scene` as a PNG of the relief's size: the relief opaque over white,
-// the wedges over it and the station on top. Throws std::runtime_error when the
-// file can't be written. Needs no display (raster drawing with QtGui only).
+// `scene` as PNG bytes, a picture of the relief's size: the relief opaque over
+// white, the wedges over it and the station on top. Throws std::runtime_error
+// when the PNG can't be made. Needs no display (raster drawing with QtGui only).
 // Threads: a function, safe from any thread.
-void write(const ReliefScene& scene, const std::filesystem::path& file);
+std::vector<std::uint8_t> png(const ReliefScene& scene);
 
 }  // namespace kestrova::ReliefPicture

@@ -1,4 +1,6 @@
+#include "BatchCommandLine.h"
 #include "CoverageCommand.h"
+#include "InterruptWatcher.h"
 #include "ModuleCoverageFiles.h"
 #include "ModuleTerrainFolders.h"
 
@@ -11,7 +13,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
 
 #include <iostream>
 
@@ -24,14 +30,24 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 #endif
 
 #if defined(__SANITIZE_THREAD__)
-// GDAL, in the files and terrain modules, takes two of its own mutexes in either order while it
-// creates a dataset (see GdalMemoryFile.cpp). ThreadSanitizer reads its
-// suppressions from the program at start, before any module is loaded.
+// GDAL, in the files and terrain modules, takes two of its own mutexes in either
+// order while it creates a dataset (see GdalMemoryFile.cpp). ThreadSanitizer reads
+// its suppressions from the program at start, before any module is loaded.
 extern "C" const char* __tsan_default_suppressions() { return "deadlock:libgdal.so\n"; }
 #endif
 
 int main(int argc, char** argv) {
     using namespace kestrova;
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // A batch stops cleanly on Ctrl+C: the watcher must come before any thread starts.
+    std::optional<InterruptWatcher> interrupts;
+    if (isBatchCommandLine(arguments)) {
+        try {
+            interrupts.emplace();
+        } catch (const std::system_error&) {
+            // Without the watcher Ctrl+C ends the batch at once, as it ends a single run.
+        }
+    }
     CoverageCommandEnvironment environment;
     // The network, drawing and GIS libraries are modules, loaded by the first
     // download, file or terrain folder that needs them, not at start.
@@ -39,6 +55,20 @@ int main(int argc, char** argv) {
     const auto module = [&](const char* fileName) {
         return moduleCandidates(programFolder, {KESTROVA_MODULE_DIR_FROM_PROGRAM}, fileName);
     };
+    environment.files =
+        std::make_shared<ModuleCoverageFiles>(module("kestrova-coverage-files.so"), "kestrova_new_coverage_files");
+    // The heat map's legend draws text, which needs Qt's font database, made here
+    // on the main thread before a batch's stations draw on theirs.
+    const bool drawsText = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
+        return std::string_view(argument).starts_with("--raster-kmz");
+    });
+    if (drawsText) {
+        try {
+            environment.files->prepareText();
+        } catch (const std::runtime_error&) {
+            // The KMZ's writing reports the module that can't be loaded, as one line.
+        }
+    }
     ModuleTerrainFolders terrainModels(module("kestrova-coverage-terrain.so"), "kestrova_new_terrain_folders");
     // The run's terrain: the --terrain-dir models, then SRTM; the relief and the
     // heat map's post spacing read the same pieces.
@@ -67,9 +97,9 @@ int main(int argc, char** argv) {
         }
         return heldPostSpacingArcSeconds(*srtm, at);
     };
-    environment.files =
-        std::make_shared<ModuleCoverageFiles>(module("kestrova-coverage-files.so"), "kestrova_new_coverage_files");
     environment.now = [] { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); };
     environment.errorIsTerminal = isatty(STDERR_FILENO) == 1;
-    return runCoverageCommand(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, environment);
+    environment.standardInput = &std::cin;
+    if (interrupts) environment.stop = interrupts->token();
+    return runCoverageCommand(arguments, std::cout, std::cerr, environment);
 }

@@ -1,0 +1,302 @@
+#include "CoverageCommand.h"
+#include "LinkedCoverageFiles.h"
+
+#include "support/FakeElevationSources.h"
+#include "support/ScratchFolder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace kestrova {
+namespace {
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+using Arguments = std::vector<std::string>;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the command in-process over `terrain`, which every run shares.
+Outcome run(const Arguments& arguments, std::shared_ptr<ElevationProviding> terrain, int* providersMade = nullptr,
+            std::istream* standardInput = nullptr, bool terminal = false) {
+    CoverageCommandEnvironment environment;
+    environment.makeElevationProvider = [terrain, providersMade](const auto&, const auto&, const auto&) {
+        if (providersMade) ++*providersMade;
+        return terrain;
+    };
+    environment.files = std::make_shared<LinkedCoverageFiles>();
+    environment.now = [] { return std::chrono::sys_seconds{std::chrono::seconds{1797403856}}; };
+    environment.standardInput = standardInput;
+    environment.errorIsTerminal = terminal;
+    std::ostringstream out, err;
+    const int status = runCoverageCommand(arguments, out, err, environment);
+    return {status, out.str(), err.str()};
+}
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+Arguments with(Arguments first, const Arguments& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+}
+
+// Rolling hills: every station reaches differently.
+const auto hills = std::make_shared<testing::FunctionElevation>([](const GeoCoordinate& at) {
+    return 400.0 + 250.0 * std::sin(at.latitude * 90.0) * std::cos(at.longitude * 70.0);
+});
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(BatchCommand, EveryStationsFilesAreThoseOfItsSingleRun) {
+    testing::ScratchFolder folder;
+    const fs::path profile = folder.path() / "base.json";
+    ASSERT_EQ(run({"--category", "base", "--callsign", "KST 7", "--lat", "36.45", "--lon", "-118.35", "--save-profile",
+                   profile.string(), "--quiet"},
+                  hills)
+                  .status,
+              0);
+    writeText(folder.path() / "stations.csv",
+              "name,lat,lon,power_w,antenna,channel,rx_height_m,model,profile\n"
+              "Home,36.5,-118.5,,,,,,\n"
+              "Ridge / north,36.62,-118.41,12,antron99,9,3,,\n"
+              "Home,36.31,-118.72,,,,,,\n"
+              "Base,,,,,,,," + profile.string() + "\n"
+              "Far,36.2,-118.9,,,,,itm,\n");
+    // The command line's options go to every row that does not set them.
+    // A small radius keeps the heat maps quick.
+    const Arguments shared{"--power-w", "2",       "--units",        "metric",   "--radius-km", "6",
+                           "--geojson", "--kml",   "--csv",          "--save-profile", "--raster", "--relief"};
+    // Each row as its own single run with the same options.
+    struct Single {
+        const char* stem;
+        Arguments row;
+    };
+    const Single singles[] = {
+        {"Home", {"--lat", "36.5", "--lon", "-118.5"}},
+        {"Ridge_north",
+         {"--lat", "36.62", "--lon", "-118.41", "--power-w", "12", "--antenna", "antron99", "--channel", "9",
+          "--rx-height-m", "3"}},
+        {"Home-2", {"--lat", "36.31", "--lon", "-118.72"}},
+        {"Base", {"--profile", profile.string()}},
+        {"Far", {"--lat", "36.2", "--lon", "-118.9", "--model", "itm"}},
+    };
+
+    // Each single run's summary and files, in a folder named after the stem the batch gives it.
+    for (const Single& single : singles) {
+        const fs::path alone = folder.path() / "alone" / single.stem;
+        fs::create_directories(alone);
+        const Outcome one = run(with(with({"--power-w", "2", "--units", "metric", "--radius-km", "6"}, single.row),
+                                     {"--geojson", (alone / "w.geojson").string(), "--kml", (alone / "w.kml").string(),
+                                      "--csv", (alone / "w.csv").string(), "--save-profile",
+                                      (alone / "w.json").string(), "--raster", (alone / "w.tif").string(),
+                                      "--relief", (alone / "w.png").string()}),
+                                hills);
+        ASSERT_EQ(one.status, 0) << one.err;
+        writeText(alone / "w.txt", one.out);
+    }
+
+    for (const char* jobs : {"1", "3"}) {
+        SCOPED_TRACE(std::string("--jobs ") + jobs);
+        const fs::path atlas = folder.path() / (std::string("atlas-") + jobs);
+        int providersMade = 0;
+        const Outcome batch = run(with({"--batch", (folder.path() / "stations.csv").string(), "--out", atlas.string(),
+                                        "--jobs", jobs},
+                                       shared),
+                                  hills, &providersMade);
+        ASSERT_EQ(batch.status, 0) << batch.err;
+        EXPECT_EQ(batch.err, "");
+        EXPECT_EQ(batch.out, "5 of 5 stations done, 0 failed, 0 not run: " + (atlas / "atlas.csv").string() + "\n");
+        EXPECT_EQ(providersMade, 1) << "the stations share one terrain source";
+
+        for (const Single& single : singles) {
+            const std::string stem = single.stem;
+            for (const char* extension : {".txt", ".geojson", ".kml", ".csv", ".json", ".tif", ".png"}) {
+                EXPECT_EQ(contentsOf(atlas / (stem + extension)),
+                          contentsOf(folder.path() / "alone" / stem / (std::string("w") + extension)))
+                    << stem << extension;
+            }
+        }
+        // The summary and six files per station, and the table.
+        EXPECT_EQ(std::distance(fs::directory_iterator(atlas), fs::directory_iterator()), 5 * 7 + 1);
+
+        const auto table = linesOf(contentsOf(atlas / "atlas.csv"));
+        ASSERT_EQ(table.size(), 6u);
+        EXPECT_EQ(table[0],
+                  "name,lat,lon,strong_reach_km,good_reach_km,marginal_reach_km,strong_area_km2,good_area_km2,"
+                  "marginal_area_km2,terrain,error");
+        EXPECT_THAT(table[1], ::testing::StartsWith("Home,36.500000,-118.500000,"));
+        EXPECT_THAT(table[2], ::testing::StartsWith("Ridge / north,36.620000,-118.410000,"));
+        EXPECT_THAT(table[3], ::testing::StartsWith("Home,36.310000,-118.720000,"));
+        EXPECT_THAT(table[4], ::testing::StartsWith("Base,36.450000,-118.350000,"));
+        for (std::size_t i = 1; i < table.size(); ++i) {
+            EXPECT_THAT(table[i], ::testing::EndsWith(",,")) << "no notice, no error";
+            EXPECT_THAT(table[i], ::testing::Not(HasSubstr(",,,"))) << "every figure filled in";
+        }
+        EXPECT_NE(table[1].substr(table[1].find(",-118")), table[3].substr(table[3].find(",-118")))
+            << "different places reach differently over the hills";
+    }
+}
+
+TEST(BatchCommand, AFailingRowIsRecordedAndTheOthersGoOn) {
+    testing::ScratchFolder folder;
+    // The terrain server fails north of 36.9°: only the northern station reads there.
+    const auto failing = std::make_shared<testing::FailingElevation>(
+        hills, [](const GeoCoordinate& at) { return at.latitude > 36.9; }, "Elevation server returned HTTP 503");
+    const std::string stations =
+        "name,lat,lon,antenna\n"
+        "South,36.3,-118.5,\n"
+        "North,36.95,-118.5,\n"
+        "Typo,36.4,-118.5,antron999\n"
+        "Nowhere,,-118.5,\n"
+        "Short,36.5\n"
+        "Middle,36.5,-118.5,\n";
+    std::istringstream input(stations);
+    const fs::path atlas = folder.path() / "atlas";
+    const Outcome batch =
+        run({"--batch", "-", "--out", atlas.string(), "--geojson", "--jobs", "2"}, failing, nullptr, &input);
+    EXPECT_EQ(batch.status, 4) << "the number of failed stations";
+    EXPECT_EQ(batch.out, "2 of 6 stations done, 4 failed, 0 not run: " + (atlas / "atlas.csv").string() + "\n");
+    EXPECT_EQ(batch.err,
+              "Line 3 \"North\": Coverage calculation failed: Elevation server returned HTTP 503\n"
+              "Line 4 \"Typo\": unknown antenna \"antron999\" for --antenna\n"
+              "Line 5 \"Nowhere\": no location: lat or lon is empty and no profile gives one\n"
+              "Line 6 \"Short\": the row has 2 fields and the header 4\n");
+
+    const auto table = linesOf(contentsOf(atlas / "atlas.csv"));
+    ASSERT_EQ(table.size(), 7u);
+    EXPECT_THAT(table[1], ::testing::StartsWith("South,36.300000,-118.500000,"));
+    EXPECT_THAT(table[1], ::testing::EndsWith(",,"));
+    EXPECT_EQ(table[2],
+              "North,36.950000,-118.500000,,,,,,,,Coverage calculation failed: Elevation server returned HTTP 503");
+    EXPECT_THAT(table[3], ::testing::EndsWith(",\"unknown antenna \"\"antron999\"\" for --antenna\""));
+    EXPECT_THAT(table[4], ::testing::StartsWith("Nowhere,,,"));
+    EXPECT_THAT(table[5], ::testing::EndsWith(",the row has 2 fields and the header 4"));
+    EXPECT_THAT(table[6], ::testing::StartsWith("Middle,36.500000,-118.500000,"));
+    EXPECT_THAT(table[6], ::testing::EndsWith(",,"));
+
+    // The stations done have their files; the failed ones none.
+    for (const char* file : {"South.txt", "South.geojson", "Middle.txt", "Middle.geojson"}) {
+        EXPECT_TRUE(fs::is_regular_file(atlas / file)) << file;
+    }
+    for (const char* stem : {"North", "Typo", "Nowhere", "Short"}) {
+        EXPECT_FALSE(fs::exists(atlas / (std::string(stem) + ".txt"))) << stem;
+        EXPECT_FALSE(fs::exists(atlas / (std::string(stem) + ".geojson"))) << stem;
+    }
+}
+
+TEST(BatchCommand, OneProgressBarCountsTheStations) {
+    testing::ScratchFolder folder;
+    std::string stations = "name,lat,lon\n";
+    for (int i = 0; i < 7; ++i) stations += "s" + std::to_string(i) + ",36." + std::to_string(i + 1) + ",-118.5\n";
+    for (const bool quiet : {false, true}) {
+        std::istringstream input(stations);
+        Arguments arguments{"--batch", "-", "--out", (folder.path() / "atlas").string(), "--raster", "--jobs", "2"};
+        if (quiet) arguments.push_back("--quiet");
+        const Outcome batch = run(arguments, hills, nullptr, &input, true);
+        ASSERT_EQ(batch.status, 0) << batch.err;
+        if (quiet) {
+            EXPECT_EQ(batch.err, "");
+            continue;
+        }
+        // Neither the runs nor the heat maps draw bars of their own.
+        EXPECT_EQ(batch.err.find("] 100%\n"), batch.err.size() - std::string("] 100%\n").size()) << batch.err;
+        EXPECT_THAT(batch.err, ::testing::StartsWith("\r["));
+    }
+}
+
+TEST(BatchCommand, TheExitStatusCountsTheFailedStationsUpToMoreThanAHundred) {
+    testing::ScratchFolder folder;
+    struct Case {
+        int failing;
+        int status;
+    };
+    for (const Case c : {Case{1, 1}, Case{100, 100}, Case{101, 101}, Case{150, 101}}) {
+        SCOPED_TRACE(c.failing);
+        std::string stations = "name,lat,lon\nfine,36.5,-118.5\n";
+        for (int i = 0; i < c.failing; ++i) stations += "nowhere,,\n";
+        std::istringstream input(stations);
+        const Outcome batch =
+            run({"--batch", "-", "--out", (folder.path() / std::to_string(c.failing)).string(), "--radius-km", "1"},
+                hills, nullptr, &input);
+        EXPECT_EQ(batch.status, c.status);
+    }
+    const Outcome refused = run({"--batch", "-", "--out", (folder.path() / "x").string(), "--jobs", "0"}, hills);
+    EXPECT_EQ(refused.status, 255) << "a batch command line that can't be used";
+    EXPECT_EQ(run({"--jobs", "0"}, hills).status, 255);
+}
+
+TEST(BatchCommand, AStationsFileOrFolderThatCantBeUsedRunsNothing) {
+    testing::ScratchFolder folder;
+    writeText(folder.path() / "no-lon.csv", "name,lat\nHome,36.5\n");
+    writeText(folder.path() / "unclosed.csv", "name,lat,lon\n\"Home,36.5,-118.5\n");
+    writeText(folder.path() / "good.csv", "name,lat,lon\nHome,36.5,-118.5\n");
+    writeText(folder.path() / "taken", "a file, not a folder");
+    struct Case {
+        std::string stations;
+        fs::path out;
+        std::string err;
+    };
+    const std::string base = folder.path().string() + "/";
+    const Case cases[] = {
+        {base + "missing.csv", folder.path() / "a",
+         "Couldn't read the stations file " + base + "missing.csv: No such file or directory\n"},
+        {base + "no-lon.csv", folder.path() / "a",
+         "The stations file " + base + "no-lon.csv: the header needs the columns name, lat and lon (or profile)\n"},
+        {base + "unclosed.csv", folder.path() / "a", "Couldn't read the stations file " + base + "unclosed.csv: "},
+        {base + "good.csv", folder.path() / "taken" / "a",
+         "Couldn't use " + base + "taken/a as the output folder: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        const auto counting = std::make_shared<testing::CountingElevation>(hills);
+        const Outcome outcome = run({"--batch", c.stations, "--out", c.out.string()}, counting);
+        EXPECT_EQ(outcome.status, 255);
+        EXPECT_THAT(outcome.err, ::testing::StartsWith(c.err));
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(counting->calls(), 0);
+    }
+    EXPECT_FALSE(fs::exists(folder.path() / "a")) << "no folder made for a stations file that can't be used";
+}
+
+TEST(BatchCommand, AStopBeforeTheStartRunsNoStationAndSaysSo) {
+    testing::ScratchFolder folder;
+    writeText(folder.path() / "stations.csv", "name,lat,lon\nHome,36.5,-118.5\nAway,36.6,-118.6\n");
+    std::stop_source stop;
+    stop.request_stop();
+    CoverageCommandEnvironment environment;
+    environment.makeElevationProvider = [](const auto&, const auto&, const auto&) { return hills; };
+    environment.now = [] { return std::chrono::sys_seconds{}; };
+    environment.stop = stop.get_token();
+    std::ostringstream out, err;
+    const fs::path atlas = folder.path() / "atlas";
+    EXPECT_EQ(runCoverageCommand({"--batch", (folder.path() / "stations.csv").string(), "--out", atlas.string()}, out,
+                                 err, environment),
+              130);
+    EXPECT_EQ(err.str(), "Stopped: the stations not finished are listed as not run\n");
+    EXPECT_EQ(contentsOf(atlas / "atlas.csv").substr(contentsOf(atlas / "atlas.csv").find('\n') + 1),
+              "Home,,,,,,,,,,not run: the batch was stopped\nAway,,,,,,,,,,not run: the batch was stopped\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(atlas), fs::directory_iterator()), 1) << "atlas.csv alone";
+}
+
+}  // namespace
+}  // namespace kestrova

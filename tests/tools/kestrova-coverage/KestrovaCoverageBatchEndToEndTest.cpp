@@ -1,0 +1,274 @@
+#include "support/GeoTiffWriting.h"
+#include "support/GzipWriting.h"
+#include "support/LoopbackTileServer.h"
+#include "support/ScratchFolder.h"
+#include "support/SyntheticTerrain.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+namespace kestrova {
+namespace {
+
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+using Arguments = std::vector<std::string>;
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A program started with its standard input read from a file (or /dev/null) and
+// its output and errors going to files of `folder`.
+class Child {
+public:
+    Child(Arguments arguments, const fs::path& folder, const fs::path& input = "/dev/null")
+        : outFile_(folder / "stdout.txt"), errFile_(folder / "stderr.txt") {
+        std::vector<char*> argv;
+        for (auto& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int in = open(input.c_str(), O_RDONLY);
+            const int out = open(outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int err = open(errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+            // Ctrl+C as a terminal would send it, whatever the test runner ignores.
+            signal(SIGINT, SIG_DFL);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~Child() {
+        if (pid_ > 0 && !waited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    void interrupt() const { kill(pid_, SIGINT); }
+
+    // The exit status, or -1 when the program did not exit by itself.
+    int wait() {
+        int status = 0;
+        waited_ = true;
+        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) return WEXITSTATUS(status);
+        return -1;
+    }
+    std::string out() const { return contentsOf(outFile_); }
+    std::string err() const { return contentsOf(errFile_); }
+
+private:
+    fs::path outFile_, errFile_;
+    pid_t pid_ = -1;
+    bool waited_ = false;
+};
+
+// Where a program is on the PATH, or empty.
+fs::path onPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "/usr/bin:/bin");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const fs::path candidate = fs::path(folder) / program;
+        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+class KestrovaCoverageBatchEndToEnd : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        tile = new std::vector<std::uint8_t>(
+            testing::GzipWriting::gzip(testing::SyntheticTerrain::tileBytes(36, -119, 1201)));
+    }
+    static void TearDownTestSuite() {
+        delete tile;
+        tile = nullptr;
+    }
+
+    Arguments program(const Arguments& arguments) const {
+        Arguments all{KESTROVA_COVERAGE_PROGRAM};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        all.insert(all.end(), {"--tile-server", server.baseURL(), "--cache-dir", (folder.path() / "cache").string()});
+        return all;
+    }
+
+    static std::vector<std::uint8_t>* tile;
+    testing::LoopbackTileServer server;
+    testing::ScratchFolder folder;
+};
+
+std::vector<std::uint8_t>* KestrovaCoverageBatchEndToEnd::tile = nullptr;
+
+TEST_F(KestrovaCoverageBatchEndToEnd, CtrlCEndsTheBatchWithTheFinishedStationsWholeAndNothingHalfWritten) {
+    // Six stations over a served cell, then four over a cell whose download never comes.
+    server.script("N36/N36W119.hgt.gz", testing::ScriptedResponse::body200(*tile));
+    server.script("N37/N37W119.hgt.gz",
+                  testing::ScriptedResponse::body200(*tile, testing::ScriptedResponse::BodyFault::waitForGate));
+    std::string stations = "name,lat,lon\n";
+    for (int i = 0; i < 6; ++i) stations += "served " + std::to_string(i) + ",36." + std::to_string(3 + i) + ",-118.5\n";
+    for (int i = 0; i < 4; ++i) stations += "held " + std::to_string(i) + ",37.5,-118." + std::to_string(2 + i) + "\n";
+    writeText(folder.path() / "stations.csv", stations);
+    const fs::path atlas = folder.path() / "atlas";
+
+    Child batch(program({"--batch", (folder.path() / "stations.csv").string(), "--out", atlas.string(), "--geojson",
+                         "--jobs", "2"}),
+                folder.path());
+    // Until the served stations are done and the held cell is asked for.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto servedDone = [&] {
+        for (int i = 0; i < 6; ++i) {
+            if (!fs::exists(atlas / ("served_" + std::to_string(i) + ".txt"))) return false;
+        }
+        return true;
+    };
+    while ((!servedDone() || server.requestCount("N37/N37W119.hgt.gz") == 0) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(servedDone()) << batch.err();
+    batch.interrupt();
+    const auto interrupted = std::chrono::steady_clock::now();
+    EXPECT_EQ(batch.wait(), 130);
+    EXPECT_LT(std::chrono::steady_clock::now() - interrupted, std::chrono::seconds(10)) << "the held download is dropped";
+    // The synthetic cell has voids, which every served station reads.
+    EXPECT_EQ(batch.err(), "6 of 10 stations have a notice on made-up terrain or the heat map's grid in the terrain "
+                           "column of " + (atlas / "atlas.csv").string() + "\n"
+                           "Stopped: the stations not finished are listed as not run\n");
+    EXPECT_EQ(batch.out(), "6 of 10 stations done, 0 failed, 4 not run: " + (atlas / "atlas.csv").string() + "\n");
+
+    const auto table = linesOf(contentsOf(atlas / "atlas.csv"));
+    ASSERT_EQ(table.size(), 11u);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(table[1 + i]);
+        EXPECT_THAT(table[1 + i], ::testing::StartsWith("served " + std::to_string(i) + ",36."));
+        EXPECT_THAT(table[1 + i], ::testing::Not(HasSubstr(",,,")));
+        EXPECT_THAT(table[1 + i], ::testing::EndsWith("were read as 0 m,"));
+    }
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(table[7 + i], "held " + std::to_string(i) + ",,,,,,,,,,not run: the batch was stopped");
+    }
+
+    // The finished stations' files are those of their single runs, and nothing else is there.
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(atlas)) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    Arguments expected{"atlas.csv"};
+    for (int i = 0; i < 6; ++i) {
+        expected.push_back("served_" + std::to_string(i) + ".geojson");
+        expected.push_back("served_" + std::to_string(i) + ".txt");
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files, expected) << "no temporary or partial files";
+    for (int i : {0, 5}) {
+        const std::string stem = "served_" + std::to_string(i);
+        const fs::path geojson = folder.path() / (stem + "-alone.geojson");
+        Child single(program({"--lat", "36." + std::to_string(3 + i), "--lon", "-118.5", "--geojson", geojson.string()}),
+                     folder.path());
+        ASSERT_EQ(single.wait(), 0) << single.err();
+        EXPECT_EQ(contentsOf(atlas / (stem + ".txt")), single.out()) << stem;
+        EXPECT_EQ(contentsOf(atlas / (stem + ".geojson")), contentsOf(geojson)) << stem;
+    }
+}
+
+// A batch reads the terrain folders as a single run does (through the terrain
+// module), and its stations draw their KMZ legends on their own threads.
+TEST_F(KestrovaCoverageBatchEndToEnd, ATerrainFolderSuppliesEveryStationsGroundAsInItsSingleRun) {
+    const fs::path models = folder.path() / "dem";
+    fs::create_directories(models);
+    testing::GeoTiffWriting::Raster model = testing::GeoTiffWriting::cellAsTile(61, 10, 601);
+    for (int row = 0; row < 601; ++row) {
+        for (int column = 0; column < 601; ++column) {
+            model.values[static_cast<std::size_t>(row * 601 + column)] =
+                500.0 + 300.0 * std::sin(row / 40.0) * std::cos(column / 55.0);
+        }
+    }
+    testing::GeoTiffWriting::write(models / "N61E010.tif", model);
+    writeText(folder.path() / "stations.csv", "name,lat,lon\nValley,61.4,10.4\nRidge,61.6,10.6\n");
+    const fs::path atlas = folder.path() / "atlas";
+
+    Child batch(program({"--batch", (folder.path() / "stations.csv").string(), "--out", atlas.string(),
+                         "--terrain-dir", models.string(), "--raster-kmz", "--jobs", "2"}),
+                folder.path());
+    ASSERT_EQ(batch.wait(), 0) << batch.err();
+    EXPECT_EQ(batch.err(), "") << "no made-up terrain";
+    EXPECT_EQ(server.totalRequestCount(), 0) << "SRTM has no tile to ask for";
+    for (const char* name : {"Valley", "Ridge"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(fs::file_size(atlas / (std::string(name) + ".kmz")), 0u);
+        const fs::path kmz = folder.path() / (std::string(name) + "-alone.kmz");
+        Child single(program({"--coordinates", name == std::string("Valley") ? "61.4, 10.4" : "61.6, 10.6",
+                              "--terrain-dir", models.string(), "--raster-kmz", kmz.string()}),
+                     folder.path());
+        ASSERT_EQ(single.wait(), 0) << single.err();
+        EXPECT_EQ(contentsOf(atlas / (std::string(name) + ".txt")), single.out());
+        EXPECT_EQ(contentsOf(atlas / (std::string(name) + ".kmz")), contentsOf(kmz));
+    }
+}
+
+TEST_F(KestrovaCoverageBatchEndToEnd, GnuParallelSplitsTheBatchIntoJobsWhoseTablesMergeToTheOneProcessTable) {
+    const fs::path parallel = onPath("parallel");
+    if (parallel.empty()) {
+        GTEST_SKIP() << "GNU parallel is not installed (Debian package \"parallel\"; scripts/install-deps installs it)";
+    }
+    server.script("N36/N36W119.hgt.gz", testing::ScriptedResponse::body200(*tile));
+    std::string stations = "name,lat,lon,power_w,antenna\n";
+    for (int i = 0; i < 7; ++i) {
+        stations += "\"Club, " + std::to_string(i) + "\",36." + std::to_string(2 + i) + ",-118." + std::to_string(7 - i) +
+                    "," + std::to_string(2 + i) + "," + (i == 3 ? "no-such-antenna" : "") + "\n";
+    }
+    const fs::path stationsFile = folder.path() / "stations.csv";
+    writeText(stationsFile, stations);
+
+    // One process, and GNU parallel's jobs of four rows each, the header given to both.
+    Child one(program({"--batch", stationsFile.string(), "--out", (folder.path() / "one").string(), "--jobs", "2"}),
+              folder.path());
+    ASSERT_EQ(one.wait(), 1) << one.err();
+    Arguments split{parallel.string(), "--will-cite", "--pipe", "--header", ":", "-N", "4", "-j", "2"};
+    for (const std::string& argument :
+         program({"--batch", "-", "--out", (folder.path() / "split" / "{#}").string(), "--jobs", "1"})) {
+        split.push_back(argument);
+    }
+    Child jobs(split, folder.path(), stationsFile);
+    EXPECT_EQ(jobs.wait(), 1) << "one job had the failing row: " << jobs.err();
+    EXPECT_THAT(jobs.err(), HasSubstr("Line 5 \"Club, 3\": unknown antenna \"no-such-antenna\" for --antenna\n"));
+
+    const std::string table = contentsOf(folder.path() / "one" / "atlas.csv");
+    const std::string first = contentsOf(folder.path() / "split" / "1" / "atlas.csv");
+    const std::string second = contentsOf(folder.path() / "split" / "2" / "atlas.csv");
+    EXPECT_FALSE(fs::exists(folder.path() / "split" / "3"));
+    // The first job's table, then the second's without its header.
+    EXPECT_EQ(first + second.substr(second.find('\n') + 1), table);
+    EXPECT_EQ(linesOf(table).size(), 8u);
+    EXPECT_THAT(table, HasSubstr("\n\"Club, 3\",,,,,,,,,,\"unknown antenna"));
+    EXPECT_EQ(server.requestCount("N36/N36W119.hgt.gz"), 1) << "the jobs read the tile the first run cached";
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,150 @@
+#include "StationRun.h"
+
+#include "CoverageExport.h"
+#include "CoverageHeatMap.h"
+#include "ExportFile.h"
+#include "ReliefScene.h"
+#include "cb/CBCoverageRun.h"
+#include "elevation/TerrainRecorder.h"
+#include "engine/CoverageCalculator.h"
+#include "engine/CoverageCancelled.h"
+#include "heatmap/HeatMapGrid.h"
+#include "session/CBProfileDocument.h"
+#include "session/CBProfileError.h"
+
+#include <exception>
+#include <sstream>
+#include <stdexcept>
+
+namespace kestrova {
+
+namespace {
+
+// What the exports, the relief and the heat map files name the station.
+constexpr const char* stationLabel = "CB station";
+
+// Writes the --relief picture; a failure is reported as one line and gives false.
+bool drawRelief(const std::optional<std::filesystem::path>& file, const CoverageResult& result,
+                ElevationProviding& runSource, const CoverageCommandEnvironment& environment,
+                FileDurability durability, std::ostream& err) {
+    if (!file) return true;
+    try {
+        const std::unique_ptr<ElevationProviding> held =
+            environment.reliefHeights ? environment.reliefHeights(runSource) : nullptr;
+        if (!environment.files) throw std::runtime_error("this build writes no pictures");
+        writeFileAtomically(*file, environment.files->reliefPng(reliefScene(result, held ? *held : runSource)),
+                            durability);
+        return true;
+    } catch (const std::exception& error) {
+        err << "Couldn't write " << file->string() << ": " << error.what() << "\n";
+        return false;
+    }
+}
+
+StationOutcome failed(int status, std::string error) {
+    StationOutcome outcome;
+    outcome.status = status;
+    outcome.error = std::move(error);
+    return outcome;
+}
+
+StationOutcome stopped() {
+    StationOutcome outcome = failed(1, "Stopped before the calculation ended");
+    outcome.stopped = true;
+    return outcome;
+}
+
+// The first line the file writers reported.
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+}  // namespace
+
+StationOutcome runStation(const CoverageCommandOptions& options, const std::shared_ptr<ElevationProviding>& source,
+                          const CoverageCommandEnvironment& environment, const StationRunSettings& settings) {
+    const CBStation& station = options.station;
+    const SiteParameters parameters = *station.siteParameters();
+    const CBSetup setup = station.setup();
+    ProgressBar* const bar = settings.bar;
+    const auto showFraction = [bar](double fraction) {
+        if (bar) bar->show(fraction);
+    };
+    const auto endBar = [bar] {
+        if (bar) bar->finish();
+    };
+
+    const auto terrain = std::make_shared<TerrainRecorder>(source);
+    StationOutcome outcome;
+    try {
+        CoverageCalculator calculator(terrain);
+        if (settings.workerCount > 0) calculator.workerCount = settings.workerCount;
+        outcome.result = runCBCoverage(calculator, setup, parameters, bar ? CoverageCalculator::Progress(showFraction)
+                                                                          : CoverageCalculator::Progress{},
+                                       settings.stop);
+        endBar();
+    } catch (const CoverageCancelled&) {
+        endBar();
+        return stopped();
+    } catch (const std::exception& error) {
+        endBar();
+        return failed(1, std::string("Coverage calculation failed: ") + error.what());
+    }
+    const CoverageResult& result = *outcome.result;
+
+    std::optional<HeatMapResult> heatMap;
+    if (options.rasterFile || options.rasterKmzFile) {
+        try {
+            const std::optional<double> spacing = environment.postSpacingArcSeconds
+                                                      ? environment.postSpacingArcSeconds(*source, parameters.location)
+                                                      : std::nullopt;
+            heatMap = CoverageHeatMap::compute(setup, parameters,
+                                               spacing.value_or(CoverageHeatMap::fallbackPostSpacingArcSeconds),
+                                               *terrain, showFraction, settings.workerCount, settings.stop);
+            endBar();
+        } catch (const HeatMapError& error) {
+            endBar();
+            return failed(2, error.what());
+        } catch (const CoverageCancelled&) {
+            endBar();
+            return stopped();
+        } catch (const std::exception& error) {
+            endBar();
+            return failed(1, std::string("Heat map calculation failed: ") + error.what());
+        }
+        if (!heatMap->gridNotice.empty()) outcome.notices.push_back(heatMap->gridNotice);
+    }
+    if (std::string notice = terrainNotice(terrain->account()); !notice.empty()) {
+        outcome.notices.push_back(std::move(notice));
+    }
+
+    if (options.saveProfileFile) {
+        try {
+            CBProfileDocument{*station.profile("CBProfile", environment.now(), result)}.write(*options.saveProfileFile,
+                                                                                               settings.durability);
+        } catch (const CBProfileError& error) {
+            outcome.status = 1;
+            outcome.error = std::string("Couldn't save profile: ") + error.what();
+            return outcome;
+        }
+    }
+    const FileDurability durability = settings.durability;
+    std::ostringstream err;
+    std::string summary = *station.summaryText(result) + "\n";
+    const bool written =
+        exportFile(options.geoJSONFile, [&] { return CoverageExport::geoJSON(result, stationLabel); }, err,
+                   durability) &&
+        exportFile(options.kmlFile, [&] { return CoverageExport::kml(result, stationLabel); }, err, durability) &&
+        exportFile(options.csvFile, [&] { return CoverageExport::csv(result); }, err, durability) &&
+        drawRelief(options.reliefFile, result, *source, environment, durability, err) &&
+        (!heatMap || CoverageHeatMap::writeFiles(heatMap->raster, options.rasterFile, options.rasterKmzFile,
+                                                 stationLabel, environment.files.get(), err, durability)) &&
+        exportFile(settings.summaryFile, [&] { return summary; }, err, durability);
+    if (!written) {
+        outcome.status = 1;
+        outcome.error = firstLine(err.str());
+        return outcome;
+    }
+    outcome.summary = std::move(summary);
+    return outcome;
+}
+
+}  // namespace kestrova
