@@ -29,8 +29,9 @@ struct CoverageCommandEnvironment {
     // The spacing of the terrain's posts at a place, arc-seconds, given the run's
     // terrain source, once the coverage run has read it; none (or unset): three arc-seconds.
     std::function<std::optional<double>(ElevationProviding& runSource, const GeoCoordinate& at)> postSpacingArcSeconds;
-    // Writes the --relief picture and the heat map's files; when unset, asking
-    // for one of them fails with a line saying so.
+    // Makes the contents of the --relief picture and the heat map's files (the
+    // command writes them); when unset, asking for one of them fails with a line
+    // saying so. Called from a batch's threads at once.
     std::shared_ptr<CoverageFiles> files;
     // The time a saved profile records.
     std::function<std::chrono::sys_seconds()> now;

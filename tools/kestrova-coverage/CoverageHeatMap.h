@@ -27,9 +27,9 @@ HeatMapResult compute(const CBSetup& setup, const SiteParameters& site, double p
                       ElevationProviding& terrain, const std::function<void(double)>& progress, int workerCount = 0,
                       std::stop_token stop = {});
 
-// Writes the GeoTIFF and the KMZ that are asked for with `files`; a failure
-// (no `files` among them) is reported on `err` as one line ("Couldn't write
-// FILE: reason") and gives false.
+// Writes the GeoTIFF and the KMZ that are asked for, made by `files`, each
+// atomically with `durability`; a failure (no `files` among them) is reported on
+// `err` as one line ("Couldn't write FILE: reason") and gives false.
 bool writeFiles(const HeatMapRaster& raster, const std::optional<std::filesystem::path>& geoTiff,
                 const std::optional<std::filesystem::path>& kmz, const char* stationLabel, CoverageFiles* files,
                 std::ostream& err, FileDurability durability = FileDurability::synced);
