@@ -4,6 +4,7 @@
 #include <cpl_vsi.h>
 #include <gdal.h>
 
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -19,8 +20,11 @@ extern "C" __attribute__((weak)) const char* __tsan_default_suppressions() { ret
 namespace kestrova {
 
 GdalMemoryFile::GdalMemoryFile(const std::string& extension) {
-    // Registering is idempotent and locked inside GDAL.
-    GDALAllRegister();
+    // GDAL's driver loading must not run on two threads at once (a batch
+    // writes its stations' files concurrently): the first file registers, the
+    // others wait for it. GDAL's registry is the process's, and so is the flag.
+    static std::once_flag registered;
+    std::call_once(registered, [] { GDALAllRegister(); });
     CPLPushErrorHandler(CPLQuietErrorHandler);
     CPLErrorReset();
     // The owner's address and thread tell concurrent files apart.

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 
 namespace kestrova::HeatMapLegendPicture {
@@ -20,6 +21,11 @@ namespace kestrova::HeatMapLegendPicture {
 std::vector<std::uint8_t> png(std::span<const CoverageBand> bands, const std::string& title) {
     // Text needs Qt's font database, which only a GUI application (offscreen will do) has.
     if (QGuiApplication::instance() == nullptr) throw std::runtime_error("the legend's text needs a Qt application");
+    // One legend at a time: two painters laying out text at once race in Qt's
+    // font caches, which the process shares (a batch writes its stations'
+    // files concurrently). A legend takes a millisecond or two.
+    static std::mutex drawing;
+    const std::lock_guard lock(drawing);
     std::vector<const CoverageBand*> ordered;
     for (const CoverageBand& band : bands) ordered.push_back(&band);
     std::stable_sort(ordered.begin(), ordered.end(),

@@ -14,7 +14,8 @@ namespace kestrova::HeatMapLegendPicture {
 // band's minimum, and the band's label; on a white card. Needs a
 // QGuiApplication for its fonts, though no display (the offscreen platform
 // will do); throws std::runtime_error without one or when the PNG can't be
-// made. Safe from any thread once the application exists.
+// made. Safe from any thread once the application exists; concurrent calls
+// draw one at a time.
 std::vector<std::uint8_t> png(std::span<const CoverageBand> bands, const std::string& title);
 
 }  // namespace kestrova::HeatMapLegendPicture
