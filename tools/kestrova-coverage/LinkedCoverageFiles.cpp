@@ -30,13 +30,8 @@ std::vector<std::uint8_t> LinkedCoverageFiles::geoTiff(const HeatMapRaster& rast
 std::vector<std::uint8_t> LinkedCoverageFiles::kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
                                                    const std::string& stationLabel) {
     prepareText();
-    std::vector<std::uint8_t> legend;
-    {
-        // Qt's text drawing shares its font caches between threads: one legend at a time.
-        const std::lock_guard lock(legendMutex_);
-        legend = HeatMapLegendPicture::png(bands, "Predicted level");
-    }
-    const HeatMapKmz::Contents contents{bands, std::move(legend), "Predicted signal level", stationLabel};
+    const HeatMapKmz::Contents contents{bands, HeatMapLegendPicture::png(bands, "Predicted level"),
+                                        "Predicted signal level", stationLabel};
     return HeatMapKmz::bytes(raster, contents);
 }
 

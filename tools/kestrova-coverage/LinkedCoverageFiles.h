@@ -15,8 +15,7 @@ namespace kestrova {
 // one on the offscreen platform (no display needed) and keeps it as long as this
 // object.
 // Threads: thread-safe; the application is made once, by the first thread that
-// needs it (prepareText() on the main thread, so that it belongs there), and the
-// KMZ's legends, which draw text, are drawn one at a time.
+// needs it (prepareText() on the main thread, so that it belongs there).
 class LinkedCoverageFiles final : public CoverageFiles {
 public:
     LinkedCoverageFiles();
@@ -39,7 +38,6 @@ private:
     char* argv_[4] = {program_, platformOption_, platform_, nullptr};
     std::once_flag applicationOnce_;
     std::unique_ptr<QGuiApplication> application_;
-    std::mutex legendMutex_;  // guards the drawing of a legend (Qt's text), no I/O under it
 };
 
 }  // namespace kestrova
