@@ -2,7 +2,8 @@
 // NUL-separated piece. Parsing either refuses with a one-line usage message or
 // gives options whose tile server URL is http(s) and ends in "/"; since a repeated
 // option keeps its last value, an accepted command line given twice in a row must
-// parse to the same options. Command lines naming --profile are skipped: they
+// parse to the same options, but for the terrain folders, which add up (given
+// twice, each is named twice, in the same order). Command lines naming --profile are skipped: they
 // read a file, and the fuzzer must not wander the file system.
 #include "CommandLine.h"
 
@@ -41,8 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::string> twice = arguments;
     twice.insert(twice.end(), arguments.begin(), arguments.end());
+    kestrova::CoverageCommandOptions expected = options;
+    expected.terrainFolders.insert(expected.terrainFolders.end(), options.terrainFolders.begin(),
+                                   options.terrainFolders.end());
     try {
-        if (!(kestrova::parseCommandLine(twice) == options)) std::abort();
+        if (!(kestrova::parseCommandLine(twice) == expected)) std::abort();
     } catch (const kestrova::CommandLineError&) {
         std::abort();
     }
