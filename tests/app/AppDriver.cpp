@@ -7,6 +7,9 @@
 //                     "notice: " and its terrain notice (lines joined by " | ")
 //   terrain FOLDER    what choosing FOLDER as the only terrain folder in
 //                     File › Preferences… does
+//   screenshot FILE   once the first window's run has ended and the map has
+//                     had a moment to draw, saves the window as a PNG and
+//                     answers "saved: FILE"
 //   quit              what File › Quit does
 //   close             closes the first open window
 // Usage: kestrova_app_driver TILE_SERVER_URL CACHE_FOLDER SETTINGS_FILE
@@ -58,12 +61,27 @@ void reportWhenIdle(kestrova::MainWindow* window) {
     std::fflush(stdout);
 }
 
+// Saves the first window as FILE once its run has ended and the map has drawn it.
+void screenshotWhenIdle(kestrova::MainWindow* window, const QString& file) {
+    if (window->session().isCalculating()) {
+        QTimer::singleShot(50, window, [window, file] { screenshotWhenIdle(window, file); });
+        return;
+    }
+    QTimer::singleShot(1500, window, [window, file] {
+        const bool saved = window->grab().save(file);
+        std::printf("%s: %s\n", saved ? "saved" : "not saved", file.toUtf8().constData());
+        std::fflush(stdout);
+    });
+}
+
 void obey(const std::string& command, kestrova::KestrovaApp& kestrova) {
     const QList<kestrova::MainWindow*> windows = openWindows();
     if (command.starts_with("terrain ")) {
         kestrova.useTerrainFolders({std::filesystem::path(command.substr(8))});
     } else if (command == "report" && !windows.isEmpty()) {
         reportWhenIdle(windows.front());
+    } else if (command.starts_with("screenshot ") && !windows.isEmpty()) {
+        screenshotWhenIdle(windows.front(), QString::fromStdString(command.substr(11)));
     } else if (command == "calculate") {
         for (kestrova::MainWindow* window : windows) window->session().runCoverageCalculation();
     } else if (command == "quit" && !windows.isEmpty()) {
