@@ -54,35 +54,16 @@ namespace {
 using testing::pixelOf;
 using testing::settle;
 
-// Every request fails as if the machine had no network.
-class NoNetwork final : public HttpClient {
-public:
-    HttpResponse get(const std::string&, std::stop_token) override {
-        throw HttpTransportError("Could not resolve host: no network");
-    }
-};
-
 constexpr double ridgeEastMeters = 4000.0;
 
 // One ridge running north-south 4 km east of the default station, 700 m above
 // a 100 m plain, as the three-arc-second tile N36W119 (big-endian, northern row
 // first): the CB model hears nothing behind it.
 void writeRidgeTile(const std::filesystem::path& folder, double stationLongitude) {
-    constexpr int side = 1201;
-    std::vector<char> bytes(static_cast<std::size_t>(side) * side * 2);
-    for (int row = 0; row < side; ++row) {
-        const double latitude = 37.0 - row / double(side - 1);
-        const double metersPerDegree = 111320.0 * std::cos(latitude * M_PI / 180.0);
-        for (int column = 0; column < side; ++column) {
-            const double dx = (-119.0 + column / double(side - 1) - stationLongitude) * metersPerDegree - ridgeEastMeters;
-            const double height = 100.0 + 700.0 * std::exp(-dx * dx / (2.0 * 800.0 * 800.0));
-            const auto sample = static_cast<std::uint16_t>(std::lround(height));
-            const std::size_t at = (static_cast<std::size_t>(row) * side + column) * 2;
-            bytes[at] = static_cast<char>(sample >> 8);
-            bytes[at + 1] = static_cast<char>(sample & 0xff);
-        }
-    }
-    std::ofstream(folder / "N36W119.hgt", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    testing::writeTileN36W119(folder, [stationLongitude](double latitude, double longitude) {
+        const double dx = (longitude - stationLongitude) * testing::metersPerDegreeOfLongitude(latitude) - ridgeEastMeters;
+        return 100.0 + 700.0 * std::exp(-dx * dx / (2.0 * 800.0 * 800.0));
+    });
 }
 
 QString screenshotPath(const char* name) {
@@ -98,7 +79,7 @@ protected:
     void SetUp() override {
         site = *CBStation().siteLocation();
         writeRidgeTile(cache.path(), site.longitude);
-        provider = std::make_shared<SRTMElevationProvider>(cache.path(), std::make_shared<NoNetwork>());
+        provider = std::make_shared<SRTMElevationProvider>(cache.path(), std::make_shared<testing::NoNetwork>());
         window = std::make_unique<MainWindow>(provider, runs, std::make_unique<testing::FakeLocationSource>(),
                                               MapPluginSettings::offline(), [] {});
         window->showReliefFrom([held = provider]() -> std::shared_ptr<ElevationProviding> {

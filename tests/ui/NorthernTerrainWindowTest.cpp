@@ -35,16 +35,6 @@ namespace {
 
 using testing::settle;
 
-// No network: every request fails, and is counted.
-class NoNetwork final : public HttpClient {
-public:
-    HttpResponse get(const std::string&, std::stop_token) override {
-        ++requests;
-        throw HttpTransportError("Could not resolve host: no network");
-    }
-    std::atomic<int> requests{0};
-};
-
 const GeoCoordinate station{61.5, 10.5};
 constexpr double ridgeLatitude = 61.56;  // 6.7 km north of the station
 constexpr double ridgeSigmaDegrees = 0.006;
@@ -119,7 +109,7 @@ protected:
 
     testing::ScratchFolder models;
     testing::ScratchFolder cache;
-    std::shared_ptr<NoNetwork> network = std::make_shared<NoNetwork>();
+    std::shared_ptr<testing::NoNetwork> network = std::make_shared<testing::NoNetwork>();
     std::shared_ptr<SRTMElevationProvider> srtm;
     BackgroundJobs runs;
     std::unique_ptr<MainWindow> window;

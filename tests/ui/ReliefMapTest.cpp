@@ -45,19 +45,6 @@ namespace {
 
 using testing::settle;
 
-// Every request fails as if the machine had no network, or, once told so, the
-// server answers that it has no such tile; requests are counted.
-class NoNetwork final : public HttpClient {
-public:
-    HttpResponse get(const std::string&, std::stop_token) override {
-        ++requests;
-        if (serverWithoutTiles) return HttpResponse{404, {}};
-        throw HttpTransportError("Could not resolve host: no network");
-    }
-    std::atomic<int> requests{0};
-    std::atomic<bool> serverWithoutTiles{false};
-};
-
 constexpr double ridgeSigmaMeters = 1500.0;
 constexpr double ridgeOffsetMeters = 5000.0;
 
@@ -65,25 +52,15 @@ constexpr double ridgeOffsetMeters = 5000.0;
 // 900 m above a 100 m plain, as the 1201 x 1201 tile N36W119 (big-endian,
 // northern row first). The station sees the inner flanks of both.
 void writeRidgeTile(const std::filesystem::path& folder, double stationLongitude) {
-    constexpr int side = 1201;
-    std::vector<char> bytes(static_cast<std::size_t>(side) * side * 2);
-    for (int row = 0; row < side; ++row) {
-        const double latitude = 37.0 - row / double(side - 1);
-        const double metersPerDegree = 111320.0 * std::cos(latitude * M_PI / 180.0);
-        for (int column = 0; column < side; ++column) {
-            const double east = (-119.0 + column / double(side - 1) - stationLongitude) * metersPerDegree;
-            double height = 100.0;
-            for (const double crest : {-ridgeOffsetMeters, ridgeOffsetMeters}) {
-                const double dx = east - crest;
-                height += 900.0 * std::exp(-dx * dx / (2.0 * ridgeSigmaMeters * ridgeSigmaMeters));
-            }
-            const auto sample = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(height)));
-            const std::size_t at = (static_cast<std::size_t>(row) * side + column) * 2;
-            bytes[at] = static_cast<char>(sample >> 8);
-            bytes[at + 1] = static_cast<char>(sample & 0xff);
+    testing::writeTileN36W119(folder, [stationLongitude](double latitude, double longitude) {
+        const double east = (longitude - stationLongitude) * testing::metersPerDegreeOfLongitude(latitude);
+        double height = 100.0;
+        for (const double crest : {-ridgeOffsetMeters, ridgeOffsetMeters}) {
+            const double dx = east - crest;
+            height += 900.0 * std::exp(-dx * dx / (2.0 * ridgeSigmaMeters * ridgeSigmaMeters));
         }
-    }
-    std::ofstream(folder / "N36W119.hgt", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        return height;
+    });
 }
 
 QPointF pointOf(QQuickItem* map, double latitude, double longitude) {
@@ -100,7 +77,7 @@ protected:
     void SetUp() override {
         site = *CBStation().siteLocation();
         writeRidgeTile(cache.path(), site.longitude);
-        network = std::make_shared<NoNetwork>();
+        network = std::make_shared<testing::NoNetwork>();
         provider = std::make_shared<SRTMElevationProvider>(cache.path(), network);
         window = std::make_unique<MainWindow>(provider, runs, std::make_unique<testing::FakeLocationSource>(),
                                               MapPluginSettings::offline(), [] {});
@@ -129,7 +106,7 @@ protected:
 
     GeoCoordinate site;
     testing::ScratchFolder cache;
-    std::shared_ptr<NoNetwork> network;
+    std::shared_ptr<testing::NoNetwork> network;
     std::shared_ptr<SRTMElevationProvider> provider;
     BackgroundJobs runs;
     std::unique_ptr<MainWindow> window;
