@@ -27,8 +27,7 @@ void HeatMapLayerModel::setHeatMap(HeatMapRasterPointer heatMap) {
     if (!heatMap_) {
         if (drawing_) drawing_->stop();
         pictured_.reset();
-        shown_.reset();
-        store_->set(QImage());
+        picture_.clear();
         emit pictureChanged();
     }
     draw();
@@ -41,18 +40,6 @@ void HeatMapLayerModel::setEnabled(bool enabled) {
     draw();
     emit pictureChanged();
     updateReading();
-}
-
-QUrl HeatMapLayerModel::source() const {
-    if (!shown_) return {};
-    return QUrl(QStringLiteral("image://%1/%2").arg(QLatin1String(imageProviderName)).arg(pictureNumber_));
-}
-
-QGeoCoordinate HeatMapLayerModel::topLeft() const {
-    if (!shown_) return {};
-    // A grid across the antimeridian may start west of -180°: the same meridian, one turn east.
-    const double west = shown_->area.westDegrees;
-    return QGeoCoordinate(shown_->area.northDegrees, west < -180.0 ? west + 360.0 : west);
 }
 
 void HeatMapLayerModel::hover(const QGeoCoordinate& coordinate, const QPointF& point) {
@@ -89,9 +76,7 @@ void HeatMapLayerModel::draw() {
 }
 
 void HeatMapLayerModel::pictureDrawn(const ReliefPlacement& placement, const QImage& picture) {
-    store_->set(picture);
-    shown_ = placement;
-    ++pictureNumber_;
+    picture_.show(placement, picture);
     emit pictureChanged();
 }
 

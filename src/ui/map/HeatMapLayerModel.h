@@ -2,8 +2,7 @@
 
 #include "session/qt/JobSlot.h"
 #include "session/qt/SessionMetaTypes.h"
-#include "ui/map/ReliefImageProvider.h"
-#include "ui/map/ReliefPlacement.h"
+#include "ui/map/PlacedPicture.h"
 
 #include <QGeoCoordinate>
 #include <QImage>
@@ -49,16 +48,16 @@ public:
     bool isEnabled() const { return enabled_; }
 
     // The store the QML engine's image provider reads.
-    std::shared_ptr<const ReliefImageStore> store() const { return store_; }
+    std::shared_ptr<const ReliefImageStore> store() const { return picture_.store(); }
     bool isDrawing() const { return drawing_ && drawing_->isBusy(); }
-    const std::optional<ReliefPlacement>& shownPlacement() const { return shown_; }
+    const std::optional<ReliefPlacement>& shownPlacement() const { return picture_.placement(); }
 
-    bool shown() const { return enabled_ && shown_.has_value(); }
-    QUrl source() const;
-    QGeoCoordinate topLeft() const;
-    double zoomLevel() const { return shown_ ? shown_->zoomLevel : 0.0; }
-    double itemWidth() const { return shown_ ? shown_->itemWidth : 0.0; }
-    double itemHeight() const { return shown_ ? shown_->itemHeight : 0.0; }
+    bool shown() const { return enabled_ && picture_.placement().has_value(); }
+    QUrl source() const { return picture_.source(); }
+    QGeoCoordinate topLeft() const { return picture_.topLeft(); }
+    double zoomLevel() const { return picture_.zoomLevel(); }
+    double itemWidth() const { return picture_.itemWidth(); }
+    double itemHeight() const { return picture_.itemHeight(); }
 
     // The cursor rests over the map at `point` (the map's pixels), over
     // `coordinate`; leave() when it has left the map.
@@ -79,12 +78,10 @@ private:
     void pictureDrawn(const ReliefPlacement& placement, const QImage& picture);
     void updateReading();
 
-    std::shared_ptr<ReliefImageStore> store_ = std::make_shared<ReliefImageStore>();
+    PlacedPicture picture_{imageProviderName};
     bool enabled_ = true;
     HeatMapRasterPointer heatMap_;
     HeatMapRasterPointer pictured_;  // the heat map of the picture in the store
-    std::optional<ReliefPlacement> shown_;
-    quint64 pictureNumber_ = 0;
     std::optional<QGeoCoordinate> hovered_;
     QPointF hoverPoint_;
     QString reading_;

@@ -19,8 +19,7 @@ void ReliefLayerModel::setTerrain(ReliefTerrainSource terrain, BackgroundJobs& j
     delete producer_;
     producer_ = nullptr;
     if (!terrain) {
-        store_->set(QImage());
-        shown_.reset();
+        picture_.clear();
         emit reliefChanged();
         return;
     }
@@ -33,7 +32,7 @@ void ReliefLayerModel::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
     if (!enabled_ && producer_) producer_->cancel();
-    if (enabled_ && wanted_ && wanted_ != shown_) want(*wanted_);
+    if (enabled_ && wanted_ && wanted_ != picture_.placement()) want(*wanted_);
     emit reliefChanged();
 }
 
@@ -62,24 +61,13 @@ void ReliefLayerModel::watchMap(QQuickItem* map) {
 
 bool ReliefLayerModel::isRendering() const { return producer_ && producer_->isRendering(); }
 
-QUrl ReliefLayerModel::source() const {
-    if (!shown_) return {};
-    return QUrl(QStringLiteral("image://%1/%2").arg(QLatin1String(imageProviderName)).arg(imageNumber_));
-}
-
-QGeoCoordinate ReliefLayerModel::topLeft() const {
-    return shown_ ? QGeoCoordinate(shown_->area.northDegrees, shown_->area.westDegrees) : QGeoCoordinate();
-}
-
 void ReliefLayerModel::want(const ReliefPlacement& placement) {
     wanted_ = placement;
     if (enabled_ && producer_) producer_->request(placement);
 }
 
 void ReliefLayerModel::imageProduced(const ReliefPlacement& placement, const QImage& image) {
-    store_->set(image);
-    shown_ = placement;
-    ++imageNumber_;
+    picture_.show(placement, image);
     emit reliefChanged();
 }
 

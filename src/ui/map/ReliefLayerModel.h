@@ -2,7 +2,7 @@
 
 #include "engine/CoverageResult.h"
 #include "engine/ElevationProviding.h"
-#include "ui/map/ReliefImageProvider.h"
+#include "ui/map/PlacedPicture.h"
 #include "ui/map/ReliefPlacement.h"
 #include "ui/map/ReliefProducer.h"
 
@@ -59,16 +59,16 @@ public:
     void watchMap(QQuickItem* map);
 
     // The store the QML engine's image provider reads.
-    std::shared_ptr<const ReliefImageStore> store() const { return store_; }
+    std::shared_ptr<const ReliefImageStore> store() const { return picture_.store(); }
     bool isRendering() const;
-    const std::optional<ReliefPlacement>& shownPlacement() const { return shown_; }
+    const std::optional<ReliefPlacement>& shownPlacement() const { return picture_.placement(); }
 
-    bool shown() const { return enabled_ && shown_.has_value(); }
-    QUrl source() const;
-    QGeoCoordinate topLeft() const;
-    double zoomLevel() const { return shown_ ? shown_->zoomLevel : 0.0; }
-    double itemWidth() const { return shown_ ? shown_->itemWidth : 0.0; }
-    double itemHeight() const { return shown_ ? shown_->itemHeight : 0.0; }
+    bool shown() const { return enabled_ && picture_.placement().has_value(); }
+    QUrl source() const { return picture_.source(); }
+    QGeoCoordinate topLeft() const { return picture_.topLeft(); }
+    double zoomLevel() const { return picture_.zoomLevel(); }
+    double itemWidth() const { return picture_.itemWidth(); }
+    double itemHeight() const { return picture_.itemHeight(); }
 
 signals:
     void reliefChanged();
@@ -78,12 +78,10 @@ private:
     void imageProduced(const ReliefPlacement& placement, const QImage& image);
     void readIdleMap();
 
-    std::shared_ptr<ReliefImageStore> store_ = std::make_shared<ReliefImageStore>();
+    PlacedPicture picture_{imageProviderName};
     ReliefProducer* producer_ = nullptr;
     bool enabled_ = true;
     std::optional<ReliefPlacement> wanted_;  // the newest placement asked for
-    std::optional<ReliefPlacement> shown_;   // the placement of the image in the store
-    quint64 imageNumber_ = 0;
     QTimer idleTimer_;
     QPointer<QQuickItem> map_;
 };
