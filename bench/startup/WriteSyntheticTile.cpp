@@ -1,22 +1,12 @@
 // Writes the synthetic `.hgt` tile of a cell into a folder, as the tile cache
 // holds it:  startup_tile FOLDER SW_LAT SW_LON SIDE   (side 1201 or 3601)
+#include "elevation/SRTMTileNaming.h"
 #include "support/SyntheticTerrain.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-
-namespace {
-
-std::string tileName(long latitude, long longitude) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%c%02ld%c%03ld.hgt", latitude < 0 ? 'S' : 'N', std::labs(latitude),
-                  longitude < 0 ? 'W' : 'E', std::labs(longitude));
-    return name;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 5) {
@@ -27,7 +17,8 @@ int main(int argc, char** argv) {
     const long longitude = std::strtol(argv[3], nullptr, 10);
     const long side = std::strtol(argv[4], nullptr, 10);
     const auto bytes = kestrova::testing::SyntheticTerrain::tileBytes(latitude, longitude, side);
-    const std::string file = std::string(argv[1]) + "/" + tileName(latitude, longitude);
+    const kestrova::SRTMTileNaming::TileCorner corner{latitude, longitude};
+    const std::string file = std::string(argv[1]) + "/" + kestrova::SRTMTileNaming::tileKey(corner) + ".hgt";
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) {
