@@ -32,7 +32,6 @@ class CoverageMapModel : public QObject {
     Q_PROPERTY(bool wedgesShown READ wedgesShown NOTIFY wedgesShownChanged)
     Q_PROPERTY(QGeoRectangle cameraRegion READ cameraRegion NOTIFY cameraMoveRequested)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor CONSTANT)
-    Q_PROPERTY(QColor sectorOutlineColor READ sectorOutlineColor CONSTANT)
     Q_PROPERTY(QString pluginName READ pluginName CONSTANT)
     Q_PROPERTY(QString customTileUrl READ customTileUrl CONSTANT)
     Q_PROPERTY(QString userAgent READ userAgent CONSTANT)
@@ -64,7 +63,6 @@ public:
     bool wedgesShown() const { return wedgesShown_; }
     QGeoRectangle cameraRegion() const { return cameraRegion_; }
     QColor backgroundColor() const;
-    QColor sectorOutlineColor() const { return Qt::transparent; }
     QString pluginName() const { return plugin_.pluginName; }
     QString customTileUrl() const { return plugin_.customTileUrl; }
     QString userAgent() const { return plugin_.userAgent; }

@@ -5,7 +5,6 @@
 #include "ui/map/HeatMapPicture.h"
 #include "ui/map/ReliefProducer.h"
 
-#include <cmath>
 #include <exception>
 #include <new>
 

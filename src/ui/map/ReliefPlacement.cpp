@@ -85,11 +85,14 @@ std::optional<ReliefPlacement> idleRequest(const ReliefArea& visible, double vie
     }
     const ReliefArea wider{visible.southDegrees - latitudeSpan / 4.0, visible.westDegrees - longitudeSpan / 4.0,
                            visible.northDegrees + latitudeSpan / 4.0, visible.eastDegrees + longitudeSpan / 4.0};
-    const auto unit = place(wider, 1);  // the shape of the area, longer side 1
+    return placeAcross(wider, 1.5 * viewPixelsPerDegree * (wider.eastDegrees - wider.westDegrees));
+}
+
+std::optional<ReliefPlacement> placeAcross(const ReliefArea& area, double widthPixels) {
+    const auto unit = place(area, 1);  // the shape of the area, longer side 1
     if (!unit) return std::nullopt;
-    const double widthPixels = 1.5 * viewPixelsPerDegree * (wider.eastDegrees - wider.westDegrees);
     const double longer = std::max(unit->itemWidth, unit->itemHeight) * widthPixels / unit->itemWidth;
-    return place(wider, std::clamp(static_cast<int>(std::ceil(longer)), 1, sideLimitPixels));
+    return place(area, std::clamp(static_cast<int>(std::ceil(longer)), 1, sideLimitPixels));
 }
 
 }  // namespace ReliefPlacements

@@ -48,6 +48,10 @@ ReliefArea analysisArea(const CoverageResult& result);
 // long; none for an empty, inverted or non-finite area or a non-positive size.
 std::optional<ReliefPlacement> place(const ReliefArea& area, int longerSidePixels);
 
+// The placement of `area` `widthPixels` wide (east-west), its longer side kept
+// within the side limit; none where place() gives none.
+std::optional<ReliefPlacement> placeAcross(const ReliefArea& area, double widthPixels);
+
 // What to render once the map is idle showing `visible` across `viewWidthPixels`:
 // nothing when the view is wider than the idle limit, or when `shown` already
 // covers it with at least three quarters of the view's resolution; otherwise the
