@@ -1,6 +1,7 @@
 #include "session/CoverageArea.h"
 
 #include "geodesy/GeoMath.h"
+#include "session/BandReach.h"
 
 #include <cmath>
 #include <string>
@@ -9,10 +10,10 @@ namespace kestrova::CoverageArea {
 
 namespace {
 
-double reachMeters(const BearingSample& sample, std::string_view bandId) {
-    const auto found = sample.bandBoundaries.find(std::string(bandId));
-    if (found == sample.bandBoundaries.end() || !std::isfinite(found->second) || found->second < 0.0) return 0.0;
-    return found->second;
+// As the wedges read it, and no reach at all where it is infinite or negative.
+double reachMeters(const BearingSample& sample, const std::string& bandId) {
+    const double meters = BandReach::boundaryMeters(sample, bandId);
+    return std::isfinite(meters) && meters > 0.0 ? meters : 0.0;
 }
 
 }  // namespace
@@ -38,12 +39,11 @@ double bandSquareKm(const CoverageResult& result, std::string_view bandId) {
     const auto& samples = result.bearingSamples;
     if (samples.size() < 2) return 0.0;
     double total = 0.0;
+    const std::string band(bandId);
     for (std::size_t i = 0; i < samples.size(); ++i) {
         const BearingSample& next = samples[(i + 1) % samples.size()];
-        double step = next.bearingDegrees - samples[i].bearingDegrees;
-        step = std::remainder(step, 360.0);  // the short way: 355 -> 0 is +5
-        total += wedgeSquareKm(GeoMath::degreesToRadians(step), reachMeters(samples[i], bandId),
-                               reachMeters(next, bandId));
+        const double step = BandReach::shortStepDegrees(samples[i].bearingDegrees, next.bearingDegrees);
+        total += wedgeSquareKm(GeoMath::degreesToRadians(step), reachMeters(samples[i], band), reachMeters(next, band));
     }
     return total;
 }

@@ -1,6 +1,7 @@
 #include "session/SectorPolygonBuilder.h"
 
 #include "geodesy/GeoMath.h"
+#include "session/BandReach.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,24 +9,8 @@
 
 namespace kestrova::SectorPolygonBuilder {
 
-namespace {
-
-// A band missing from a sample, or a boundary that is not a number, was never met.
-double boundaryMeters(const BearingSample& sample, const std::string& bandId) {
-    const auto found = sample.bandBoundaries.find(bandId);
-    if (found == sample.bandBoundaries.end() || std::isnan(found->second)) return 0.0;
-    return found->second;
-}
-
-// The step between two bearings the short way round: 355 -> 0 is +5, not -355.
-double shortStepDegrees(double from, double to) {
-    double step = to - from;
-    if (step > 180.0) step -= 360.0;
-    if (step < -180.0) step += 360.0;
-    return step;
-}
-
-}  // namespace
+using BandReach::boundaryMeters;
+using BandReach::shortStepDegrees;
 
 std::vector<CoverageSector> buildSectors(const CoverageResult& result) {
     const auto& samples = result.bearingSamples;
