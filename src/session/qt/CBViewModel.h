@@ -3,6 +3,7 @@
 #include "cb/CBSetup.h"
 #include "engine/ElevationProviding.h"
 #include "heatmap/HeatMapCalculator.h"
+#include "heatmap/HeatMapInputs.h"
 #include "heatmap/HeatMapRaster.h"
 #include "session/CBAntennaComparison.h"
 #include "session/CBProfileDocument.h"
@@ -120,7 +121,7 @@ public:
     // provider's tile there), or none; called off the interface thread.
     using PostSpacingSource = std::function<std::optional<double>(const GeoCoordinate&)>;
     // Of the terrain, when the source can't tell: three-arc-second posts.
-    static constexpr double fallbackPostSpacingArcSeconds = 3.0;
+    static constexpr double fallbackPostSpacingArcSeconds = kestrova::fallbackPostSpacingArcSeconds;
 
     // `jobs` must outlive the session. The location source is the platform's
     // (QtLocationSource) or a test's.
@@ -338,7 +339,10 @@ private:
         std::string terrainNotice;
         std::shared_ptr<const HeatMapResult> heatMap;
     };
-    void startRun(const RunInputs& inputs, RunParts parts);
+    // Queues a run and marks it in hand and calculating; false, with the error
+    // shown, when it could not be queued.
+    bool startRun(const RunInputs& inputs, RunParts parts);
+    void queueRun(const RunInputs& inputs, RunParts parts);
     // Where a run's reports and outcome land, on this thread.
     void coverageLanded(CoverageResult result);
     void runSucceeded(RunOutcome outcome);

@@ -46,24 +46,29 @@ void CBViewModel::runCoverageCalculation() {
     }
     RunInputs inputs{station_.setup(), *station_.siteParameters()};
     setErrorMessage({});
-    const RunParts parts = heatMapWanted_ ? RunParts::coverageAndHeatMap : RunParts::coverage;
-    try {
-        startRun(inputs, parts);
-    } catch (const std::exception& error) {
-        setErrorMessage(QString::fromStdString(StationMessages::coverageFailed(error.what())));
-        return;
-    }
-    runInHand_ = RunInHand{std::move(inputs), parts};
-    // Only now that the run has really started.
-    setIsCalculating(true);
-    setProgress(0.0);
+    if (!startRun(inputs, heatMapWanted_ ? RunParts::coverageAndHeatMap : RunParts::coverage)) return;
     resultInputs_.reset();
     setCoverageResult(std::nullopt);
     setHeatMap(nullptr);
     setTerrainNotice({});
 }
 
-void CBViewModel::startRun(const RunInputs& inputs, RunParts parts) {
+bool CBViewModel::startRun(const RunInputs& inputs, RunParts parts) {
+    try {
+        queueRun(inputs, parts);
+    } catch (const std::exception& error) {
+        setErrorMessage(QString::fromStdString(parts == RunParts::heatMap ? StationMessages::heatMapFailed(error.what())
+                                                                          : StationMessages::coverageFailed(error.what())));
+        return false;
+    }
+    runInHand_ = RunInHand{inputs, parts};
+    // Only now that the run has really started.
+    setIsCalculating(true);
+    setProgress(0.0);
+    return true;
+}
+
+void CBViewModel::queueRun(const RunInputs& inputs, RunParts parts) {
     // The run works on its own copies, and on a share of the provider so that the
     // provider outlives the run even when the session goes first.
     run_.start(
@@ -138,15 +143,7 @@ void CBViewModel::runFailed(std::exception_ptr error) {
 
 void CBViewModel::makeMissingHeatMap() {
     if (!heatMapWanted_ || heatMap_ || !resultInputs_ || !coverageResult_ || isCalculating_) return;
-    try {
-        startRun(*resultInputs_, RunParts::heatMap);
-    } catch (const std::exception& error) {
-        setErrorMessage(QString::fromStdString(StationMessages::heatMapFailed(error.what())));
-        return;
-    }
-    runInHand_ = RunInHand{*resultInputs_, RunParts::heatMap};
-    setIsCalculating(true);
-    setProgress(0.0);
+    startRun(*resultInputs_, RunParts::heatMap);
 }
 
 bool CBViewModel::stationMatches(const RunInputs& inputs) const {
