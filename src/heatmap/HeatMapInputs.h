@@ -13,6 +13,10 @@ enum class HeatMapModel {
     itm,            // the Irregular Terrain Model, point to point
 };
 
+// The terrain's post spacing, in arc-seconds, to assume when its source can't
+// tell: three-arc-second posts.
+inline constexpr double fallbackPostSpacingArcSeconds = 3.0;
+
 // What a heat map needs besides the station: the model, its settings and the
 // terrain's post spacing. Plain value: safe to copy between threads.
 struct HeatMapInputs {

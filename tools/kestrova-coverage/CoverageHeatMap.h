@@ -5,6 +5,7 @@
 #include "cb/CBSetup.h"
 #include "engine/ElevationProviding.h"
 #include "engine/SiteParameters.h"
+#include "heatmap/HeatMapInputs.h"
 #include "heatmap/HeatMapRaster.h"
 
 #include <filesystem>
@@ -16,7 +17,7 @@
 namespace kestrova::CoverageHeatMap {
 
 // Of the terrain, when the command can't tell: three-arc-second posts.
-inline constexpr double fallbackPostSpacingArcSeconds = 3.0;
+inline constexpr double fallbackPostSpacingArcSeconds = kestrova::fallbackPostSpacingArcSeconds;
 
 // The command's heat map of the station with the CB model, on posts
 // `postSpacingArcSeconds` apart, heights through `terrain`, fractions to
