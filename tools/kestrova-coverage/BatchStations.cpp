@@ -1,5 +1,7 @@
 #include "BatchStations.h"
 
+#include "base/AsciiText.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -20,13 +22,6 @@ std::string optionOf(std::string_view column) {
     std::string option = "--" + std::string(column);
     std::replace(option.begin(), option.end(), '_', '-');
     return option;
-}
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
 }
 
 // A header cell as the message shows it: at most 40 bytes.

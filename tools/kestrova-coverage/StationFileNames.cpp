@@ -1,5 +1,7 @@
 #include "StationFileNames.h"
 
+#include "base/AsciiText.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -35,13 +37,6 @@ std::pair<std::uint32_t, std::size_t> codePoint(std::string_view text, std::size
 bool keptBeyondAscii(std::uint32_t code) {
     return code >= 0xA1 && !(code >= 0x2000 && code <= 0x206F) && code != 0x3000 && code != 0xFEFF &&
            !(code >= 0xFFF0 && code <= 0xFFFF) && !(code >= 0xE0000 && code <= 0xE007F);
-}
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
 }
 
 bool isWindowsDeviceName(std::string_view stem) {

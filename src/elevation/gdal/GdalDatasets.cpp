@@ -17,6 +17,10 @@ Dataset openRaster(const std::filesystem::path& file, char** siblings) {
     return Dataset(GDALOpenEx(file.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, siblings));
 }
 
+GeoPostGrid pixelCentreGrid(const double (&t)[6], int rows, int columns) {
+    return GeoPostGrid{t[3] + 0.5 * t[5], t[0] + 0.5 * t[1], -t[5], t[1], rows, columns};
+}
+
 std::optional<GeoPostGrid> suggestedGeographicGrid(void* source) {
     char target[] = "DST_SRS=EPSG:4326";
     char* options[] = {target, nullptr};
@@ -31,8 +35,7 @@ std::optional<GeoPostGrid> suggestedGeographicGrid(void* source) {
     if (suggested != CE_None || columns < 1 || rows < 1 || !(transform[1] > 0.0) || !(transform[5] < 0.0)) {
         return std::nullopt;
     }
-    return GeoPostGrid{transform[3] + 0.5 * transform[5], transform[0] + 0.5 * transform[1], -transform[5],
-                       transform[1], rows, columns};
+    return pixelCentreGrid(transform, rows, columns);
 }
 
 Dataset warpedOnto(void* source, const GeoPostGrid& grid) {

@@ -19,6 +19,10 @@ using Dataset = std::unique_ptr<void, Closer>;
 // lets it read the folder.
 Dataset openRaster(const std::filesystem::path& file, char** siblings = nullptr);
 
+// The grid of posts at the pixel centres of a north-up geotransform `t` (GDAL's
+// six numbers: t[2] and t[4] zero, t[1] > 0, t[5] < 0) over rows × columns pixels.
+GeoPostGrid pixelCentreGrid(const double (&t)[6], int rows, int columns);
+
 // The grid of posts in latitude and longitude (WGS 84) that GDAL suggests for
 // `source` warped there, or none when its coordinate system does not transform.
 std::optional<GeoPostGrid> suggestedGeographicGrid(void* source);

@@ -1,5 +1,7 @@
 #include "elevation/gdal/TerrainFile.h"
 
+#include "base/AsciiText.h"
+
 #include "elevation/gdal/GdalDatasets.h"
 #include "elevation/gdal/QuietGdal.h"
 
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -19,18 +20,13 @@ namespace kestrova {
 
 namespace {
 
-std::string lowercase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 // Extensions of the formats elevation models come in: a file so named that does
 // not open is worth a warning.
 bool hasElevationExtension(const std::filesystem::path& file) {
     static constexpr std::array<std::string_view, 16> extensions{".tif", ".tiff", ".hgt", ".dt0", ".dt1", ".dt2",
                                                                  ".asc", ".img",  ".vrt", ".bil", ".flt", ".dem",
                                                                  ".grd", ".nc",   ".adf", ".jp2"};
-    const std::string extension = lowercase(file.extension().string());
+    const std::string extension = lowerAscii(file.extension().string());
     return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 
@@ -78,14 +74,13 @@ std::optional<GeoPostGrid> directGrid(GDALDatasetH dataset, OGRSpatialReferenceH
     if (t[2] != 0.0 || t[4] != 0.0 || !(t[1] > 0.0) || !(t[5] < 0.0) || !std::isfinite(t[0]) || !std::isfinite(t[3])) {
         return std::nullopt;
     }
-    return GeoPostGrid{t[3] + 0.5 * t[5], t[0] + 0.5 * t[1], -t[5], t[1], GDALGetRasterYSize(dataset),
-                       GDALGetRasterXSize(dataset)};
+    return GdalDatasets::pixelCentreGrid(t, GDALGetRasterYSize(dataset), GDALGetRasterXSize(dataset));
 }
 
 }  // namespace
 
 std::optional<double> metersPerUnit(const std::string& unitName) {
-    const std::string unit = lowercase(unitName);
+    const std::string unit = lowerAscii(unitName);
     if (unit.empty() || unit == "m" || unit == "metre" || unit == "meter" || unit == "metres" || unit == "meters") {
         return 1.0;
     }

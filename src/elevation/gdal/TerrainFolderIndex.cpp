@@ -1,12 +1,12 @@
 #include "elevation/gdal/TerrainFolderIndex.h"
 
+#include "base/AsciiText.h"
 #include "engine/CoverageCancelled.h"
 
 #include <cpl_string.h>
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
 #include <memory>
 #include <set>
@@ -25,8 +25,7 @@ bool isPlainlyNoModel(const fs::path& file) {
         ".aux.xml", ".ovr", ".prj", ".tfw", ".tifw", ".wld", ".hdr", ".xml", ".txt", ".md", ".pdf",
         ".html",    ".htm", ".json", ".kml", ".kmz", ".zip", ".tar", ".gz",  ".7z",  ".md5", ".sha256",
         ".shp",     ".shx", ".dbf", ".cpg", ".qml", ".csv", ".jpg", ".jpeg", ".png"};
-    std::string name = file.filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string name = lowerAscii(file.filename().string());
     return std::any_of(endings.begin(), endings.end(), [&](std::string_view ending) { return name.ends_with(ending); });
 }
 

@@ -1,10 +1,10 @@
 #include "ui/form/FormText.h"
 
+#include "base/AsciiText.h"
 #include "base/TextFormat.h"
 #include "cb/CBPower.h"
 #include "cb/CBRange.h"
 
-#include <cctype>
 #include <cmath>
 
 namespace kestrova::FormText {
@@ -13,12 +13,6 @@ namespace {
 
 std::string heightUnit(UnitSystem units) {
     return std::string(heightUnitLabel(units));
-}
-
-std::string lowerCase(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lowered;
 }
 
 }  // namespace
@@ -86,7 +80,7 @@ std::string comparisonFigures(const ComparisonRow& row, UnitSystem units) {
 std::string comparisonIntro(CBSetupCategory category) {
     return "Tap an antenna to select it and calculate its coverage on the map. Figures are the estimated reach "
            "over flat, open ground for each " +
-           lowerCase(displayName(category)) +
+           lowerAscii(displayName(category)) +
            " antenna, at your current power, mount height, channel and gain setting.";
 }
 
