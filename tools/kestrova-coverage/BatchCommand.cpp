@@ -24,14 +24,6 @@ namespace {
 
 constexpr const char* notRun = "not run: the batch was stopped";
 
-// A command line refusal as the error cell shows it: without the program name and the pointer to --help.
-std::string plainRefusal(std::string message) {
-    constexpr std::string_view prefix = "kestrova-coverage: ", suffix = " (see kestrova-coverage --help)";
-    if (message.starts_with(prefix)) message.erase(0, prefix.size());
-    if (message.ends_with(suffix)) message.resize(message.size() - suffix.size());
-    return message;
-}
-
 // The stations of the batch and where their files go; read-only while the stations run.
 struct Plan {
     std::vector<BatchStation> stations;
@@ -88,7 +80,7 @@ AtlasTable::Row runOne(const BatchCommandOptions& batch, const BatchStation& sta
             row.bands = AtlasTable::bandFigures(*outcome.result);
         }
     } catch (const CommandLineError& error) {
-        row.error = plainRefusal(error.what());
+        row.error = error.reason;
     } catch (const std::exception& error) {
         row.error = error.what();
     }

@@ -2,6 +2,8 @@
 
 #include "StationFileNames.h"
 
+#include "base/AsciiText.h"
+
 #include <array>
 #include <charconv>
 
@@ -44,17 +46,6 @@ std::pair<std::string, std::optional<std::string>> split(const std::string& argu
 // Whether the argument after position i is a file option's pattern rather than the next option.
 bool patternFollows(const std::vector<std::string>& arguments, std::size_t i) {
     return i + 1 < arguments.size() && !arguments[i + 1].starts_with("--");
-}
-
-[[noreturn]] void usageError(const std::string& message) {
-    throw CommandLineError("kestrova-coverage: " + message + " (see kestrova-coverage --help)");
-}
-
-std::string lowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
 }
 
 void checkPatterns(const BatchFilePatterns& patterns) {

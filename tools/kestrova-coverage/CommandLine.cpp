@@ -14,6 +14,10 @@
 
 namespace kestrova {
 
+void usageError(const std::string& message) {
+    throw CommandLineError(message, "kestrova-coverage: " + message + " (see kestrova-coverage --help)");
+}
+
 namespace {
 
 const std::set<std::string> valueOptions{
@@ -25,10 +29,6 @@ const std::set<std::string> valueOptions{
     "--to", "--path-csv", "--relief", "--raster", "--raster-kmz"};
 const std::set<std::string> flagOptions{"--quiet", "--help", "--version",
     "--coverage-sampling"};
-
-[[noreturn]] void usageError(const std::string& message) {
-    throw CommandLineError("kestrova-coverage: " + message + " (see kestrova-coverage --help)");
-}
 
 double number(const std::string& option, const std::string& text) {
     double value = 0.0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrova {
@@ -39,10 +40,20 @@ struct CoverageCommandOptions {
 };
 
 // The command line cannot be used; what() is the one line to print, and the
-// command exits with status 2. Immutable value.
+// command exits with status 2. `reason` is the refusal alone, as a batch row's
+// error shows it: what() without the program name and the pointer to --help
+// that usageError adds. Immutable value.
 struct CommandLineError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit CommandLineError(const std::string& message) : CommandLineError(message, message) {}
+    CommandLineError(std::string bareReason, const std::string& message)
+        : std::runtime_error(message), reason(std::move(bareReason)) {}
+
+    std::string reason;
 };
+
+// Throws CommandLineError with `message` as its reason and, as what(),
+// "kestrova-coverage: MESSAGE (see kestrova-coverage --help)".
+[[noreturn]] void usageError(const std::string& message);
 
 // Reads the arguments (without the program name). Options take their value as
 // the next argument or after "=". The station starts from the session defaults;

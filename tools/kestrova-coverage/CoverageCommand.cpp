@@ -16,8 +16,9 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
                        const CoverageCommandEnvironment& environment) {
     CoverageCommandOptions options;
     std::optional<BatchCommandOptions> batch;
+    const bool isBatch = isBatchCommandLine(arguments);
     try {
-        if (isBatchCommandLine(arguments)) {
+        if (isBatch) {
             batch = parseBatchCommandLine(arguments);
             options = batch->shared;
         } else {
@@ -25,7 +26,7 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
         }
     } catch (const CommandLineError& error) {
         err << error.what() << "\n";
-        return isBatchCommandLine(arguments) ? unusableBatchStatus : 2;
+        return isBatch ? unusableBatchStatus : 2;
     }
     if (options.request == CoverageCommandOptions::Request::help) {
         out << usageText() << batchUsageText();
