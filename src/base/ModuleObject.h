@@ -15,21 +15,29 @@ namespace kestrova {
 // module's entry point `entryPoint`, of type `Interface* ()`, gives a new object
 // (ownership passes). The object keeps its module loaded while anyone holds it.
 // When no candidate loads, get() throws ModuleLoadError, and the next call tries
-// again. Thread-safe: get() may be called from any number of threads; the module is
-// loaded without the lock held, and when two first calls race, both load (the
-// loader counts references) and one object is kept.
-template <typename Interface>
+// again; given the module's `name`, it throws LoadFailure("the NAME module could
+// not be loaded: " followed by the ModuleLoadError's text) instead. Thread-safe:
+// get() may be called from any number of threads; the module is loaded without
+// the lock held, and when two first calls race, both load (the loader counts
+// references) and one object is kept.
+template <typename Interface, typename LoadFailure = ModuleLoadError>
 class ModuleObject {
 public:
-    ModuleObject(std::vector<std::filesystem::path> candidates, std::string entryPoint)
-        : candidates_(std::move(candidates)), entryPoint_(std::move(entryPoint)) {}
+    ModuleObject(std::vector<std::filesystem::path> candidates, std::string entryPoint, std::string name = {})
+        : candidates_(std::move(candidates)), entryPoint_(std::move(entryPoint)), name_(std::move(name)) {}
 
     std::shared_ptr<Interface> get() {
         {
             const std::lock_guard lock(mutex_);
             if (object_) return object_;
         }
-        std::shared_ptr<Interface> fresh = load();
+        std::shared_ptr<Interface> fresh;
+        try {
+            fresh = load();
+        } catch (const ModuleLoadError& error) {
+            if (name_.empty()) throw;
+            throw LoadFailure("the " + name_ + " module could not be loaded: " + error.what());
+        }
         const std::lock_guard lock(mutex_);
         if (!object_) object_ = std::move(fresh);
         return object_;
@@ -54,6 +62,7 @@ private:
 
     const std::vector<std::filesystem::path> candidates_;
     const std::string entryPoint_;
+    const std::string name_;
     std::mutex mutex_;  // guards object_ only
     std::shared_ptr<Interface> object_;
 };

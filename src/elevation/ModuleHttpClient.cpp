@@ -3,13 +3,7 @@
 namespace kestrova {
 
 HttpResponse ModuleHttpClient::get(const std::string& url, std::stop_token stop) {
-    std::shared_ptr<HttpClient> transport;
-    try {
-        transport = transport_.get();
-    } catch (const ModuleLoadError& error) {
-        throw HttpTransportError(std::string("the download module could not be loaded: ") + error.what());
-    }
-    return transport->get(url, std::move(stop));
+    return transport_.get()->get(url, std::move(stop));
 }
 
 }  // namespace kestrova

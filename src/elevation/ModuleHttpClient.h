@@ -18,12 +18,12 @@ namespace kestrova {
 class ModuleHttpClient final : public HttpClient {
 public:
     ModuleHttpClient(std::vector<std::filesystem::path> candidates, std::string entryPoint)
-        : transport_(std::move(candidates), std::move(entryPoint)) {}
+        : transport_(std::move(candidates), std::move(entryPoint), "download") {}
 
     HttpResponse get(const std::string& url, std::stop_token stop) override;
 
 private:
-    ModuleObject<HttpClient> transport_;
+    ModuleObject<HttpClient, HttpTransportError> transport_;
 };
 
 }  // namespace kestrova

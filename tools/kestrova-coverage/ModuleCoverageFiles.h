@@ -4,6 +4,7 @@
 #include "base/ModuleObject.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace kestrova {
 class ModuleCoverageFiles final : public CoverageFiles {
 public:
     ModuleCoverageFiles(std::vector<std::filesystem::path> candidates, std::string entryPoint)
-        : files_(std::move(candidates), std::move(entryPoint)) {}
+        : files_(std::move(candidates), std::move(entryPoint), "drawing and GIS") {}
 
     void prepareText() override;
     std::vector<std::uint8_t> reliefPng(const ReliefScene& scene) override;
@@ -26,10 +27,7 @@ public:
                                   const std::string& stationLabel) override;
 
 private:
-    // The module's maker; throws std::runtime_error when the module can't be loaded.
-    std::shared_ptr<CoverageFiles> files();
-
-    ModuleObject<CoverageFiles> files_;
+    ModuleObject<CoverageFiles, std::runtime_error> files_;
 };
 
 }  // namespace kestrova

@@ -1,16 +1,9 @@
 #include "ModuleTerrainFolders.h"
 
-#include <stdexcept>
-
 namespace kestrova {
 
 std::shared_ptr<TerrainFolderModels> ModuleTerrainFolders::open(std::vector<std::filesystem::path> folders) {
-    std::shared_ptr<TerrainFolderOpener> opener;
-    try {
-        opener = opener_.get();
-    } catch (const ModuleLoadError& error) {
-        throw std::runtime_error(std::string("the terrain module could not be loaded: ") + error.what());
-    }
+    const std::shared_ptr<TerrainFolderOpener> opener = opener_.get();
     // The models, then the opener that holds the module with their code.
     struct Held {
         std::shared_ptr<TerrainFolderOpener> opener;

@@ -4,6 +4,7 @@
 #include "base/ModuleObject.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,12 @@ namespace kestrova {
 class ModuleTerrainFolders final : public TerrainFolderOpener {
 public:
     ModuleTerrainFolders(std::vector<std::filesystem::path> candidates, std::string entryPoint)
-        : opener_(std::move(candidates), std::move(entryPoint)) {}
+        : opener_(std::move(candidates), std::move(entryPoint), "terrain") {}
 
     std::shared_ptr<TerrainFolderModels> open(std::vector<std::filesystem::path> folders) override;
 
 private:
-    ModuleObject<TerrainFolderOpener> opener_;
+    ModuleObject<TerrainFolderOpener, std::runtime_error> opener_;
 };
 
 }  // namespace kestrova
