@@ -2,7 +2,7 @@
 
 namespace kestrova {
 
-const HeightBlock* HeightBlockCache::find(const Key& key) const {
+const HeightBlockCache::Entry* HeightBlockCache::used(const Key& key) const {
     const auto found = entries_.find(key);
     if (found == entries_.end()) return nullptr;
     // Only a change of block moves the clock, so concurrent readers of one block
@@ -11,12 +11,17 @@ const HeightBlock* HeightBlockCache::find(const Key& key) const {
     if (lastUse.load(std::memory_order_relaxed) != useClock_.load(std::memory_order_relaxed)) {
         lastUse.store(useClock_.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     }
-    return found->second.block.get();
+    return &found->second;
+}
+
+const HeightBlock* HeightBlockCache::find(const Key& key) const {
+    const Entry* entry = used(key);
+    return entry != nullptr ? entry->block.get() : nullptr;
 }
 
 std::shared_ptr<const HeightBlock> HeightBlockCache::shared(const Key& key) const {
-    if (find(key) == nullptr) return nullptr;
-    return entries_.find(key)->second.block;
+    const Entry* entry = used(key);
+    return entry != nullptr ? entry->block : nullptr;
 }
 
 std::vector<std::shared_ptr<const HeightBlock>> HeightBlockCache::insert(const Key& key,

@@ -59,6 +59,9 @@ private:
         mutable std::atomic<std::uint64_t> lastUse;
     };
 
+    // The entry of `key`, now the most recently used, or null when not held.
+    const Entry* used(const Key& key) const;
+
     std::size_t budgetBytes_;
     std::size_t heldBytes_ = 0;
     mutable std::atomic<std::uint64_t> useClock_{0};

@@ -47,36 +47,37 @@ ElevationReading LayeredElevationProvider::readingUnlessStopped(const GeoCoordin
     return last_->readingUnlessStopped(at, stop);
 }
 
-void LayeredElevationProvider::readingsAlongParallel(double latitude, std::span<const double> longitudes,
-                                                     std::span<ElevationReading> readings,
-                                                     const std::stop_token& stop) {
-    const std::size_t count = std::min(longitudes.size(), readings.size());
-    if (sources_.empty()) return last_->readingsAlongParallel(latitude, longitudes, readings, stop);
+template <typename Value, typename ReadLast>
+void LayeredElevationProvider::alongParallel(double latitude, std::span<const double> longitudes,
+                                             std::span<Value> values, const std::stop_token& stop,
+                                             const ReadLast& readLast) const {
+    const std::size_t count = std::min(longitudes.size(), values.size());
+    if (sources_.empty()) return readLast(longitudes, values);
     std::vector<bool> answered(count, false);
     for (std::size_t i = 0; i < count; ++i) {
         if (const std::optional<double> height = fromSources({latitude, longitudes[i]}, stop)) {
-            readings[i] = {*height};
+            values[i] = {*height};
             answered[i] = true;
         }
     }
     readUnanswered(answered, [&](std::size_t first, std::size_t n) {
-        last_->readingsAlongParallel(latitude, longitudes.subspan(first, n), readings.subspan(first, n), stop);
+        readLast(longitudes.subspan(first, n), values.subspan(first, n));
     });
+}
+
+void LayeredElevationProvider::readingsAlongParallel(double latitude, std::span<const double> longitudes,
+                                                     std::span<ElevationReading> readings,
+                                                     const std::stop_token& stop) {
+    alongParallel(latitude, longitudes, readings, stop,
+                  [&](std::span<const double> run, std::span<ElevationReading> runReadings) {
+                      last_->readingsAlongParallel(latitude, run, runReadings, stop);
+                  });
 }
 
 void LayeredElevationProvider::elevationsAlongParallel(double latitude, std::span<const double> longitudes,
                                                        std::span<double> meters) {
-    const std::size_t count = std::min(longitudes.size(), meters.size());
-    if (sources_.empty()) return last_->elevationsAlongParallel(latitude, longitudes, meters);
-    std::vector<bool> answered(count, false);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (const std::optional<double> height = fromSources({latitude, longitudes[i]}, {})) {
-            meters[i] = *height;
-            answered[i] = true;
-        }
-    }
-    readUnanswered(answered, [&](std::size_t first, std::size_t n) {
-        last_->elevationsAlongParallel(latitude, longitudes.subspan(first, n), meters.subspan(first, n));
+    alongParallel(latitude, longitudes, meters, {}, [&](std::span<const double> run, std::span<double> runMeters) {
+        last_->elevationsAlongParallel(latitude, run, runMeters);
     });
 }
 

@@ -32,6 +32,12 @@ public:
 
 private:
     std::optional<double> fromSources(const GeoCoordinate& at, const std::stop_token& stop) const;
+    // A row as both row readings answer it: `values[i]` from the sources where one
+    // holds the point, each run of the rest by `readLast(longitudes, values)` over
+    // the run (over the whole row when there are no sources).
+    template <typename Value, typename ReadLast>
+    void alongParallel(double latitude, std::span<const double> longitudes, std::span<Value> values,
+                       const std::stop_token& stop, const ReadLast& readLast) const;
 
     const std::vector<std::shared_ptr<TerrainSource>> sources_;
     const std::shared_ptr<ElevationProviding> last_;
