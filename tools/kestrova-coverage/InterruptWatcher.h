@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/FileDescriptor.h"
+
 #include <stop_token>
 #include <thread>
 
@@ -29,8 +31,8 @@ private:
     void watch();
 
     std::stop_source stop_;
-    int signals_ = -1;  // the signalfd
-    int wake_ = -1;     // an eventfd that ends the watcher
+    FileDescriptor signals_;  // the signalfd
+    FileDescriptor wake_;     // an eventfd that ends the watcher
     std::thread watcher_;
 };
 

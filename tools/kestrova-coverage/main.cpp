@@ -73,8 +73,11 @@ int main(int argc, char** argv) {
     // The run's terrain: the --terrain-dir models, then SRTM; the relief and the
     // heat map's post spacing read the same pieces.
     std::shared_ptr<SRTMElevationProvider> srtm;
-    std::vector<std::shared_ptr<TerrainSource>> models;
     std::shared_ptr<TerrainFolderModels> folders;
+    const auto models = [&] {
+        return folders ? std::vector<std::shared_ptr<TerrainSource>>{folders}
+                       : std::vector<std::shared_ptr<TerrainSource>>{};
+    };
     environment.makeElevationProvider = [&](const std::optional<std::string>& tileServerURL,
                                             const std::optional<std::filesystem::path>& cacheDirectory,
                                             const std::vector<std::filesystem::path>& terrainFolders) {
@@ -83,13 +86,11 @@ int main(int argc, char** argv) {
         srtm = std::make_shared<SRTMElevationProvider>(cacheDirectory, std::move(downloads),
                                                        tileServerURL.value_or(defaultTileServerURL()));
         folders = terrainFolders.empty() ? nullptr : terrainModels.open(terrainFolders);
-        models = folders ? std::vector<std::shared_ptr<TerrainSource>>{folders}
-                         : std::vector<std::shared_ptr<TerrainSource>>{};
-        return std::make_shared<LayeredElevationProvider>(models, srtm);
+        return std::make_shared<LayeredElevationProvider>(models(), srtm);
     };
     // The picture shows the models and the tiles the run already holds; it downloads nothing.
     environment.reliefHeights = [&](ElevationProviding&) -> std::unique_ptr<ElevationProviding> {
-        return std::make_unique<LayeredElevationProvider>(models, std::make_shared<CachedElevationView>(*srtm));
+        return std::make_unique<LayeredElevationProvider>(models(), std::make_shared<CachedElevationView>(*srtm));
     };
     environment.postSpacingArcSeconds = [&](ElevationProviding&, const GeoCoordinate& at) {
         if (folders) {
