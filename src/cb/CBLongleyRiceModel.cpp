@@ -63,13 +63,7 @@ LongleyRicePrediction CBLongleyRiceModel::predict(std::span<const double> rayEle
                                                   std::size_t receiverIndex, const SiteParameters& parameters) const {
     const itm::ItmProfile ray{rayElevationsMeters, intervalMeters};
     const std::size_t receiver = std::min(receiverIndex, ray.intervalCount());
-    std::size_t intervals = receiver;
-    if (static_cast<double>(intervals) * intervalMeters < minimumDistanceMeters && intervalMeters > 0.0) {
-        intervals = static_cast<std::size_t>(std::ceil(minimumDistanceMeters / intervalMeters));
-        if (static_cast<double>(intervals) * intervalMeters < minimumDistanceMeters) ++intervals;
-        // A ray that ends sooner is the model's to refuse.
-        intervals = std::min(intervals, ray.intervalCount());
-    }
+    const std::size_t intervals = modelIntervals(receiver, intervalMeters, ray.intervalCount());
     // A ray of fewer than two points is the model's to refuse too.
     const itm::ItmProfile path = ray.elevationsMeters.size() < 2 ? ray : ray.prefix(intervals);
     LongleyRicePrediction prediction;
@@ -80,6 +74,18 @@ LongleyRicePrediction CBLongleyRiceModel::predict(std::span<const double> rayEle
     prediction.levelDbm =
         prediction.itm.ok() ? CBLineOfSightModel::radiatedDbm(parameters) - prediction.lossDb : refusedScore;
     return prediction;
+}
+
+std::size_t CBLongleyRiceModel::modelIntervals(std::size_t receiverIntervals, double intervalMeters,
+                                               std::size_t rayIntervals) {
+    std::size_t intervals = receiverIntervals;
+    if (static_cast<double>(intervals) * intervalMeters < minimumDistanceMeters && intervalMeters > 0.0) {
+        intervals = static_cast<std::size_t>(std::ceil(minimumDistanceMeters / intervalMeters));
+        if (static_cast<double>(intervals) * intervalMeters < minimumDistanceMeters) ++intervals;
+        // A ray that ends sooner is the model's to refuse.
+        intervals = std::min(intervals, rayIntervals);
+    }
+    return intervals;
 }
 
 void CBLongleyRiceModel::scoreSamples(const TerrainProfile& ray, std::size_t stride, const SiteParameters& parameters,

@@ -75,6 +75,12 @@ public:
     // below 0.5 m, say), or ItmError::none.
     itm::ItmError inputError(const SiteParameters& parameters) const;
 
+    // How many intervals of a ray the model is given for a receiver
+    // `receiverIntervals` out: as many, or, nearer than the model's shortest
+    // path, the fewest that reach it, at most the ray's `rayIntervals` (a ray
+    // that ends sooner is the model's to refuse). Pure: thread-safe.
+    static std::size_t modelIntervals(std::size_t receiverIntervals, double intervalMeters, std::size_t rayIntervals);
+
     // A profile's heights and its interval, as `predict` takes them.
     static std::vector<double> elevations(TerrainProfileView profile);
     static double intervalMeters(TerrainProfileView profile);

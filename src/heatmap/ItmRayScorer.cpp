@@ -2,19 +2,13 @@
 
 #include "cb/CBLongleyRiceModel.h"
 
-#include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace kestrova {
 
 std::size_t ItmRayScorer::modelSample(std::size_t nearestSample, double stepMeters, std::size_t sampleCount) {
-    constexpr double shortest = CBLongleyRiceModel::minimumDistanceMeters;
-    if (!(stepMeters > 0.0) || static_cast<double>(nearestSample) * stepMeters >= shortest) return nearestSample;
-    auto first = static_cast<std::size_t>(std::ceil(shortest / stepMeters));
-    if (static_cast<double>(first) * stepMeters < shortest) ++first;
-    // A ray that ends sooner is the model's to refuse.
-    return std::min(first, sampleCount - 1);
+    // The coverage run's rule: the sample is the receiver's interval count.
+    return CBLongleyRiceModel::modelIntervals(nearestSample, stepMeters, sampleCount - 1);
 }
 
 void ItmRayScorer::beginRay(std::span<const double> heights, double stepMeters) {
