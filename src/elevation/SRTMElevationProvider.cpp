@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace kestrova {
 
@@ -239,11 +241,13 @@ ElevationTile SRTMElevationProvider::downloadTile(const std::string& key, const 
         throw ElevationError::network(error.what());
     }
     if (response.statusCode != 200) throw ElevationError::badServerResponse(response.statusCode);
-    const std::vector<std::uint8_t> bytes = GzipDecoder::decompress(response.body, tileSizeHint);
-    auto tile = ElevationTile::fromRawBigEndianData(corner.lat, corner.lon, bytes);
-    if (!tile) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(bytes.size()));
+    // The tile reads the inflated bytes where they are: a 26 MB tile is not copied.
+    const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(
+        GzipDecoder::decompress(response.body, tileSizeHint));
+    auto tile = ElevationTile::sharingRawBigEndianData(corner.lat, corner.lon, bytes, *bytes);
+    if (!tile) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(bytes->size()));
     // Only a valid tile reaches the disk; a failed write just means a later download.
-    TileCacheFiles::writeAtomically(cacheDirectory_ / (key + ".hgt"), bytes);
+    TileCacheFiles::writeAtomically(cacheDirectory_ / (key + ".hgt"), *bytes);
     return *std::move(tile);
 }
 
