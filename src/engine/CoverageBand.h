@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 
@@ -40,5 +41,9 @@ inline bool meetsBand(double score, const CoverageBand& band) { return score >= 
 
 // The strongest of `bands` that `score` meets; none when it meets none. Pure: thread-safe.
 std::optional<CoverageBand> strongestBandMet(double score, std::span<const CoverageBand> bands);
+
+// `bands` in the order tables and legends show them: strongest first, bands of
+// equal strength in their given order. Pure: thread-safe.
+std::vector<CoverageBand> bandsStrongestFirst(std::vector<CoverageBand> bands);
 
 }  // namespace kestrova

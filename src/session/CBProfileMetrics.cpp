@@ -5,9 +5,7 @@
 namespace kestrova {
 
 std::vector<CBProfile::BandMetric> CBProfile::metrics(const CoverageResult& result) {
-    std::vector<CoverageBand> bands = result.bands;
-    std::stable_sort(bands.begin(), bands.end(),
-                     [](const CoverageBand& a, const CoverageBand& b) { return a.strength > b.strength; });
+    const std::vector<CoverageBand> bands = bandsStrongestFirst(result.bands);
 
     std::vector<BandMetric> metrics;
     metrics.reserve(bands.size());

@@ -12,19 +12,12 @@ namespace kestrova::AtlasTable {
 
 namespace {
 
-// The CB bands, strongest first, as CBProfile::metrics orders a result's bands.
-std::vector<CoverageBand> strongestFirst(std::vector<CoverageBand> bands) {
-    std::stable_sort(bands.begin(), bands.end(),
-                     [](const CoverageBand& a, const CoverageBand& b) { return a.strength > b.strength; });
-    return bands;
-}
-
 std::string columnName(const std::string& bandId) { return bandId.substr(bandId.rfind('.') + 1); }
 
 }  // namespace
 
 std::vector<BandFigures> bandFigures(const CoverageResult& result) {
-    const std::vector<CoverageBand> bands = strongestFirst(result.bands);
+    const std::vector<CoverageBand> bands = bandsStrongestFirst(result.bands);
     const std::vector<CBProfile::BandMetric> metrics = CBProfile::metrics(result);
     std::vector<BandFigures> figures;
     for (std::size_t b = 0; b < bands.size(); ++b) {
@@ -35,7 +28,7 @@ std::vector<BandFigures> bandFigures(const CoverageResult& result) {
 
 std::string header() {
     const auto& all = CBBands::all();
-    const std::vector<CoverageBand> bands = strongestFirst({all.begin(), all.end()});
+    const std::vector<CoverageBand> bands = bandsStrongestFirst({all.begin(), all.end()});
     std::string out = "name,lat,lon";
     for (const auto& band : bands) out += "," + columnName(band.id) + "_reach_km";
     for (const auto& band : bands) out += "," + columnName(band.id) + "_area_km2";

@@ -8,9 +8,7 @@
 namespace kestrova::CoverageExport {
 
 std::string csv(const CoverageResult& result) {
-    std::vector<CoverageBand> bands = result.bands;
-    std::stable_sort(bands.begin(), bands.end(),
-                     [](const CoverageBand& a, const CoverageBand& b) { return a.strength > b.strength; });
+    const std::vector<CoverageBand> bands = bandsStrongestFirst(result.bands);
     std::string out = "bearing";
     for (const auto& band : bands) out += "," + band.id;
     out += "\n";

@@ -7,9 +7,7 @@ namespace kestrova::LegendRows {
 double swatchOpacity(double bandOpacity) { return std::min(1.0, bandOpacity + 0.4); }
 
 std::vector<LegendRow> rows(const std::vector<CoverageBand>& bands) {
-    std::vector<CoverageBand> ordered = bands;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const CoverageBand& a, const CoverageBand& b) { return a.strength > b.strength; });
+    const std::vector<CoverageBand> ordered = bandsStrongestFirst(bands);
     std::vector<LegendRow> out;
     out.reserve(ordered.size());
     for (const auto& band : ordered) {
