@@ -12,6 +12,9 @@
 #include "heatmap/HeatMapCalculator.h"
 #include "support/SyntheticTerrain.h"
 
+#include "common/Timing.h"
+#include "common/TileTerrain.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,27 +28,9 @@
 namespace kestrova {
 namespace {
 
-class TileTerrain final : public ElevationProviding {
-public:
-    explicit TileTerrain(ElevationTile tile) : tile_(std::move(tile)) {}
-    double elevationMeters(const GeoCoordinate& at) override {
-        return tile_.interpolatedElevation(at.latitude, at.longitude);
-    }
-
-private:
-    ElevationTile tile_;
-};
-
-double processorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::median;
+using bench::processorSeconds;
+using bench::TileTerrain;
 
 // FNV-1a over the levels' bits.
 std::uint64_t digest(const std::vector<float>& levels) {

@@ -12,6 +12,9 @@
 #include "heatmap/HeatMapCalculator.h"
 #include "support/ScratchFolder.h"
 
+#include "common/Timing.h"
+#include "common/TileTerrain.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -28,6 +31,10 @@
 
 namespace kestrova {
 namespace {
+
+using bench::median;
+using bench::processorSeconds;
+using bench::TileTerrain;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -76,32 +83,8 @@ ElevationTile tile(int perDegree) {
     return *ElevationTile::fromRawBigEndianData(40, -75, bytes);
 }
 
-class TileTerrain final : public ElevationProviding {
-public:
-    explicit TileTerrain(ElevationTile tile) : tile_(std::move(tile)) {}
-    double elevationMeters(const GeoCoordinate& at) override {
-        return tile_.interpolatedElevation(at.latitude, at.longitude);
-    }
-
-private:
-    ElevationTile tile_;
-};
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? std::nan("") : n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
-}
-
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Processor time of this process's threads so far.
-double ownProcessorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 // Processor time of the ended child processes so far (user and system).
@@ -149,10 +132,10 @@ int main(int argc, char** argv) {
     HeatMapRaster raster;
     for (int run = 0; run < runs; ++run) {
         auto start = Clock::now();
-        const double ownBefore = ownProcessorSeconds();
+        const double ownBefore = processorSeconds();
         raster = calculator.compute(setup, site, inputs, terrain).raster;
         ours.push_back(secondsSince(start));
-        oursProcessor.push_back(ownProcessorSeconds() - ownBefore);
+        oursProcessor.push_back(processorSeconds() - ownBefore);
         start = Clock::now();
         const double childrenBefore = childrenProcessorSeconds();
         const int status = std::system(command.str().c_str());

@@ -3,6 +3,8 @@
 // then the last command's median against the sum of the others':
 //   startup_runs ROUNDS -- CMD1 ARGS... -- CMD2 ARGS... [-- ...]
 // A command that exits with a status other than 0 stops the measurement.
+#include "common/Timing.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+using kestrova::bench::median;
 
 using Command = std::vector<char*>;
 
@@ -47,12 +51,6 @@ double timedRun(const Command& command) {
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1.0;
     return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 std::string shown(const Command& command) {

@@ -1,6 +1,8 @@
 // How long the interface thread stalls while a contact check runs and its report
 // is drawn: the path profile chart and the path on the map. Needs an X server with
 // OpenGL: run under xvfb-run (see bench/README.md).
+#include "common/RollingHills.h"
+
 #include "ui/ContentView.h"
 #include "ui/FileChooser.h"
 #include "ui/UrlOpener.h"
@@ -26,13 +28,7 @@
 namespace kestrova {
 namespace {
 
-// Rolling hills in memory, so that the profile has ground to fill and an obstruction.
-class RollingHills final : public ElevationProviding {
-public:
-    double elevationMeters(const GeoCoordinate& at) override {
-        return 300.0 + 150.0 * std::sin(at.latitude * 300.0) * std::cos(at.longitude * 250.0);
-    }
-};
+using bench::RollingHills;
 
 // The longest single pass of the interface thread's event loop (the time
 // reported) from picking a target until the check has ended and five more passes

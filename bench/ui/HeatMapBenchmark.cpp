@@ -2,6 +2,8 @@
 // long the interface thread stalls while the heat map is made and shown, while
 // the layers are switched, and while the map pans over it. The window rows need
 // an X server with OpenGL: run under xvfb-run (see bench/README.md).
+#include "common/RollingHills.h"
+
 #include "ui/ContentView.h"
 #include "ui/FileChooser.h"
 #include "ui/UrlOpener.h"
@@ -39,13 +41,7 @@
 namespace kestrova {
 namespace {
 
-// Rolling hills in memory: ground with shadows, so that the heat map has every band and gaps.
-class RollingHills final : public ElevationProviding {
-public:
-    double elevationMeters(const GeoCoordinate& at) override {
-        return 300.0 + 150.0 * std::sin(at.latitude * 300.0) * std::cos(at.longitude * 250.0);
-    }
-};
+using bench::RollingHills;
 
 // The default station's CB heat map, 10 mi on one-arc-second posts (about 1.36
 // million pixels), drawn into the map's picture as the layer's job draws it: the
