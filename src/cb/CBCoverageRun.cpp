@@ -1,7 +1,7 @@
 #include "cb/CBCoverageRun.h"
 
 #include "cb/CBBands.h"
-#include "cb/CBLineOfSightModel.h"
+#include "cb/CBLineOfSightRays.h"
 #include "cb/CBLongleyRiceModel.h"
 
 namespace kestrova {
@@ -16,7 +16,8 @@ CoverageResult runCBCoverage(const CoverageCalculator& calculator, const CBSetup
                                           CBLongleyRiceModel::terrainSpacingMeters, {bands.begin(), bands.end()},
                                           gainOffset, progress, std::move(stop));
     }
-    return calculator.computeCoverage(parameters, CBLineOfSightModel{}, {bands.begin(), bands.end()}, gainOffset,
+    // Terrain spacing 0: the fan's own samples, as a single model's run reads them.
+    return calculator.computeCoverage(parameters, CBLineOfSightRays{}, 0.0, {bands.begin(), bands.end()}, gainOffset,
                                       progress, std::move(stop));
 }
 

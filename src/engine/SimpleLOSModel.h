@@ -2,6 +2,9 @@
 
 #include "engine/PropagationModel.h"
 
+#include <cstddef>
+#include <optional>
+
 namespace kestrova {
 
 // Least first-Fresnel-zone clearance along the path, in percent of the zone
@@ -14,6 +17,13 @@ public:
 
     // The same score without the unused parameters, for models built on this one.
     static double clearancePercent(TerrainProfileView profile);
+
+    // A point where the direct ray passes below the bulged ground (a clearance
+    // below 0), or none: none exactly when clearancePercent(profile) >= 0. Tries
+    // point `firstTry` first (the point that blocked a neighbouring profile, say,
+    // which often blocks this one too), then the others from the transmitter out,
+    // and stops at the first that blocks.
+    static std::optional<std::size_t> blockingPoint(TerrainProfileView profile, std::size_t firstTry);
 };
 
 }  // namespace kestrova

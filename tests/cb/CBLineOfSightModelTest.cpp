@@ -1,11 +1,16 @@
 #include "cb/CBLineOfSightModel.h"
+#include "cb/CBLineOfSightRays.h"
 #include "cb/CBRange.h"
 #include "engine/SimpleLOSModel.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <bit>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace kestrova {
@@ -69,6 +74,44 @@ TEST(CBLineOfSightModelTest, ShortPathsHaveNoPathLoss) {
     }
     // The power is not floored on this path: no power gives minus infinity.
     EXPECT_EQ(model.evaluate(profileOf({{0, 0}}), stationOf(0.0, 0.0, 0.0)), -std::numeric_limits<double>::infinity());
+}
+
+TEST(CBLineOfSightModelTest, RaysScoreEveryPrefixBitForBitAsTheModel) {
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> rugged(0.0, 150.0);
+    struct Row {
+        const char* name;
+        TerrainProfile ray;
+        std::size_t stride;
+        double watts;
+    };
+    std::vector<TerrainProfilePoint> flat16km, hills, ridge, closeStart;
+    for (int i = 0; i <= 120; ++i) {
+        const double d = i * 16093.44 / 120;
+        flat16km.push_back({d, 0.0});  // the earth bulge hides the far samples from 1.5 m antennas
+        hills.push_back({d, rugged(random)});
+        ridge.push_back({d, i == 40 ? 80.0 : 10.0});
+        closeStart.push_back({i * 0.4, 0.0});  // the first samples within a metre
+    }
+    const Row rows[] = {
+        {"flat, 16 km, 1.5 m antennas", profileOf(flat16km, 1.5, 1.5), 1, 4.0},
+        {"rugged, stride 1", profileOf(hills, 1.5, 1.5), 1, 4.0},
+        {"rugged, stride 4", profileOf(hills, 10.0, 1.5), 4, 12.0},
+        {"one ridge", profileOf(ridge, 3.0, 1.5), 1, 4.0},
+        {"samples within a metre", profileOf(closeStart, 1.5, 1.5), 2, 4.0},
+        {"no power", profileOf(hills, 1.5, 1.5), 1, 0.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const SiteParameters site = stationOf(row.watts, 3.0, 1.0);
+        std::vector<double> scores((row.ray.points.size() - 1) / row.stride);
+        CBLineOfSightRays().scoreSamples(row.ray, row.stride, site, scores);
+        for (std::size_t n = 1; n <= scores.size(); ++n) {
+            SCOPED_TRACE("sample " + std::to_string(n));
+            const double expected = CBLineOfSightModel().evaluate(row.ray.prefix(n * row.stride), site);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(scores[n - 1]), std::bit_cast<std::uint64_t>(expected));
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -99,6 +100,33 @@ TEST(SimpleLOSModel, EveryPrefixScoresExactlyAsPointByPoint) {
             const auto prefix = profile.truncated(last);
             EXPECT_EQ(std::bit_cast<std::uint64_t>(SimpleLOSModel().evaluate(prefix, anySite())),
                       std::bit_cast<std::uint64_t>(referenceScore(prefix)));
+        }
+    }
+}
+
+TEST(SimpleLOSModel, BlockingPointIsFoundExactlyWhenTheScoreIsNegativeWhateverTheFirstTry) {
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> height(0.0, 120.0);
+    for (int trial = 0; trial < 40; ++trial) {
+        TerrainProfile profile{{}, 2.0 + trial, 1.5, cbMHz};
+        const int count = 3 + trial % 11;
+        for (int i = 0; i < count; ++i) profile.points.push_back({i * 950.0, height(random)});
+        if (trial % 4 == 1) profile.points[1].groundElevationMeters = nan;
+        if (trial % 4 == 2) profile.points[1].distanceMeters = 0.0;                       // untestable point
+        if (trial % 4 == 3) profile.points[count - 2].distanceMeters = 950.0 * (count - 1);  // d2 = 0
+        for (std::size_t last = 0; last < profile.points.size(); ++last) {
+            const auto prefix = profile.truncated(last);
+            const bool blocked = !(SimpleLOSModel::clearancePercent(prefix) >= 0.0);
+            for (std::size_t firstTry = 0; firstTry <= last + 2; ++firstTry) {
+                SCOPED_TRACE(::testing::PrintToString(profile) + " up to " + std::to_string(last) + ", first try " +
+                             std::to_string(firstTry));
+                const std::optional<std::size_t> point = SimpleLOSModel::blockingPoint(prefix, firstTry);
+                EXPECT_EQ(point.has_value(), blocked);
+                if (point) {
+                    EXPECT_GE(*point, 1u);
+                    EXPECT_LT(*point, last);
+                }
+            }
         }
     }
 }
