@@ -13,25 +13,30 @@ namespace {
 // Returned when no intermediate point can be tested.
 constexpr double untestable = 100.0;
 
-// The clearances of points k and k + 1, in percent, computed side by side as one
-// DoublePair (each value as it would be alone), so that their divisions and
-// square roots pair up at any optimisation level. A point counts only when
-// tested: both distances and the zone radius positive; `tested` says which.
+// Points k and k + 1 computed side by side as one DoublePair (each value as it
+// would be alone), so that their divisions and square roots pair up at any
+// optimisation level.
 struct PointPair {
+    DoublePair d1, d2, radius;
     DoublePair clearancePercent;
-    bool tested[2];
+
+    // A point counts only when both distances and the zone radius are positive.
+    bool tested(int i) const { return d1[i] > 0.0 && d2[i] > 0.0 && radius[i] > 0.0; }
 };
 
-PointPair pointPair(const LineOfSightGeometry& line, std::span<const TerrainProfilePoint> points, std::size_t k) {
+inline PointPair pointPair(const LineOfSightGeometry& line, std::span<const TerrainProfilePoint> points,
+                           std::size_t k) {
     const TerrainProfilePoint& first = points[k];
     const TerrainProfilePoint& second = points[k + 1];
-    const DoublePair d1{first.distanceMeters, second.distanceMeters};
-    const DoublePair d2 = line.totalDistanceMeters - d1;
+    PointPair pair;
+    pair.d1 = DoublePair{first.distanceMeters, second.distanceMeters};
+    pair.d2 = line.totalDistanceMeters - pair.d1;
     const DoublePair terrain = LineOfSightGeometry::bulgedGroundASL(
-        DoublePair{first.groundElevationMeters, second.groundElevationMeters}, d1, d2);
-    const DoublePair radius = line.fresnelRadiusMeters(d1, d2);
-    const DoublePair clearance = LineOfSightGeometry::clearanceRatio(line.rayHeightASL(d1), terrain, radius) * 100.0;
-    return {clearance, {d1[0] > 0.0 && d2[0] > 0.0 && radius[0] > 0.0, d1[1] > 0.0 && d2[1] > 0.0 && radius[1] > 0.0}};
+        DoublePair{first.groundElevationMeters, second.groundElevationMeters}, pair.d1, pair.d2);
+    pair.radius = line.fresnelRadiusMeters(pair.d1, pair.d2);
+    pair.clearancePercent =
+        LineOfSightGeometry::clearanceRatio(line.rayHeightASL(pair.d1), terrain, pair.radius) * 100.0;
+    return pair;
 }
 
 // Whether the profile has intermediate points to test at all.
@@ -54,11 +59,13 @@ double SimpleLOSModel::clearancePercent(TerrainProfileView profile) {
     // the receiver, whose d2 of 0 leaves it untested, as the first point always is.
     // A NaN clearance never replaces the worst one.
     const std::size_t n = profile.points.size();
+    auto keepWorst = [&worst](const PointPair& pair, int i) {
+        if (pair.tested(i) && pair.clearancePercent[i] < worst) worst = pair.clearancePercent[i];
+    };
     for (std::size_t k = 1; k + 1 < n; k += 2) {
         const PointPair pair = pointPair(line, profile.points, k);
-        for (int i = 0; i < 2; ++i) {
-            if (pair.tested[i] && pair.clearancePercent[i] < worst) worst = pair.clearancePercent[i];
-        }
+        keepWorst(pair, 0);
+        keepWorst(pair, 1);
     }
     return worst == none ? untestable : worst;
 }
@@ -71,10 +78,9 @@ std::optional<std::size_t> SimpleLOSModel::blockingPoint(TerrainProfileView prof
     // each clearance here has the same bits as there.
     const auto blocks = [&](std::size_t pairStart) -> std::optional<std::size_t> {
         const PointPair pair = pointPair(line, profile.points, pairStart);
-        for (int i = 0; i < 2; ++i) {
-            if (pair.tested[i] && pair.clearancePercent[i] < 0.0) return pairStart + static_cast<std::size_t>(i);
-        }
-        return std::nullopt;
+        if (pair.tested(0) && pair.clearancePercent[0] < 0.0) return pairStart;
+        if (pair.tested(1) && pair.clearancePercent[1] < 0.0) return pairStart + 1;
+        return std::optional<std::size_t>{};
     };
     const std::size_t hintedPair = firstTry % 2 == 1 ? firstTry : firstTry - 1;
     if (firstTry >= 1 && hintedPair + 1 < n) {
