@@ -85,16 +85,36 @@ double referenceScore(const TerrainProfile& profile) {
     return worst == 1.7976931348623157e308 ? 100 : worst;
 }
 
-TEST(SimpleLOSModel, EveryPrefixScoresExactlyAsPointByPoint) {
-    std::mt19937 random(20261216);
-    std::uniform_real_distribution<double> height(0.0, 400.0);
+// Forty random profiles of 3 to 2 + `lengths` points 950 m apart, heights up to
+// `maxHeightMeters`, the transmitter one metre higher each time; every fourth
+// has a NaN height, every fourth an untestable point at distance 0, every
+// fourth a point with d2 = 0.
+struct AwkwardProfiles {
+    unsigned seed;
+    double maxHeightMeters;
+    double firstTransmitterAGL;
+    double receiverAGL;
+    int lengths;
+};
+
+std::vector<TerrainProfile> awkwardProfiles(const AwkwardProfiles& kind) {
+    std::mt19937 random(kind.seed);
+    std::uniform_real_distribution<double> height(0.0, kind.maxHeightMeters);
+    std::vector<TerrainProfile> profiles;
     for (int trial = 0; trial < 40; ++trial) {
-        TerrainProfile profile{{}, 10.0 + trial, 2.0, cbMHz};
-        const int count = 3 + trial % 9;
+        TerrainProfile profile{{}, kind.firstTransmitterAGL + trial, kind.receiverAGL, cbMHz};
+        const int count = 3 + trial % kind.lengths;
         for (int i = 0; i < count; ++i) profile.points.push_back({i * 950.0, height(random)});
         if (trial % 4 == 1) profile.points[1].groundElevationMeters = nan;
         if (trial % 4 == 2) profile.points[1].distanceMeters = 0.0;                       // untestable point
         if (trial % 4 == 3) profile.points[count - 2].distanceMeters = 950.0 * (count - 1);  // d2 = 0
+        profiles.push_back(std::move(profile));
+    }
+    return profiles;
+}
+
+TEST(SimpleLOSModel, EveryPrefixScoresExactlyAsPointByPoint) {
+    for (const TerrainProfile& profile : awkwardProfiles({20261216, 400.0, 10.0, 2.0, 9})) {
         for (std::size_t last = 0; last < profile.points.size(); ++last) {
             SCOPED_TRACE(::testing::PrintToString(profile) + " up to " + std::to_string(last));
             const auto prefix = profile.truncated(last);
@@ -105,15 +125,7 @@ TEST(SimpleLOSModel, EveryPrefixScoresExactlyAsPointByPoint) {
 }
 
 TEST(SimpleLOSModel, BlockingPointIsFoundExactlyWhenTheScoreIsNegativeWhateverTheFirstTry) {
-    std::mt19937 random(20261217);
-    std::uniform_real_distribution<double> height(0.0, 120.0);
-    for (int trial = 0; trial < 40; ++trial) {
-        TerrainProfile profile{{}, 2.0 + trial, 1.5, cbMHz};
-        const int count = 3 + trial % 11;
-        for (int i = 0; i < count; ++i) profile.points.push_back({i * 950.0, height(random)});
-        if (trial % 4 == 1) profile.points[1].groundElevationMeters = nan;
-        if (trial % 4 == 2) profile.points[1].distanceMeters = 0.0;                       // untestable point
-        if (trial % 4 == 3) profile.points[count - 2].distanceMeters = 950.0 * (count - 1);  // d2 = 0
+    for (const TerrainProfile& profile : awkwardProfiles({20261217, 120.0, 2.0, 1.5, 11})) {
         for (std::size_t last = 0; last < profile.points.size(); ++last) {
             const auto prefix = profile.truncated(last);
             const bool blocked = !(SimpleLOSModel::clearancePercent(prefix) >= 0.0);
