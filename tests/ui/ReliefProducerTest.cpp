@@ -158,7 +158,7 @@ TEST(ReliefLayerModel, AResultShowsItsAnalysisAreaAndTheBoxSwitchesIt) {
     const QUrl first = layer.source();
     EXPECT_EQ(first.scheme(), "image");
 
-    QSignalSpy changed(&layer, &ReliefLayerModel::reliefChanged);
+    QSignalSpy changed(&layer, &ReliefLayerModel::pictureChanged);
     layer.setEnabled(false);
     EXPECT_FALSE(layer.shown());
     EXPECT_EQ(changed.count(), 1);

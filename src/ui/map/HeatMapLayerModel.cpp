@@ -10,7 +10,7 @@
 
 namespace kestrova {
 
-HeatMapLayerModel::HeatMapLayerModel(QObject* parent) : QObject(parent) {}
+HeatMapLayerModel::HeatMapLayerModel(QObject* parent) : PictureLayerModel(imageProviderName, parent) {}
 
 // drawing_ stops the job in hand and drops its picture.
 HeatMapLayerModel::~HeatMapLayerModel() = default;

@@ -2,7 +2,7 @@
 
 #include "session/qt/JobSlot.h"
 #include "session/qt/SessionMetaTypes.h"
-#include "ui/map/PlacedPicture.h"
+#include "ui/map/PictureLayerModel.h"
 
 #include <QGeoCoordinate>
 #include <QImage>
@@ -23,14 +23,8 @@ namespace kestrova {
 // shows and reads nothing, and keeps its picture for when it is switched on.
 // Threads: an object of the interface thread; the job draws from its own share
 // of the heat map and hands the picture back on this thread.
-class HeatMapLayerModel : public QObject {
+class HeatMapLayerModel : public PictureLayerModel {
     Q_OBJECT
-    Q_PROPERTY(bool shown READ shown NOTIFY pictureChanged)
-    Q_PROPERTY(QUrl source READ source NOTIFY pictureChanged)
-    Q_PROPERTY(QGeoCoordinate topLeft READ topLeft NOTIFY pictureChanged)
-    Q_PROPERTY(double zoomLevel READ zoomLevel NOTIFY pictureChanged)
-    Q_PROPERTY(double itemWidth READ itemWidth NOTIFY pictureChanged)
-    Q_PROPERTY(double itemHeight READ itemHeight NOTIFY pictureChanged)
 
 public:
     // The name of the image provider the QML asks for the picture.
@@ -45,19 +39,8 @@ public:
     // A new heat map (or none).
     void setHeatMap(HeatMapRasterPointer heatMap);
     void setEnabled(bool enabled);
-    bool isEnabled() const { return enabled_; }
 
-    // The store the QML engine's image provider reads.
-    std::shared_ptr<const ReliefImageStore> store() const { return picture_.store(); }
     bool isDrawing() const { return drawing_ && drawing_->isBusy(); }
-    const std::optional<ReliefPlacement>& shownPlacement() const { return picture_.placement(); }
-
-    bool shown() const { return enabled_ && picture_.placement().has_value(); }
-    QUrl source() const { return picture_.source(); }
-    QGeoCoordinate topLeft() const { return picture_.topLeft(); }
-    double zoomLevel() const { return picture_.zoomLevel(); }
-    double itemWidth() const { return picture_.itemWidth(); }
-    double itemHeight() const { return picture_.itemHeight(); }
 
     // The cursor rests over the map at `point` (the map's pixels), over
     // `coordinate`; leave() when it has left the map.
@@ -69,7 +52,6 @@ public:
     QPointF hoverPoint() const { return hoverPoint_; }
 
 signals:
-    void pictureChanged();
     // The reading or the cursor's point changed.
     void hoverChanged();
 
@@ -78,8 +60,6 @@ private:
     void pictureDrawn(const ReliefPlacement& placement, const QImage& picture);
     void updateReading();
 
-    PlacedPicture picture_{imageProviderName};
-    bool enabled_ = true;
     HeatMapRasterPointer heatMap_;
     HeatMapRasterPointer pictured_;  // the heat map of the picture in the store
     std::optional<QGeoCoordinate> hovered_;

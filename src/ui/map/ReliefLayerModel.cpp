@@ -6,7 +6,7 @@
 
 namespace kestrova {
 
-ReliefLayerModel::ReliefLayerModel(QObject* parent) : QObject(parent) {
+ReliefLayerModel::ReliefLayerModel(QObject* parent) : PictureLayerModel(imageProviderName, parent) {
     idleTimer_.setSingleShot(true);
     idleTimer_.setInterval(idleDelayMilliseconds);
     connect(&idleTimer_, &QTimer::timeout, this, &ReliefLayerModel::readIdleMap);
@@ -20,7 +20,7 @@ void ReliefLayerModel::setTerrain(ReliefTerrainSource terrain, BackgroundJobs& j
     producer_ = nullptr;
     if (!terrain) {
         picture_.clear();
-        emit reliefChanged();
+        emit pictureChanged();
         return;
     }
     producer_ = new ReliefProducer(std::move(terrain), jobs, ReliefStyle{}, this);
@@ -33,7 +33,7 @@ void ReliefLayerModel::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (!enabled_ && producer_) producer_->cancel();
     if (enabled_ && wanted_ && wanted_ != picture_.placement()) want(*wanted_);
-    emit reliefChanged();
+    emit pictureChanged();
 }
 
 void ReliefLayerModel::showResult(const std::optional<CoverageResult>& result) {
@@ -68,7 +68,7 @@ void ReliefLayerModel::want(const ReliefPlacement& placement) {
 
 void ReliefLayerModel::imageProduced(const ReliefPlacement& placement, const QImage& image) {
     picture_.show(placement, image);
-    emit reliefChanged();
+    emit pictureChanged();
 }
 
 void ReliefLayerModel::readIdleMap() {

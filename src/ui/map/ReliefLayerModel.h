@@ -2,7 +2,7 @@
 
 #include "engine/CoverageResult.h"
 #include "engine/ElevationProviding.h"
-#include "ui/map/PlacedPicture.h"
+#include "ui/map/PictureLayerModel.h"
 #include "ui/map/ReliefPlacement.h"
 #include "ui/map/ReliefProducer.h"
 
@@ -27,14 +27,8 @@ namespace kestrova {
 // Images come from a ReliefProducer over terrain that is already held; without
 // terrain, or while switched off, the layer shows nothing and renders nothing.
 // Threads: an object of the interface thread.
-class ReliefLayerModel : public QObject {
+class ReliefLayerModel : public PictureLayerModel {
     Q_OBJECT
-    Q_PROPERTY(bool shown READ shown NOTIFY reliefChanged)
-    Q_PROPERTY(QUrl source READ source NOTIFY reliefChanged)
-    Q_PROPERTY(QGeoCoordinate topLeft READ topLeft NOTIFY reliefChanged)
-    Q_PROPERTY(double zoomLevel READ zoomLevel NOTIFY reliefChanged)
-    Q_PROPERTY(double itemWidth READ itemWidth NOTIFY reliefChanged)
-    Q_PROPERTY(double itemHeight READ itemHeight NOTIFY reliefChanged)
 
 public:
     // The name of the image provider the QML asks for the image.
@@ -49,7 +43,6 @@ public:
     // that render it, which must outlive this model.
     void setTerrain(ReliefTerrainSource terrain, BackgroundJobs& jobs);
     void setEnabled(bool enabled);
-    bool isEnabled() const { return enabled_; }
 
     // A new result (or none): a result's analysis area is rendered.
     void showResult(const std::optional<CoverageResult>& result);
@@ -58,29 +51,14 @@ public:
     // Follows the QML map's camera: its rest, after a short delay, calls mapIdle.
     void watchMap(QQuickItem* map);
 
-    // The store the QML engine's image provider reads.
-    std::shared_ptr<const ReliefImageStore> store() const { return picture_.store(); }
     bool isRendering() const;
-    const std::optional<ReliefPlacement>& shownPlacement() const { return picture_.placement(); }
-
-    bool shown() const { return enabled_ && picture_.placement().has_value(); }
-    QUrl source() const { return picture_.source(); }
-    QGeoCoordinate topLeft() const { return picture_.topLeft(); }
-    double zoomLevel() const { return picture_.zoomLevel(); }
-    double itemWidth() const { return picture_.itemWidth(); }
-    double itemHeight() const { return picture_.itemHeight(); }
-
-signals:
-    void reliefChanged();
 
 private:
     void want(const ReliefPlacement& placement);
     void imageProduced(const ReliefPlacement& placement, const QImage& image);
     void readIdleMap();
 
-    PlacedPicture picture_{imageProviderName};
     ReliefProducer* producer_ = nullptr;
-    bool enabled_ = true;
     std::optional<ReliefPlacement> wanted_;  // the newest placement asked for
     QTimer idleTimer_;
     QPointer<QQuickItem> map_;
