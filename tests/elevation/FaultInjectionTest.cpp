@@ -163,6 +163,7 @@ TEST_F(FaultInjectionTest, ABodyOverTheClientsLimitIsRefusedNotBuffered) {
 }
 
 TEST_F(FaultInjectionTest, AnAllocationFailureWhileReceivingIsANetworkErrorAndTheNextLookupRetries) {
+    if (!testing::ThreadAllocationLimit::enforced) GTEST_SKIP() << "this build cannot limit allocations";
     const auto tileBytes = tileFor(36, -119, 301);
     server.script(tilePath, tileReply(tileBytes));
     const auto shared = provider(cache);

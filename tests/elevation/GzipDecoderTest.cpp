@@ -1,6 +1,7 @@
 #include "elevation/GzipDecoder.h"
 
 #include "ElevationErrorMatchers.h"
+#include "base/SanitizerBuild.h"
 #include "support/GzipWriting.h"
 #include "support/SyntheticTerrain.h"
 
@@ -146,7 +147,7 @@ TEST(GzipDecoderTest, MalformedContainersFail) {
     }
 }
 
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#if defined(KESTROVA_THREAD_SANITIZER) || defined(KESTROVA_ADDRESS_SANITIZER)
 constexpr bool sanitized = true;
 #else
 constexpr bool sanitized = false;

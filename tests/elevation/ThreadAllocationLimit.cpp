@@ -11,12 +11,6 @@ namespace {
 // Per thread, so the limit never reaches threads the test did not mean to starve.
 thread_local std::size_t largestAllowed = std::numeric_limits<std::size_t>::max();
 
-void* allocate(std::size_t bytes) {
-    if (bytes > largestAllowed) throw std::bad_alloc();
-    if (void* memory = std::malloc(bytes == 0 ? 1 : bytes)) return memory;
-    throw std::bad_alloc();
-}
-
 }  // namespace
 
 ThreadAllocationLimit::ThreadAllocationLimit(std::size_t largestBytes) : previous_(largestAllowed) {
@@ -25,6 +19,20 @@ ThreadAllocationLimit::ThreadAllocationLimit(std::size_t largestBytes) : previou
 
 ThreadAllocationLimit::~ThreadAllocationLimit() { largestAllowed = previous_; }
 
+}  // namespace kestrova::testing
+
+#if !defined(KESTROVA_THREAD_SANITIZER)
+
+namespace kestrova::testing {
+namespace {
+
+void* allocate(std::size_t bytes) {
+    if (bytes > largestAllowed) throw std::bad_alloc();
+    if (void* memory = std::malloc(bytes == 0 ? 1 : bytes)) return memory;
+    throw std::bad_alloc();
+}
+
+}  // namespace
 }  // namespace kestrova::testing
 
 // The plain and array forms, with and without nothrow, all over malloc and free, so
@@ -51,3 +59,5 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+
+#endif

@@ -5,6 +5,7 @@
 #include "ModuleTerrainFolders.h"
 
 #include "base/ModuleCandidates.h"
+#include "base/SanitizerBuild.h"
 #include "elevation/CachedElevationView.h"
 #include "elevation/LayeredElevationProvider.h"
 #include "elevation/ModuleHttpClient.h"
@@ -21,7 +22,7 @@
 
 #include <iostream>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KESTROVA_ADDRESS_SANITIZER)
 // Qt's offscreen platform (the legend's fonts) leaves its screen objects for the
 // end of the process; LeakSanitizer is told so rather than failing the command.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscreen.so\n"; }
@@ -29,7 +30,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscree
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
-#if defined(__SANITIZE_THREAD__)
+#if defined(KESTROVA_THREAD_SANITIZER)
 // GDAL, in the files and terrain modules, takes two of its own mutexes in either
 // order while it creates a dataset (see GdalMemoryFile.cpp). ThreadSanitizer reads
 // its suppressions from the program at start, before any module is loaded.

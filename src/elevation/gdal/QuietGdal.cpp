@@ -1,11 +1,13 @@
 #include "elevation/gdal/QuietGdal.h"
 
+#include "base/SanitizerBuild.h"
+
 #include <cpl_error.h>
 #include <gdal.h>
 
 #include <algorithm>
 
-#if defined(__SANITIZE_THREAD__)
+#if defined(KESTROVA_THREAD_SANITIZER)
 // GDAL, built without the sanitizer, takes two of its own mutexes in either order
 // while it opens or creates a dataset; that lock-order report is about GDAL's
 // insides. Weak, as the heat map writers define the same.

@@ -1,5 +1,7 @@
 #include "heatmap/files/GdalMemoryFile.h"
 
+#include "base/SanitizerBuild.h"
+
 #include <cpl_error.h>
 #include <cpl_vsi.h>
 #include <gdal.h>
@@ -9,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-#if defined(__SANITIZE_THREAD__)
+#if defined(KESTROVA_THREAD_SANITIZER)
 // GDAL, built without the sanitizer, takes two of its own mutexes in either
 // order while it creates a dataset; ThreadSanitizer's lock-order report is
 // about GDAL's insides, and is left out of every program that writes with it.

@@ -1,6 +1,7 @@
 #include "CoverageCommand.h"
 #include "LinkedCoverageFiles.h"
 
+#include "base/SanitizerBuild.h"
 #include "geodesy/GeoMath.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBStation.h"
@@ -14,7 +15,7 @@
 #include <cmath>
 #include <sstream>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KESTROVA_ADDRESS_SANITIZER)
 // A KMZ's legend makes a Qt application on the offscreen platform, which leaves
 // its screen objects for the end of the process, as the command does (main.cpp).
 extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscreen.so\n"; }
