@@ -17,6 +17,7 @@
 #include "support/LoopbackTileServer.h"
 #include "support/ScratchFolder.h"
 #include "support/SyntheticTerrain.h"
+#include "support/TextFiles.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -45,6 +46,7 @@ namespace kestrova {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::contentsOf;
 namespace fs = std::filesystem;
 
 struct Outcome {
@@ -52,11 +54,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Runs the real program (or a copy of it) with stdout and stderr captured in files of `folder`.
 Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& folder,
