@@ -70,7 +70,7 @@ TEST_F(CachedElevationViewTest, ReadsTheDiskCacheIntoMemoryAndKnownMissingCellsA
         EXPECT_EQ(view.elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
     }
     std::filesystem::remove(folder.path() / "N36W119.hgt");
-    // from memory now
+    // The file is gone: the answer comes from memory now.
     EXPECT_EQ(CachedElevationView(*provider).elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
 
     EXPECT_EQ(provider->elevationMeters({37.5, -118.5}), 0.0);  // the 404
