@@ -16,7 +16,7 @@
 namespace kestrova {
 namespace {
 
-constexpr double channel19MHz = 27.185;
+constexpr double losChannel19MHz = 27.185;
 
 SiteParameters stationOf(double watts, double gainDbi, double receiverGainDbi) {
     return SiteParameters{{45.0, 7.0}, 99.0, gainDbi, watts, 99.0, 10.0, PropagationModelType::simpleLineOfSight,
@@ -24,7 +24,7 @@ SiteParameters stationOf(double watts, double gainDbi, double receiverGainDbi) {
 }
 
 TerrainProfile profileOf(std::vector<TerrainProfilePoint> points, double ht = 10.0, double hr = 10.0) {
-    return TerrainProfile{std::move(points), ht, hr, channel19MHz};
+    return TerrainProfile{std::move(points), ht, hr, losChannel19MHz};
 }
 
 TEST(CBLineOfSightModelTest, BlockedPathScoresBelowEveryBand) {
@@ -45,10 +45,10 @@ TEST(CBLineOfSightModelTest, ClearPathScoresFlatGroundPowerWithHeightsAboveLocal
     ASSERT_GE(SimpleLOSModel::clearancePercent(clear), 0.0);
     const CBLineOfSightModel model;
     const double expected = 10.0 * std::log10(4000.0) + 3.0 + 2.0
-                            - CBRange::flatGroundLossDb(10000.0, channel19MHz, 10.0, 10.0);
+                            - CBRange::flatGroundLossDb(10000.0, losChannel19MHz, 10.0, 10.0);
     EXPECT_DOUBLE_EQ(model.evaluate(clear, stationOf(4.0, 3.0, 2.0)), expected);
     EXPECT_DOUBLE_EQ(model.evaluate(clear, stationOf(4.0, 3.0, 2.0)),
-                     CBLineOfSightModel::receivedDbm(10.0 * std::log10(4000.0) + 3.0, 2.0, 10000.0, channel19MHz,
+                     CBLineOfSightModel::receivedDbm(10.0 * std::log10(4000.0) + 3.0, 2.0, 10000.0, losChannel19MHz,
                                                      10.0, 10.0));
     // Ten times the power is 10 dB more.
     EXPECT_NEAR(model.evaluate(clear, stationOf(40.0, 3.0, 2.0)) - model.evaluate(clear, stationOf(4.0, 3.0, 2.0)),

@@ -23,12 +23,12 @@
 namespace kestrova {
 namespace {
 
-const GeoCoordinate site{45.0, 7.0};
-constexpr double rangeKm = 30.0;
+const GeoCoordinate itmSite{45.0, 7.0};
+constexpr double itmRangeKm = 30.0;
 constexpr int fanSteps = 119;
-constexpr double fanStepMeters = rangeKm * 1000.0 / fanSteps;  // 252.1 m
-constexpr int pointsPerStep = 9;                              // 28.0 m apart, within 30 m
-constexpr double receiverHeightMeters = 1.5;
+constexpr double fanStepMeters = itmRangeKm * 1000.0 / fanSteps;  // 252.1 m
+constexpr int pointsPerStep = 9;                                 // 28.0 m apart, within 30 m
+constexpr double itmReceiverHeightMeters = 1.5;
 constexpr double groundMeters = 100.0;
 
 CBSetup longleyRice(CBSetup setup, CBGround ground = CBGround::average,
@@ -51,10 +51,10 @@ CBSetup baseDipole() {
 CoverageResult run(const CBSetup& setup, std::shared_ptr<ElevationProviding> terrain) {
     CoverageCalculator calculator(std::move(terrain));
     calculator.bearingCount = 8;
-    return runCBCoverage(calculator, setup, setup.siteParameters(site, rangeKm, receiverHeightMeters, 0.0));
+    return runCBCoverage(calculator, setup, setup.siteParameters(itmSite, itmRangeKm, itmReceiverHeightMeters, 0.0));
 }
 
-double boundary(const CoverageResult& result, double bearing, const CoverageBand& band) {
+double itmBoundary(const CoverageResult& result, double bearing, const CoverageBand& band) {
     for (const BearingSample& sample : result.bearingSamples) {
         if (sample.bearingDegrees == bearing) return sample.bandBoundaries.at(band.id);
     }
@@ -72,7 +72,7 @@ double flatLevelDbm(const CBSetup& setup, double bearing, int n) {
     while (intervals * interval < 1000.0) ++intervals;
     itm::ItmParameters parameters;
     parameters.transmitterHeightMeters = setup.effectiveHeightMeters();
-    parameters.receiverHeightMeters = receiverHeightMeters;
+    parameters.receiverHeightMeters = itmReceiverHeightMeters;
     parameters.frequencyMHz = setup.channel.frequencyMHz;
     parameters.polarization = setup.antenna.polarization == CBPolarization::horizontal ? itm::Polarization::horizontal
                                                                                        : itm::Polarization::vertical;
@@ -88,7 +88,7 @@ double flatLevelDbm(const CBSetup& setup, double bearing, int n) {
 }
 
 // The farthest fan sample whose level meets the band.
-double expectedFlatBoundary(const CBSetup& setup, double bearing, const CoverageBand& band) {
+double expectedFlatItmBoundary(const CBSetup& setup, double bearing, const CoverageBand& band) {
     double farthest = 0.0;
     for (int n = 1; n <= fanSteps; ++n) {
         if (flatLevelDbm(setup, bearing, n) >= band.minimumScore) farthest = n * fanStepMeters;
@@ -116,23 +116,23 @@ TEST(CBLongleyRiceCoverageTest, OverFlatGroundEverySampleIsTheModelsMedianOnItsO
         for (const double bearing : c.bearings) {
             for (const CoverageBand& band : CBBands::all()) {
                 SCOPED_TRACE(::testing::Message() << bearing << " deg " << band.id);
-                EXPECT_NEAR(boundary(result, bearing, band), expectedFlatBoundary(c.setup, bearing, band), 1e-6);
+                EXPECT_NEAR(itmBoundary(result, bearing, band), expectedFlatItmBoundary(c.setup, bearing, band), 1e-6);
             }
         }
     }
     // The cases are real ones: the bands end inside the radius, and the ground
     // and the receiver's polarization move them.
     const CoverageResult whip = run(longleyRice(mobileWhip()), std::make_shared<testing::FlatElevation>(groundMeters));
-    const double marginal = boundary(whip, 0.0, CBBands::marginal());
+    const double marginal = itmBoundary(whip, 0.0, CBBands::marginal());
     EXPECT_GT(marginal, 2000.0);
-    EXPECT_LT(marginal, rangeKm * 1000.0 - 1.0);
-    EXPECT_GT(marginal, expectedFlatBoundary(cases[1].setup, 90.0, CBBands::marginal()));
+    EXPECT_LT(marginal, itmRangeKm * 1000.0 - 1.0);
+    EXPECT_GT(marginal, expectedFlatItmBoundary(cases[1].setup, 90.0, CBBands::marginal()));
 }
 
 TEST(CBLongleyRiceCoverageTest, BehindARidgeDiffractionCarriesFartherThanTheBlockedCBModel) {
     // 200 m of ridge between 2.0 and 2.5 km north of the site; flat at 0 m elsewhere.
     auto terrain = std::make_shared<testing::FunctionElevation>([](const GeoCoordinate& at) {
-        const double north = GeoMath::degreesToRadians(at.latitude - site.latitude) * GeoMath::earthRadiusMeters;
+        const double north = GeoMath::degreesToRadians(at.latitude - itmSite.latitude) * GeoMath::earthRadiusMeters;
         return north >= 2000.0 && north <= 2500.0 ? 200.0 : 0.0;
     });
     const CBSetup base(CBSetupCategory::base, CBAntennaCatalog::antron99(), CBGainBasis::realisticEstimate,
@@ -141,12 +141,12 @@ TEST(CBLongleyRiceCoverageTest, BehindARidgeDiffractionCarriesFartherThanTheBloc
     const CoverageResult itm = run(longleyRice(base), terrain);
 
     // The CB model loses every band at the ridge's face.
-    EXPECT_LT(boundary(cb, 0.0, CBBands::marginal()), 2500.0);
+    EXPECT_LT(itmBoundary(cb, 0.0, CBBands::marginal()), 2500.0);
     // The model carries marginal well past the ridge, and good beyond its face,
     // yet less far than in the open to the south.
-    EXPECT_GT(boundary(itm, 0.0, CBBands::marginal()), 5000.0);
-    EXPECT_GT(boundary(itm, 0.0, CBBands::good()), boundary(cb, 0.0, CBBands::good()));
-    EXPECT_LT(boundary(itm, 0.0, CBBands::marginal()), boundary(itm, 180.0, CBBands::marginal()));
+    EXPECT_GT(itmBoundary(itm, 0.0, CBBands::marginal()), 5000.0);
+    EXPECT_GT(itmBoundary(itm, 0.0, CBBands::good()), itmBoundary(cb, 0.0, CBBands::good()));
+    EXPECT_LT(itmBoundary(itm, 0.0, CBBands::marginal()), itmBoundary(itm, 180.0, CBBands::marginal()));
     for (const BearingSample& sample : itm.bearingSamples) {
         SCOPED_TRACE(sample.bearingDegrees);
         EXPECT_LE(sample.bandBoundaries.at("cb.strong"), sample.bandBoundaries.at("cb.good"));
@@ -159,7 +159,7 @@ TEST(CBLongleyRiceCoverageTest, BehindARidgeDiffractionCarriesFartherThanTheBloc
 TEST(CBLongleyRiceCoverageTest, NearerThanAKilometreTheModelsShortestPathAnswers) {
     const CBSetup setup = longleyRice(mobileWhip());
     const CBLongleyRiceModel model(setup.antenna.polarization, setup.prediction);
-    const SiteParameters parameters = setup.siteParameters(site, rangeKm, receiverHeightMeters, 0.0);
+    const SiteParameters parameters = setup.siteParameters(itmSite, itmRangeKm, itmReceiverHeightMeters, 0.0);
     // Two kilometres at 25 m, with a 60 m bump at 500 m.
     std::vector<double> ray(81, 100.0);
     ray[20] = 160.0;
@@ -187,8 +187,8 @@ TEST(CBLongleyRiceCoverageTest, NearerThanAKilometreTheModelsShortestPathAnswers
 TEST(CBLongleyRiceCoverageTest, PathsTheModelRefusesScoreBelowEveryBandAndSayWhy) {
     const CBSetup setup = longleyRice(mobileWhip());
     const CBLongleyRiceModel model(setup.antenna.polarization, setup.prediction);
-    const SiteParameters usual = setup.siteParameters(site, rangeKm, receiverHeightMeters, 0.0);
-    const SiteParameters lowReceiver = setup.siteParameters(site, rangeKm, 0.3, 0.0);
+    const SiteParameters usual = setup.siteParameters(itmSite, itmRangeKm, itmReceiverHeightMeters, 0.0);
+    const SiteParameters lowReceiver = setup.siteParameters(itmSite, itmRangeKm, 0.3, 0.0);
     EXPECT_EQ(model.inputError(usual), itm::ItmError::none);
     EXPECT_EQ(model.inputError(lowReceiver), itm::ItmError::receiverHeightOutOfRange);
 

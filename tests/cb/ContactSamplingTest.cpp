@@ -33,7 +33,7 @@ namespace {
 constexpr std::int64_t cellLatitude = 36;
 constexpr std::int64_t cellLongitude = -119;
 constexpr std::int64_t cellSide = 1201;
-const GeoCoordinate site{36.5, -118.5};
+const GeoCoordinate cellSite{36.5, -118.5};
 
 std::vector<std::uint8_t> cellBytes() {
     return testing::SyntheticTerrain::tileBytes(cellLatitude, cellLongitude, cellSide);
@@ -81,7 +81,7 @@ TEST(ContactSamplingTest, CoverageSampleLevelsAreTheRunsOwnScoresAndGiveItsBandB
     // pattern differs between bearings, and the samples it reaches fall in several bands.
     const CBSetup setup(CBSetupCategory::base, CBAntennaCatalog::horizontalDipole(), CBGainBasis::realisticEstimate,
                         120.0, 0.01, CBChannels::defaultChannel, CBPolarization::horizontal, 90.0);
-    const SiteParameters parameters = setup.siteParameters(site, 20.0, 10.0, 2.0);
+    const SiteParameters parameters = setup.siteParameters(cellSite, 20.0, 10.0, 2.0);
 
     const CoverageCalculator calculator(terrain);
     const RecordingCBModel model;
@@ -102,7 +102,7 @@ TEST(ContactSamplingTest, CoverageSampleLevelsAreTheRunsOwnScoresAndGiveItsBandB
             // Off the sample by a little, on alternate sides: the check snaps back to it.
             const double side = n % 2 == 0 ? 1.0 : -1.0;
             const GeoCoordinate target =
-                GeoMath::destination(site, bearing + 2.0 * side, (n + 0.4 * side) * spacing);
+                GeoMath::destination(cellSite, bearing + 2.0 * side, (n + 0.4 * side) * spacing);
             const ContactReport report =
                 checkContact(setup, parameters, target, *terrain, ContactSampling::coverageSample);
             ASSERT_EQ(report.scoredBearingDegrees, bearing);
@@ -175,7 +175,7 @@ TEST(ContactSamplingTest, LongleyRiceCoverageSampleLevelsAreTheRunsOwnScores) {
     CBSetup setup(CBSetupCategory::base, CBAntennaCatalog::horizontalDipole(), CBGainBasis::realisticEstimate, 12.0,
                   0.05, CBChannels::defaultChannel, CBPolarization::horizontal, 90.0);
     setup.prediction = {CBPredictionModel::longleyRice, CBGround::poor, CBRadioClimate::desert};
-    const SiteParameters parameters = setup.siteParameters(site, 20.0, 10.0, 2.0);
+    const SiteParameters parameters = setup.siteParameters(cellSite, 20.0, 10.0, 2.0);
 
     CoverageCalculator calculator(terrain);
     calculator.bearingCount = 24;
@@ -198,7 +198,7 @@ TEST(ContactSamplingTest, LongleyRiceCoverageSampleLevelsAreTheRunsOwnScores) {
         for (int n = 1; n < calculator.samplesPerBearing; ++n) {
             const double side = n % 2 == 0 ? 1.0 : -1.0;
             const GeoCoordinate target =
-                GeoMath::destination(site, bearing + 2.0 * side, (n + 0.4 * side) * spacing);
+                GeoMath::destination(cellSite, bearing + 2.0 * side, (n + 0.4 * side) * spacing);
             const ContactReport report =
                 checkContact(setup, parameters, target, *terrain, ContactSampling::coverageSample);
             ASSERT_EQ(report.scoredBearingDegrees, bearing);
@@ -236,7 +236,7 @@ TEST(ContactSamplingTest, SeaCellsThatAnswer404ReadAsSeaLevel) {
 
     const GeoCoordinate target{36.5, -117.9};  // in N36W118, which the server does not have
     const ContactReport report =
-        checkContact(setup, setup.siteParameters(site, 20.0, 1.5, 0.0), target, provider);
+        checkContact(setup, setup.siteParameters(cellSite, 20.0, 1.5, 0.0), target, provider);
 
     EXPECT_EQ(server.requestCount("N36/N36W118.hgt.gz"), 1);
     EXPECT_EQ(report.profile.back().groundMeters, 0.0);

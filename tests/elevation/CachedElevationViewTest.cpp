@@ -7,6 +7,7 @@
 #include "support/LoopbackTileServer.h"
 #include "support/ScratchFolder.h"
 #include "support/SyntheticTerrain.h"
+#include "support/SyntheticTile.h"
 
 #include <gtest/gtest.h>
 
@@ -22,23 +23,16 @@ using namespace std::chrono_literals;
 using testing::LoopbackTileServer;
 using testing::ScratchFolder;
 using testing::ScriptedResponse;
+using testing::inSyntheticTile;
+using testing::syntheticTileBytes;
+using testing::syntheticTileHeight;
 
-const GeoCoordinate inTile{36.6, -118.2};
-
-const std::vector<std::uint8_t>& tileBytes() {
-    static const auto bytes = testing::SyntheticTerrain::tileBytes(36, -119, 1201);
-    return bytes;
-}
-
-double expectedHeight(const GeoCoordinate& at) {
-    static const auto tile = ElevationTile::fromRawBigEndianData(36, -119, tileBytes());
-    return tile->interpolatedElevation(at.latitude, at.longitude);
-}
 
 class CachedElevationViewTest : public ::testing::Test {
 protected:
     CachedElevationViewTest() {
-        server.script("N36/N36W119.hgt.gz", ScriptedResponse::body200(testing::GzipWriting::gzip(tileBytes())));
+        server.script("N36/N36W119.hgt.gz",
+                      ScriptedResponse::body200(testing::GzipWriting::gzip(syntheticTileBytes())));
         server.script("N37/N37W119.hgt.gz", ScriptedResponse::statusOnly(404));
         server.script("N37/N37W118.hgt.gz", ScriptedResponse::statusOnly(404));
     }
@@ -48,7 +42,8 @@ protected:
     }
     void putTileOnDisk() {
         std::ofstream(folder.path() / "N36W119.hgt", std::ios::binary)
-            .write(reinterpret_cast<const char*>(tileBytes().data()), static_cast<std::streamsize>(tileBytes().size()));
+            .write(reinterpret_cast<const char*>(syntheticTileBytes().data()),
+                   static_cast<std::streamsize>(syntheticTileBytes().size()));
     }
 
     ScratchFolder folder;
@@ -58,12 +53,12 @@ protected:
 TEST_F(CachedElevationViewTest, CellsInNeitherCacheAreNaNAndNothingIsAskedOfTheServer) {
     const auto provider = makeProvider();
     CachedElevationView view(*provider);
-    EXPECT_TRUE(std::isnan(view.elevationMeters(inTile)));
+    EXPECT_TRUE(std::isnan(view.elevationMeters(inSyntheticTile)));
     EXPECT_TRUE(std::isnan(view.elevationMeters({37.5, -118.5})));
     EXPECT_TRUE(std::isnan(view.elevationMeters({std::nan(""), -118.5})));
     EXPECT_EQ(server.totalRequestCount(), 0);
     // The provider itself still downloads when asked for the cell.
-    EXPECT_EQ(provider->elevationMeters(inTile), expectedHeight(inTile));
+    EXPECT_EQ(provider->elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
     EXPECT_EQ(server.totalRequestCount(), 1);
 }
 
@@ -72,10 +67,11 @@ TEST_F(CachedElevationViewTest, ReadsTheDiskCacheIntoMemoryAndKnownMissingCellsA
     const auto provider = makeProvider();
     {
         CachedElevationView view(*provider);
-        EXPECT_EQ(view.elevationMeters(inTile), expectedHeight(inTile));
+        EXPECT_EQ(view.elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
     }
     std::filesystem::remove(folder.path() / "N36W119.hgt");
-    EXPECT_EQ(CachedElevationView(*provider).elevationMeters(inTile), expectedHeight(inTile));  // from memory now
+    // The file is gone: the answer comes from memory now.
+    EXPECT_EQ(CachedElevationView(*provider).elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
 
     EXPECT_EQ(provider->elevationMeters({37.5, -118.5}), 0.0);  // the 404
     EXPECT_EQ(CachedElevationView(*provider).elevationMeters({37.5, -118.5}), 0.0);
@@ -93,8 +89,8 @@ TEST_F(CachedElevationViewTest, ARowAcrossCellsReadsEachFromWhatIsHeld) {
     std::vector<double> meters(longitudes.size(), -1.0);
     view.elevationsAlongParallel(latitude, longitudes, meters);
     EXPECT_TRUE(std::isnan(meters[0]));  // N36W120, not held
-    EXPECT_EQ(meters[1], expectedHeight({latitude, -118.9}));
-    EXPECT_EQ(meters[2], expectedHeight({latitude, -118.2}));
+    EXPECT_EQ(meters[1], syntheticTileHeight({latitude, -118.9}));
+    EXPECT_EQ(meters[2], syntheticTileHeight({latitude, -118.2}));
     EXPECT_TRUE(std::isnan(meters[3]));  // N36W118 starts at -118°
     EXPECT_TRUE(std::isnan(meters[4]));
     EXPECT_TRUE(std::isnan(meters[5]));  // not a position
@@ -108,7 +104,7 @@ TEST_F(CachedElevationViewTest, ARowAcrossCellsReadsEachFromWhatIsHeld) {
 TEST_F(CachedElevationViewTest, AnUnreadableCachedFileIsNotHeld) {
     std::ofstream(folder.path() / "N36W119.hgt", std::ios::binary) << "not a tile";
     const auto provider = makeProvider();
-    EXPECT_TRUE(std::isnan(CachedElevationView(*provider).elevationMeters(inTile)));
+    EXPECT_TRUE(std::isnan(CachedElevationView(*provider).elevationMeters(inSyntheticTile)));
     EXPECT_EQ(server.totalRequestCount(), 0);
 }
 
@@ -125,7 +121,7 @@ TEST_F(CachedElevationViewTest, ManyThreadsReadTheDiskTileWhileARunDownloadsAnot
             threads.emplace_back([&, t] {
                 for (int i = 0; i < 200; ++i) {
                     const GeoCoordinate at{36.1 + 0.004 * i, -118.9 + 0.1 * t};
-                    if (view.elevationMeters(at) != expectedHeight(at)) wrong.fetch_add(1);
+                    if (view.elevationMeters(at) != syntheticTileHeight(at)) wrong.fetch_add(1);
                     const double elsewhere = view.elevationMeters({36.5, -117.5});
                     if (!std::isnan(elsewhere) && elsewhere < 0.0) wrong.fetch_add(1);
                 }

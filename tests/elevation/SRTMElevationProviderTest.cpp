@@ -9,6 +9,7 @@
 #include "support/LoopbackTileServer.h"
 #include "support/ScratchFolder.h"
 #include "support/SyntheticTerrain.h"
+#include "support/SyntheticTile.h"
 
 #include <gtest/gtest.h>
 
@@ -29,24 +30,16 @@ using namespace std::chrono_literals;
 using testing::LoopbackTileServer;
 using testing::ScratchFolder;
 using testing::ScriptedResponse;
+using testing::inSyntheticTile;
+using testing::syntheticTileBytes;
+using testing::syntheticTileHeight;
 using testing::expectElevationError;
 
 const std::string tilePath = "N36/N36W119.hgt.gz";
-const GeoCoordinate inTile{36.6, -118.2};
-
-const std::vector<std::uint8_t>& tileBytes() {
-    static const auto bytes = testing::SyntheticTerrain::tileBytes(36, -119, 1201);
-    return bytes;
-}
 
 const std::vector<std::uint8_t>& gzippedTile() {
-    static const auto file = testing::GzipWriting::gzip(tileBytes());
+    static const auto file = testing::GzipWriting::gzip(syntheticTileBytes());
     return file;
-}
-
-double expectedHeight(const GeoCoordinate& at) {
-    static const auto tile = ElevationTile::fromRawBigEndianData(36, -119, tileBytes());
-    return tile->interpolatedElevation(at.latitude, at.longitude);
 }
 
 ScriptedResponse answer(int status, std::vector<std::uint8_t> body = {}) {
@@ -74,16 +67,16 @@ TEST_F(SRTMElevationProviderTest, DownloadsOnceCachesOnDiskAndANewProviderReadsT
     server.script(tilePath, tileAnswer());
     {
         const auto provider = makeProvider();
-        EXPECT_EQ(provider->elevationMeters(inTile), expectedHeight(inTile));
+        EXPECT_EQ(provider->elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
         const GeoCoordinate elsewhere{36.01, -118.99};
-        EXPECT_EQ(provider->elevationMeters(elsewhere), expectedHeight(elsewhere));
+        EXPECT_EQ(provider->elevationMeters(elsewhere), syntheticTileHeight(elsewhere));
     }
     EXPECT_EQ(server.requestCount(tilePath), 1);
     EXPECT_EQ(server.lastUserAgent().rfind("Kestrova/", 0), 0u) << server.lastUserAgent();
     ASSERT_EQ(std::filesystem::file_size(cacheFile()), 2'884'802u);
 
     const auto fresh = makeProvider();
-    EXPECT_EQ(fresh->elevationMeters(inTile), expectedHeight(inTile));
+    EXPECT_EQ(fresh->elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
     EXPECT_EQ(server.totalRequestCount(), 1);
 }
 
@@ -92,7 +85,7 @@ TEST_F(SRTMElevationProviderTest, RedirectsAreFollowed) {
     moved.location = server.baseURL() + "mirror/N36W119.hgt.gz";
     server.script(tilePath, moved);
     server.script("mirror/N36W119.hgt.gz", tileAnswer());
-    EXPECT_EQ(makeProvider()->elevationMeters(inTile), expectedHeight(inTile));
+    EXPECT_EQ(makeProvider()->elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
     EXPECT_EQ(server.requestCount(tilePath), 1);
     EXPECT_EQ(server.requestCount("mirror/N36W119.hgt.gz"), 1);
 }
@@ -100,12 +93,12 @@ TEST_F(SRTMElevationProviderTest, RedirectsAreFollowed) {
 TEST_F(SRTMElevationProviderTest, NotFoundIsSeaForTheLifeOfTheProvider) {
     server.script(tilePath, answer(404));
     const auto provider = makeProvider();
-    EXPECT_EQ(provider->elevationMeters(inTile), 0.0);
+    EXPECT_EQ(provider->elevationMeters(inSyntheticTile), 0.0);
     EXPECT_EQ(provider->elevationMeters({36.1, -118.9}), 0.0);
     EXPECT_EQ(server.requestCount(tilePath), 1);
     EXPECT_FALSE(std::filesystem::exists(cacheFile()));
     // Not remembered across providers.
-    EXPECT_EQ(makeProvider()->elevationMeters(inTile), 0.0);
+    EXPECT_EQ(makeProvider()->elevationMeters(inSyntheticTile), 0.0);
     EXPECT_EQ(server.requestCount(tilePath), 2);
 }
 
@@ -119,7 +112,7 @@ TEST_F(SRTMElevationProviderTest, FailuresAreReportedAndRetriedOnTheNextLookup) 
     const Case cases[] = {
         {"500", answer(500), "Elevation server returned HTTP 500"},
         {"503", answer(503), "Elevation server returned HTTP 503"},
-        {"body is not gzip", answer(200, tileBytes()), "Could not decompress elevation tile"},
+        {"body is not gzip", answer(200, syntheticTileBytes()), "Could not decompress elevation tile"},
         {"corrupt gzip", answer(200, std::vector<std::uint8_t>(gzippedTile().begin(), gzippedTile().begin() + 5000)),
          "Could not decompress elevation tile"},
         {"not a square tile", answer(200, unexpectedSize), "Elevation tile had an unexpected size (1000 bytes)"},
@@ -130,9 +123,9 @@ TEST_F(SRTMElevationProviderTest, FailuresAreReportedAndRetriedOnTheNextLookup) 
         LoopbackTileServer tiles;
         tiles.script(tilePath, std::vector{c.failure, tileAnswer()});
         SRTMElevationProvider provider(cache.path(), std::make_shared<CurlHttpClient>(), tiles.baseURL());
-        expectElevationError([&] { provider.elevationMeters(inTile); }, c.description);
+        expectElevationError([&] { provider.elevationMeters(inSyntheticTile); }, c.description);
         EXPECT_FALSE(std::filesystem::exists(cache.path() / "N36W119.hgt")) << "nothing is cached after a failure";
-        EXPECT_EQ(provider.elevationMeters(inTile), expectedHeight(inTile));
+        EXPECT_EQ(provider.elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
         EXPECT_EQ(tiles.requestCount(tilePath), 2);
     }
 }
@@ -154,7 +147,7 @@ TEST_F(SRTMElevationProviderTest, TransportFailuresAreNetworkErrors) {
         // A short idle time-out keeps the stalled case short.
         const auto provider = makeProvider({5s, 300ms});
         try {
-            provider->elevationMeters(inTile);
+            provider->elevationMeters(inSyntheticTile);
             ADD_FAILURE() << "no error";
         } catch (const ElevationError& error) {
             EXPECT_EQ(error.errorCase(), ElevationError::Case::network);
@@ -175,7 +168,7 @@ TEST_F(SRTMElevationProviderTest, AnUnreachableServerIsANetworkError) {
     EXPECT_THROW(
         {
             try {
-                provider.elevationMeters(inTile);
+                provider.elevationMeters(inSyntheticTile);
             } catch (const ElevationError& error) {
                 EXPECT_EQ(error.errorCase(), ElevationError::Case::network) << error.what();
                 throw;
@@ -194,7 +187,7 @@ TEST_F(SRTMElevationProviderTest, AnUnloadableDownloadModuleIsANetworkErrorForDo
     const std::string loadFailure =
         "Network error fetching elevation tile: the download module could not be loaded: " + missing.string();
     try {
-        provider.elevationMeters(inTile);
+        provider.elevationMeters(inSyntheticTile);
         ADD_FAILURE() << "no error";
     } catch (const ElevationError& error) {
         EXPECT_EQ(error.errorCase(), ElevationError::Case::network);
@@ -202,8 +195,8 @@ TEST_F(SRTMElevationProviderTest, AnUnloadableDownloadModuleIsANetworkErrorForDo
     }
     EXPECT_EQ(server.totalRequestCount(), 0);
 
-    ASSERT_TRUE(TileCacheFiles::writeAtomically(cacheFile(), tileBytes()));
-    EXPECT_EQ(provider.elevationMeters(inTile), expectedHeight(inTile));
+    ASSERT_TRUE(TileCacheFiles::writeAtomically(cacheFile(), syntheticTileBytes()));
+    EXPECT_EQ(provider.elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
 }
 
 TEST_F(SRTMElevationProviderTest, AWrongSizedCacheFileFailsEveryLookupAndStays) {
@@ -211,7 +204,7 @@ TEST_F(SRTMElevationProviderTest, AWrongSizedCacheFileFailsEveryLookupAndStays) 
     server.script(tilePath, tileAnswer());
     const auto provider = makeProvider();
     for (int lookup = 0; lookup < 2; ++lookup) {
-        expectElevationError([&] { provider->elevationMeters(inTile); },
+        expectElevationError([&] { provider->elevationMeters(inSyntheticTile); },
                              "Elevation tile had an unexpected size (1000 bytes)");
     }
     EXPECT_EQ(std::filesystem::file_size(cacheFile()), 1000u);
@@ -221,7 +214,7 @@ TEST_F(SRTMElevationProviderTest, AWrongSizedCacheFileFailsEveryLookupAndStays) 
 TEST_F(SRTMElevationProviderTest, AnUnreadableCacheFileIsTheFileSystemsError) {
     std::filesystem::create_directory(cacheFile());
     const auto provider = makeProvider();
-    EXPECT_THROW(provider->elevationMeters(inTile), std::system_error);
+    EXPECT_THROW(provider->elevationMeters(inSyntheticTile), std::system_error);
     EXPECT_EQ(server.totalRequestCount(), 0);
 }
 
@@ -231,8 +224,8 @@ TEST_F(SRTMElevationProviderTest, WorksWithoutAUsableCacheFolder) {
     std::ofstream(blocker) << "x";
     server.script(tilePath, tileAnswer());
     SRTMElevationProvider provider(blocker / "cache", std::make_shared<CurlHttpClient>(), server.baseURL());
-    EXPECT_EQ(provider.elevationMeters(inTile), expectedHeight(inTile));
-    EXPECT_EQ(provider.elevationMeters(inTile), expectedHeight(inTile));
+    EXPECT_EQ(provider.elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
+    EXPECT_EQ(provider.elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
     EXPECT_EQ(server.requestCount(tilePath), 1);
 }
 
@@ -287,7 +280,7 @@ TEST_F(SRTMElevationProviderTest, ConcurrentLookupsShareOneDownload) {
         lookUpConcurrently(
             provider, c.threads, c.lookupsPerThread,
             [&](const GeoCoordinate& at, double height) {
-                if (height == expectedHeight(at)) ++matches;
+                if (height == syntheticTileHeight(at)) ++matches;
             },
             [&](const std::exception&) { ++errors; });
         EXPECT_EQ(matches.load(), c.threads * c.lookupsPerThread);
@@ -309,7 +302,7 @@ TEST_F(SRTMElevationProviderTest, ConcurrentWaitersShareOneFailureAndTheNextLook
         });
     EXPECT_EQ(sameError.load(), 10);
     EXPECT_EQ(server.requestCount(tilePath), 1);
-    EXPECT_EQ(provider->elevationMeters(inTile), expectedHeight(inTile));
+    EXPECT_EQ(provider->elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
     EXPECT_EQ(server.requestCount(tilePath), 2);
 }
 
@@ -318,19 +311,19 @@ TEST_F(SRTMElevationProviderTest, NeighbouringCellsAreFetchedSeparately) {
     server.script("N36/N36W118.hgt.gz", answer(404));
     server.script("S01/S01W001.hgt.gz", answer(404));
     const auto provider = makeProvider();
-    EXPECT_EQ(provider->elevationMeters(inTile), expectedHeight(inTile));
+    EXPECT_EQ(provider->elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
     EXPECT_EQ(provider->elevationMeters({36.5, -117.5}), 0.0);
     EXPECT_EQ(provider->elevationMeters({-0.5, -0.5}), 0.0);
     EXPECT_EQ(server.totalRequestCount(), 3);
 }
 
 // Three cells in a column, each served with its own terrain.
-struct ServedCell {
+struct ColumnCell {
     std::int64_t lat;
     std::string path;
     GeoCoordinate inside;
 };
-const ServedCell column[] = {{36, "N36/N36W119.hgt.gz", {36.6, -118.2}},
+const ColumnCell column[] = {{36, "N36/N36W119.hgt.gz", {36.6, -118.2}},
                              {37, "N37/N37W119.hgt.gz", {37.3, -118.6}},
                              {38, "N38/N38W119.hgt.gz", {38.45, -118.05}}};
 constexpr std::size_t tileBytesOf1201 = 2'884'802;
@@ -340,7 +333,7 @@ double heightIn(const std::vector<std::uint8_t>& bytes, std::int64_t lat, const 
 }
 
 void serveColumn(LoopbackTileServer& tiles, std::chrono::milliseconds delay = 0ms) {
-    for (const ServedCell& cell : column) {
+    for (const ColumnCell& cell : column) {
         ScriptedResponse response =
             answer(200, testing::GzipWriting::gzip(testing::SyntheticTerrain::tileBytes(cell.lat, -119, 1201)));
         response.delay = delay;
@@ -360,7 +353,7 @@ TEST(SRTMElevationProviderMemoryTest, ATileDroppedFromMemoryComesBackFromTheDisk
     };
     // Other terrain of the same size: only a tile read again from the disk cache shows it.
     const auto replacement = testing::SyntheticTerrain::tileBytes(41, -101, 1201);
-    const ServedCell& first = column[0];
+    const ColumnCell& first = column[0];
     const double servedHeight = heightIn(testing::SyntheticTerrain::tileBytes(36, -119, 1201), 36, first.inside);
     const double replacedHeight = heightIn(replacement, 36, first.inside);
     ASSERT_NE(servedHeight, replacedHeight);
@@ -372,14 +365,14 @@ TEST(SRTMElevationProviderMemoryTest, ATileDroppedFromMemoryComesBackFromTheDisk
         serveColumn(tiles);
         SRTMElevationProvider provider(cache.path(), std::make_shared<CurlHttpClient>(), tiles.baseURL(),
                                        c.budgetBytes);
-        for (const ServedCell& cell : column) {
+        for (const ColumnCell& cell : column) {
             const auto bytes = testing::SyntheticTerrain::tileBytes(cell.lat, -119, 1201);
             EXPECT_EQ(provider.elevationMeters(cell.inside), heightIn(bytes, cell.lat, cell.inside));
         }
         ASSERT_TRUE(TileCacheFiles::writeAtomically(cache.path() / "N36W119.hgt", replacement));
 
         EXPECT_EQ(provider.elevationMeters(first.inside), c.firstCellDropped ? replacedHeight : servedHeight);
-        for (const ServedCell& cell : column) EXPECT_EQ(tiles.requestCount(cell.path), 1) << cell.path;
+        for (const ColumnCell& cell : column) EXPECT_EQ(tiles.requestCount(cell.path), 1) << cell.path;
     }
 }
 
@@ -391,7 +384,7 @@ TEST(SRTMElevationProviderMemoryTest, ConcurrentLookupsOverMoreCellsThanTheBudge
     SRTMElevationProvider provider(cache.path(), std::make_shared<CurlHttpClient>(), tiles.baseURL(),
                                    tileBytesOf1201);
     std::vector<std::vector<std::uint8_t>> served;
-    for (const ServedCell& cell : column) served.push_back(testing::SyntheticTerrain::tileBytes(cell.lat, -119, 1201));
+    for (const ColumnCell& cell : column) served.push_back(testing::SyntheticTerrain::tileBytes(cell.lat, -119, 1201));
 
     constexpr int threads = 6;
     constexpr int lookupsPerThread = 30;
@@ -417,7 +410,7 @@ TEST(SRTMElevationProviderMemoryTest, ConcurrentLookupsOverMoreCellsThanTheBudge
     }
     EXPECT_EQ(matches.load(), threads * lookupsPerThread);
     EXPECT_EQ(errors.load(), 0);
-    for (const ServedCell& cell : column) EXPECT_EQ(tiles.requestCount(cell.path), 1) << cell.path;
+    for (const ColumnCell& cell : column) EXPECT_EQ(tiles.requestCount(cell.path), 1) << cell.path;
 }
 
 }  // namespace

@@ -22,9 +22,6 @@ namespace {
 using namespace kestrova::testing;
 using namespace std::chrono_literals;
 
-const std::vector<CoverageBand>& bands = calculatorTestBands;
-SiteParameters station() { return calculatorTestStation(); }
-
 // Flat ground that takes a while to answer, so that other workers still hold
 // bearings whenever one of them reports progress.
 std::shared_ptr<CountingElevation> slowFlatGround() {
@@ -62,9 +59,11 @@ TEST_P(ThrowingProgress, BecomesTheRunsErrorAndNoBearingOutlivesTheCall) {
     const auto caller = std::this_thread::get_id();
     const bool onCaller = GetParam().onCallingThread;
     try {
-        (void)calculator.computeCoverage(station(), SimpleLOSModel(), bands, {}, [&](double) {
-            if ((std::this_thread::get_id() == caller) == onCaller) throw std::runtime_error("window closed");
-        });
+        (void)calculator.computeCoverage(calculatorTestStation(), SimpleLOSModel(), calculatorTestBands, {},
+                                         [&](double) {
+                                             if ((std::this_thread::get_id() == caller) == onCaller)
+                                                 throw std::runtime_error("window closed");
+                                         });
         ADD_FAILURE() << "the calculation returned a result";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "window closed");
@@ -79,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(CoverageCalculatorStop, ThrowingProgress,
 
 TEST(CoverageCalculatorStop, AllocationFailureInProgressIsRethrownUnchanged) {
     const auto elevation = slowFlatGround();
-    EXPECT_THROW((void)fan(elevation).computeCoverage(station(), SimpleLOSModel(), bands, {},
-                                                      [](double) { throw std::bad_alloc(); }),
+    EXPECT_THROW((void)fan(elevation).computeCoverage(calculatorTestStation(), SimpleLOSModel(), calculatorTestBands,
+                                                      {}, [](double) { throw std::bad_alloc(); }),
                  std::bad_alloc);
     expectNoSamplingAfterReturn(*elevation);
 }
@@ -90,8 +89,9 @@ TEST(CoverageCalculatorStop, AStopRequestedBeforeTheCallStartsNoBearing) {
     std::stop_source stop;
     stop.request_stop();
     int reports = 0;
-    EXPECT_THROW((void)fan(elevation).computeCoverage(station(), SimpleLOSModel(), bands, {},
-                                                      [&](double) { ++reports; }, stop.get_token()),
+    EXPECT_THROW((void)fan(elevation).computeCoverage(
+                     calculatorTestStation(), SimpleLOSModel(), calculatorTestBands, {}, [&](double) { ++reports; },
+                     stop.get_token()),
                  CoverageCancelled);
     EXPECT_EQ(elevation->calls(), 0);
     EXPECT_EQ(reports, 0);
@@ -105,15 +105,16 @@ TEST(CoverageCalculatorStop, AStopEndsTheRunWithinTheSampleEachWorkerHasInHand) 
         std::atomic<long> callsAtStop{-1};
         std::atomic<int> reportsAfterStop{0};
         EXPECT_THROW((void)fan(elevation, workers)
-                         .computeCoverage(station(), SimpleLOSModel(), bands, {},
-                                          [&](double fraction) {
-                                              if (stop.stop_requested()) ++reportsAfterStop;
-                                              if (fraction >= 3.0 / 24.0 && !stop.stop_requested()) {
-                                                  callsAtStop = elevation->calls();
-                                                  stop.request_stop();
-                                              }
-                                          },
-                                          stop.get_token()),
+                         .computeCoverage(
+                             calculatorTestStation(), SimpleLOSModel(), calculatorTestBands, {},
+                             [&](double fraction) {
+                                 if (stop.stop_requested()) ++reportsAfterStop;
+                                 if (fraction >= 3.0 / 24.0 && !stop.stop_requested()) {
+                                     callsAtStop = elevation->calls();
+                                     stop.request_stop();
+                                 }
+                             },
+                             stop.get_token()),
                      CoverageCancelled);
         ASSERT_GE(callsAtStop.load(), 0);
         // Each worker finishes at most the elevation request it is waiting for.
@@ -163,7 +164,8 @@ TEST(CoverageCalculatorStop, AStopFromAnotherThreadEndsARunWaitingForTerrain) {
         stop.request_stop();
         held->release();
     });
-    EXPECT_THROW((void)calculator.computeCoverage(station(), SimpleLOSModel(), bands, {}, {}, stop.get_token()),
+    EXPECT_THROW((void)calculator.computeCoverage(calculatorTestStation(), SimpleLOSModel(), calculatorTestBands, {},
+                                                  {}, stop.get_token()),
                  CoverageCancelled);
     EXPECT_EQ(held->waiting(), 2);
 }
@@ -171,11 +173,12 @@ TEST(CoverageCalculatorStop, AStopFromAnotherThreadEndsARunWaitingForTerrain) {
 TEST(CoverageCalculatorStop, AStopRequestedAfterTheLastBearingChangesNothing) {
     const auto calculator = fan(std::make_shared<FlatElevation>(0.0));
     std::stop_source stop;
-    const auto result = calculator.computeCoverage(station(), SimpleLOSModel(), bands, {},
-                                                   [&](double fraction) {
-                                                       if (fraction == 1.0) stop.request_stop();
-                                                   },
-                                                   stop.get_token());
+    const auto result = calculator.computeCoverage(
+        calculatorTestStation(), SimpleLOSModel(), calculatorTestBands, {},
+        [&](double fraction) {
+            if (fraction == 1.0) stop.request_stop();
+        },
+        stop.get_token());
     EXPECT_EQ(result.bearingSamples.size(), 24u);
 }
 

@@ -17,17 +17,17 @@ namespace {
 
 using namespace kestrova::testing;
 
-const GeoCoordinate site{36.578581, -118.291995};
+const GeoCoordinate fanSite{36.578581, -118.291995};
 
 SiteParameters tenKilometres() {
-    return SiteParameters{site, 10.0, 0.0, 4.0, 27.185, 10.0, PropagationModelType::simpleLineOfSight, 10.0, 0.0};
+    return SiteParameters{fanSite, 10.0, 0.0, 4.0, 27.185, 10.0, PropagationModelType::simpleLineOfSight, 10.0, 0.0};
 }
 
-CoverageBand band(const char* id, int strength, double minimumScore) {
+CoverageBand fanBand(const char* id, int strength, double minimumScore) {
     return CoverageBand{id, id, strength, minimumScore, {0.1, 0.2, 0.3, 0.4}};
 }
 
-const std::vector<CoverageBand> losBands{band("los.marginal", 0, 0.0), band("los.clear", 1, 60.0)};
+const std::vector<CoverageBand> losBands{fanBand("los.marginal", 0, 0.0), fanBand("los.clear", 1, 60.0)};
 
 TEST(CoverageCalculator, DefaultFanOverFlatGround) {
     const CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0));
@@ -36,7 +36,7 @@ TEST(CoverageCalculator, DefaultFanOverFlatGround) {
 
     std::vector<double> reports;
     const auto result = calculator.computeCoverage(tenKilometres(), SimpleLOSModel(),
-                                                   {losBands[0], losBands[1], band("unreached", 2, 1000.0)}, {},
+                                                   {losBands[0], losBands[1], fanBand("unreached", 2, 1000.0)}, {},
                                                    [&](double fraction) { reports.push_back(fraction); });
 
     EXPECT_EQ(result.siteParameters, tenKilometres());
@@ -64,7 +64,7 @@ TEST(CoverageCalculator, ZeroRangeKeepsEveryBoundaryAtZero) {
     auto parameters = tenKilometres();
     parameters.maxAnalysisRangeKm = 0.0;
     const auto result = calculator.computeCoverage(
-        parameters, SimpleLOSModel(), {losBands[0], losBands[1], band("always", 2, -1e300)});
+        parameters, SimpleLOSModel(), {losBands[0], losBands[1], fanBand("always", 2, -1e300)});
     ASSERT_EQ(result.bearingSamples.size(), 8u);
     for (const auto& sample : result.bearingSamples) {
         for (const auto& [id, meters] : sample.bandBoundaries) EXPECT_EQ(meters, 0.0) << id;
@@ -78,8 +78,8 @@ TEST(CoverageCalculator, EachSampleIsScoredOnThePrefixEndingThere) {
     parameters.maxAnalysisRangeKm = 1.19;  // a sample every 10 m
     // Scores are -2, -3, ... for the samples 1, 2, ...: "five" holds up to sample 4 only.
     const auto result = calculator.computeCoverage(parameters, NegativePointCountModel(),
-                                                   {band("five", 1, -5.0), band("two", 2, -2.0),
-                                                    band("one", 3, -1.0), band("any", 0, -1e9)});
+                                                   {fanBand("five", 1, -5.0), fanBand("two", 2, -2.0),
+                                                    fanBand("one", 3, -1.0), fanBand("any", 0, -1e9)});
     for (const auto& sample : result.bearingSamples) {
         SCOPED_TRACE(sample.bearingDegrees);
         EXPECT_NEAR(sample.bandBoundaries.at("five"), 40.0, 1e-9);
@@ -92,7 +92,7 @@ TEST(CoverageCalculator, EachSampleIsScoredOnThePrefixEndingThere) {
 TEST(CoverageCalculator, BandLostBehindARidgeAndRegainedFartherOutKeepsTheFartherDistance) {
     // A 60 m ridge 2-3 km out, flat ground behind it, then a slope rising 150 m per km from 6 km.
     auto ground = [](const GeoCoordinate& at) {
-        const double km = GeoMath::distanceMeters(site, at) / 1000.0;
+        const double km = GeoMath::distanceMeters(fanSite, at) / 1000.0;
         if (km >= 2.0 && km <= 3.0) return 60.0;
         return km > 6.0 ? 150.0 * (km - 6.0) : 0.0;
     };
@@ -100,7 +100,7 @@ TEST(CoverageCalculator, BandLostBehindARidgeAndRegainedFartherOutKeepsTheFarthe
     calculator.bearingCount = 4;
 
     // The premise: some samples in the ridge's shadow are blocked.
-    const auto profile = calculator.sampler.sampleProfile(site, 0.0, 10000.0, 120, 10.0, 10.0, 27.185);
+    const auto profile = calculator.sampler.sampleProfile(fanSite, 0.0, 10000.0, 120, 10.0, 10.0, 27.185);
     const double shadowScore = SimpleLOSModel().evaluate(profile.truncated(50), tenKilometres());  // 4.2 km
     ASSERT_LT(shadowScore, 0.0);
 
@@ -124,7 +124,7 @@ TEST(CoverageCalculator, GainOffsetIsAppliedPerBearingAndNotFoldedIntoTheResult)
         return bearing >= 90.0 && bearing <= 180.0 ? -100.0 : 0.0;
     };
     const auto result = calculator.computeCoverage(parameters, GainScoreModel(),
-                                                   {band("dbm.any", 0, -50.0), band("dbm.gain", 1, 3.0)}, offset);
+                                                   {fanBand("dbm.any", 0, -50.0), fanBand("dbm.gain", 1, 3.0)}, offset);
 
     EXPECT_EQ(result.siteParameters.antennaGainDbi, 3.0);
     ASSERT_EQ(offsetBearings.size(), 72u);
@@ -138,15 +138,16 @@ TEST(CoverageCalculator, GainOffsetIsAppliedPerBearingAndNotFoldedIntoTheResult)
     }
 
     // Without an offset function every bearing keeps the given gain.
-    const auto plain = calculator.computeCoverage(parameters, GainScoreModel(), {band("dbm.gain", 1, 3.0)});
+    const auto plain = calculator.computeCoverage(parameters, GainScoreModel(), {fanBand("dbm.gain", 1, 3.0)});
     for (const auto& sample : plain.bearingSamples) EXPECT_GT(sample.bandBoundaries.at("dbm.gain"), 0.0);
 }
 
 TEST(CoverageCalculator, BandsComeBackWeakestFirstKeepingTheOrderOfEqualStrengths) {
     CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0));
     calculator.bearingCount = 2;
-    const std::vector<CoverageBand> given{band("strong", 3, -73), band("marginal", 1, -109), band("good", 2, -91),
-                                          band("good.second", 2, -91), band("good.first", 2, -95)};
+    const std::vector<CoverageBand> given{fanBand("strong", 3, -73), fanBand("marginal", 1, -109),
+                                          fanBand("good", 2, -91), fanBand("good.second", 2, -91),
+                                          fanBand("good.first", 2, -95)};
     const auto result = calculator.computeCoverage(tenKilometres(), GainScoreModel(), given);
     std::vector<std::string> ids;
     for (const auto& b : result.bands) ids.push_back(b.id);
@@ -155,7 +156,7 @@ TEST(CoverageCalculator, BandsComeBackWeakestFirstKeepingTheOrderOfEqualStrength
 
     // Enough bands of few strengths that an unstable sort would reorder equals.
     std::vector<CoverageBand> many;
-    for (int i = 0; i < 40; ++i) many.push_back(band("", (7 * i) % 3, -200.0));
+    for (int i = 0; i < 40; ++i) many.push_back(fanBand("", (7 * i) % 3, -200.0));
     for (int i = 0; i < 40; ++i) many[i].id = "band" + std::to_string(i);
     const auto sorted = calculator.computeCoverage(tenKilometres(), GainScoreModel(), many).bands;
     ASSERT_EQ(sorted.size(), many.size());
@@ -181,10 +182,10 @@ TEST(CoverageCalculator, BandsSharingAnIdShareTheFarthestReach) {
     // Over flat ground the line-of-sight score is 100 at the first sample and
     // above 0 but below 60 everywhere farther out.
     const Row rows[] = {
-        {"farther band examined first", {band("shared", 0, 0.0), band("shared", 1, 60.0)}, lastSample},
-        {"farther band examined last", {band("shared", 0, 60.0), band("shared", 1, 0.0)}, lastSample},
-        {"equal strengths", {band("shared", 1, 0.0), band("shared", 1, 60.0)}, lastSample},
-        {"neither band far", {band("shared", 0, 60.0), band("shared", 1, 1000.0)}, firstSample},
+        {"farther band examined first", {fanBand("shared", 0, 0.0), fanBand("shared", 1, 60.0)}, lastSample},
+        {"farther band examined last", {fanBand("shared", 0, 60.0), fanBand("shared", 1, 0.0)}, lastSample},
+        {"equal strengths", {fanBand("shared", 1, 0.0), fanBand("shared", 1, 60.0)}, lastSample},
+        {"neither band far", {fanBand("shared", 0, 60.0), fanBand("shared", 1, 1000.0)}, firstSample},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

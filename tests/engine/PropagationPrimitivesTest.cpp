@@ -10,7 +10,7 @@
 namespace kestrova {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double nanInput = std::numeric_limits<double>::quiet_NaN();
 
 TEST(FreeSpacePathLoss, LossAndWavelength) {
     struct Case {
@@ -52,7 +52,7 @@ TEST(KnifeEdgeDiffraction, DegenerateGeometryGivesTheNoLossParameter) {
     };
     const Case cases[] = {
         {"d1 zero", 0, 5000, 11}, {"d2 zero", 5000, 0, 11}, {"wavelength zero", 5000, 5000, 0},
-        {"d1 negative", -1, 5000, 11}, {"NaN distance", nan, 5000, 11},
+        {"d1 negative", -1, 5000, 11}, {"NaN distance", nanInput, 5000, 11},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +73,7 @@ TEST(KnifeEdgeDiffraction, LossAroundTheBreakpoint) {
     };
     const Case cases[] = {
         {0, 6.03, 0.01}, {1, 13.9, 0.05}, {-0.5, 1.96, 0.01}, {-0.78, 0, 0},
-        {-10, 0, 0}, {-0.7799, 0.0, 0.01}, {3, 22.42, 0.01}, {nan, 0, 0},
+        {-10, 0, 0}, {-0.7799, 0.0, 0.01}, {3, 22.42, 0.01}, {nanInput, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v);

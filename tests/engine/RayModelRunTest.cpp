@@ -16,13 +16,13 @@ namespace {
 
 using namespace kestrova::testing;
 
-const GeoCoordinate site{36.578581, -118.291995};
+const GeoCoordinate raySite{36.578581, -118.291995};
 
 SiteParameters withRangeKm(double km) {
-    return SiteParameters{site, 10.0, 0.0, 4.0, 27.185, km, PropagationModelType::simpleLineOfSight, 10.0, 0.0};
+    return SiteParameters{raySite, 10.0, 0.0, 4.0, 27.185, km, PropagationModelType::simpleLineOfSight, 10.0, 0.0};
 }
 
-CoverageBand band(const char* id, int strength, double minimumScore) {
+CoverageBand rayBand(const char* id, int strength, double minimumScore) {
     return CoverageBand{id, id, strength, minimumScore, {0.1, 0.2, 0.3, 0.4}};
 }
 
@@ -79,7 +79,7 @@ TEST(RayModelRun, RaysAreReadFinerButBoundariesAreTheFansSamples) {
     const RecordingRayModel model;
     const SiteParameters parameters = withRangeKm(11.9);  // 100 m fan steps
     const auto result =
-        calculator.computeCoverage(parameters, model, 30.0, {band("near", 2, -3.0), band("all", 1, -1e9)});
+        calculator.computeCoverage(parameters, model, 30.0, {rayBand("near", 2, -3.0), rayBand("all", 1, -1e9)});
 
     ASSERT_EQ(model.rays().size(), 6u);
     for (const auto& ray : model.rays()) {
@@ -98,7 +98,7 @@ TEST(RayModelRun, RaysAreReadFinerButBoundariesAreTheFansSamples) {
 
 TEST(RayModelRun, ARayOfOneSubdivisionIsTheBearingProfile) {
     auto ground = std::make_shared<FunctionElevation>(
-        [](const GeoCoordinate& at) { return 100.0 + 50.0 * std::sin(GeoMath::distanceMeters(site, at) / 700.0); });
+        [](const GeoCoordinate& at) { return 100.0 + 50.0 * std::sin(GeoMath::distanceMeters(raySite, at) / 700.0); });
     const CoverageCalculator calculator(ground);
     const SiteParameters parameters = withRangeKm(12.0);
     EXPECT_EQ(calculator.rayProfile(parameters, 35.0, 1), calculator.bearingProfile(parameters, 35.0));

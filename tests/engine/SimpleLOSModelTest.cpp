@@ -42,7 +42,7 @@ TEST_P(SimpleLOSScore, MatchesTheWorkedExamples) {
     EXPECT_NEAR(SimpleLOSModel().evaluate(c.profile, anySite()), c.score, c.tolerance);
 }
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double nanGround = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(
     Profiles, SimpleLOSScore,
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScoreCase{"bulge only", {{{0, 0}, {5000, 0}, {10000, 0}}, 10, 10, cbMHz}, 5.14, 0.005},
         ScoreCase{"flat 10 km, 120 points", flat(10000, 120, 10, 10), 5.14, 0.005},
         ScoreCase{"flat 30 km beyond the horizon", flat(30000, 120, 10, 2), -2.667, 0.0005},
-        ScoreCase{"NaN ground is skipped", {{{0, 0}, {2500, nan}, {5000, 0}, {10000, 0}}, 10, 10, cbMHz}, 5.14,
+        ScoreCase{"NaN ground is skipped", {{{0, 0}, {2500, nanGround}, {5000, 0}, {10000, 0}}, 10, 10, cbMHz}, 5.14,
                   0.005},
         ScoreCase{"tall masts clear fully", {{{0, 0}, {5000, 0}, {10000, 0}}, 300, 300, cbMHz}, 179.79, 0.01}));
 
@@ -105,7 +105,7 @@ std::vector<TerrainProfile> awkwardProfiles(const AwkwardProfiles& kind) {
         TerrainProfile profile{{}, kind.firstTransmitterAGL + trial, kind.receiverAGL, cbMHz};
         const int count = 3 + trial % kind.lengths;
         for (int i = 0; i < count; ++i) profile.points.push_back({i * 950.0, height(random)});
-        if (trial % 4 == 1) profile.points[1].groundElevationMeters = nan;
+        if (trial % 4 == 1) profile.points[1].groundElevationMeters = nanGround;
         if (trial % 4 == 2) profile.points[1].distanceMeters = 0.0;                       // untestable point
         if (trial % 4 == 3) profile.points[count - 2].distanceMeters = 950.0 * (count - 1);  // d2 = 0
         profiles.push_back(std::move(profile));

@@ -18,7 +18,7 @@ namespace {
 using testing::FlatElevation;
 using testing::FunctionElevation;
 
-const GeoCoordinate station{36.5, -118.5};
+const GeoCoordinate baseStation{36.5, -118.5};
 
 // A base station on a 10 m mast with a vertical dipole: omnidirectional.
 CBSetup baseSetup() {
@@ -45,7 +45,7 @@ void forEachPixel(const HeatMapRaster& raster, Check check) {
 
 TEST(HeatMapComputation, OverFlatGroundTheLevelDependsOnDistanceAloneAndNothingLiesOutsideTheDisc) {
     const CBSetup setup = baseSetup();
-    const SiteParameters site = setup.siteParameters(station, 10.0, 2.0, 0.0);
+    const SiteParameters site = setup.siteParameters(baseStation, 10.0, 2.0, 0.0);
     FlatElevation ground(120.0);
     const HeatMapResult result = HeatMapCalculator().compute(setup, site, threeArcSeconds(), ground);
     // Well inside the radio horizon (about 19 km for 10.9 m and 2 m antennas): every pixel in sight.
@@ -71,21 +71,21 @@ TEST(HeatMapComputation, OverFlatGroundTheLevelDependsOnDistanceAloneAndNothingL
 
 TEST(HeatMapComputation, ARidgeCastsAShadowBehindItAndNowhereElse) {
     // A 150 m ridge 3 km east of the station, 2 km long north to south, on flat ground.
-    const double ridgeLongitude = GeoMath::destination(station, 90.0, 3000.0).longitude;
+    const double ridgeLongitude = GeoMath::destination(baseStation, 90.0, 3000.0).longitude;
     const double ridgeHalfLength = GeoMath::radiansToDegrees(1000.0 / GeoMath::earthRadiusMeters);
     FunctionElevation ground([&](const GeoCoordinate& at) {
         const double across = (at.longitude - ridgeLongitude) * 111195.0 * std::cos(GeoMath::degreesToRadians(at.latitude));
-        const bool along = std::abs(at.latitude - station.latitude) <= ridgeHalfLength;
+        const bool along = std::abs(at.latitude - baseStation.latitude) <= ridgeHalfLength;
         return along && std::abs(across) < 150.0 ? 150.0 : 0.0;
     });
     const CBSetup setup = baseSetup();
-    const SiteParameters site = setup.siteParameters(station, 8.0, 2.0, 0.0);
+    const SiteParameters site = setup.siteParameters(baseStation, 8.0, 2.0, 0.0);
     const HeatMapResult result = HeatMapCalculator().compute(setup, site, threeArcSeconds(), ground);
 
     int shadowed = 0;
     forEachPixel(result.raster, [&](int row, int column, double distance, float level) {
         if (!(distance < 7900.0) || distance < 100.0) return;
-        const double bearing = GeoMath::initialBearingDegrees(station, result.raster.grid.centre(row, column));
+        const double bearing = GeoMath::initialBearingDegrees(baseStation, result.raster.grid.centre(row, column));
         const double east = distance * std::sin(GeoMath::degreesToRadians(bearing));
         const double north = distance * std::cos(GeoMath::degreesToRadians(bearing));
         // Behind the ridge and well within its angle (it spans ±18° from the station).
@@ -105,7 +105,7 @@ TEST(HeatMapComputation, ARidgeCastsAShadowBehindItAndNowhereElse) {
 
 TEST(HeatMapComputation, AGridOverTheCapSkipsPostsAndSaysSo) {
     const CBSetup setup = baseSetup();
-    const SiteParameters site = setup.siteParameters(station, 10.0, 2.0, 0.0);
+    const SiteParameters site = setup.siteParameters(baseStation, 10.0, 2.0, 0.0);
     HeatMapInputs inputs = threeArcSeconds();
     inputs.maximumGridSide = 64;
     FlatElevation ground(0.0);
@@ -123,12 +123,12 @@ TEST(HeatMapComputation, TheTerrainSourcesFailureIsTheRunsAndBadInputIsRefused) 
     auto failing = testing::FailingElevation(std::make_shared<FlatElevation>(0.0), [](const GeoCoordinate& at) {
         return at.latitude > 36.55;
     });
-    EXPECT_THROW(HeatMapCalculator().compute(setup, setup.siteParameters(station, 10.0, 2.0, 0.0), threeArcSeconds(),
-                                             failing),
+    EXPECT_THROW(HeatMapCalculator().compute(setup, setup.siteParameters(baseStation, 10.0, 2.0, 0.0),
+                                             threeArcSeconds(), failing),
                  testing::FakeElevationFailure);
     FlatElevation ground(0.0);
     for (const double radiusKm : {0.0, -1.0, 1e9, std::nan("")}) {
-        EXPECT_THROW(HeatMapCalculator().compute(setup, setup.siteParameters(station, radiusKm, 2.0, 0.0),
+        EXPECT_THROW(HeatMapCalculator().compute(setup, setup.siteParameters(baseStation, radiusKm, 2.0, 0.0),
                                                  threeArcSeconds(), ground),
                      HeatMapError)
             << radiusKm;

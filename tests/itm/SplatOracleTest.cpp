@@ -108,7 +108,7 @@ TEST_P(ItmAgainstSplat, AgreesWithinFiveHundredthsOfADecibel) {
     if (!programOnPath("splat")) GTEST_SKIP() << "SPLAT! is not installed (Debian package splat): skipped.";
     const OracleCase& c = GetParam();
 
-    testing::ScratchFolder folder;
+    kestrova::testing::ScratchFolder folder;
     writeDataFile(folder.path(), c.terrain);
     writeSite(folder.path() / "tx.qth", "TX", transmitterRow, c.transmitterHeightMeters);
     writeSite(folder.path() / "rx.qth", "RX", receiverRow, c.receiverHeightMeters);

@@ -16,7 +16,7 @@ namespace {
 
 using testing::FunctionElevation;
 
-constexpr double degree = std::numbers::pi / 180.0;
+constexpr double oneDegree = std::numbers::pi / 180.0;
 const ReliefArea area{45.0, 7.0, 45.1, 7.14};
 
 // Grey, opaque, no exaggeration: a pixel's grey level is 255 × the illumination.
@@ -34,16 +34,16 @@ std::uint32_t grey(std::uint32_t pixel) { return pixel & 0xFF; }
 
 // Metres east and north of the area's south-west corner.
 double metersEast(const GeoCoordinate& at) {
-    return (at.longitude - area.westDegrees) * ReliefGrid::metersPerDegree() * std::cos(at.latitude * degree);
+    return (at.longitude - area.westDegrees) * ReliefGrid::metersPerDegree() * std::cos(at.latitude * oneDegree);
 }
 double metersNorth(const GeoCoordinate& at) { return (at.latitude - area.southDegrees) * ReliefGrid::metersPerDegree(); }
 
 // A plane of `slopeDegrees` that falls toward `facingDegrees`.
 FunctionElevation plane(double slopeDegrees, double facingDegrees) {
-    const double rise = std::tan(slopeDegrees * degree);
+    const double rise = std::tan(slopeDegrees * oneDegree);
     return FunctionElevation([=](const GeoCoordinate& at) {
-        return 1000.0 - rise * (std::sin(facingDegrees * degree) * metersEast(at) +
-                                std::cos(facingDegrees * degree) * metersNorth(at));
+        return 1000.0 - rise * (std::sin(facingDegrees * oneDegree) * metersEast(at) +
+                                std::cos(facingDegrees * oneDegree) * metersNorth(at));
     });
 }
 
@@ -63,8 +63,8 @@ TEST(ReliefRendererTest, TiltedPlanesAreShadedByTheCosineToTheSunEdgesIncluded) 
     struct Case {
         double slopeDegrees, facingDegrees, expectedIllumination;
     };
-    for (const Case& c : {Case{20.0, 315.0, std::cos(25.0 * degree)}, Case{20.0, 135.0, std::cos(65.0 * degree)},
-                          Case{10.0, 315.0, std::cos(35.0 * degree)}, Case{10.0, 135.0, std::cos(55.0 * degree)}}) {
+    for (const Case& c : {Case{20.0, 315.0, std::cos(25.0 * oneDegree)}, Case{20.0, 135.0, std::cos(65.0 * oneDegree)},
+                          Case{10.0, 315.0, std::cos(35.0 * oneDegree)}, Case{10.0, 135.0, std::cos(55.0 * oneDegree)}}) {
         FunctionElevation ground = plane(c.slopeDegrees, c.facingDegrees);
         const ReliefImage image = renderRelief(ground, area, 40, 30, measuringStyle());
         for (const std::uint32_t pixel : image.argb) {
@@ -76,7 +76,7 @@ TEST(ReliefRendererTest, TiltedPlanesAreShadedByTheCosineToTheSunEdgesIncluded) 
     FunctionElevation awayFromSun = plane(20.0, 135.0);
     const double ratio = static_cast<double>(grey(renderRelief(towardSun, area, 8, 8, measuringStyle()).pixel(4, 4))) /
                          grey(renderRelief(awayFromSun, area, 8, 8, measuringStyle()).pixel(4, 4));
-    EXPECT_NEAR(ratio, std::cos(25.0 * degree) / std::cos(65.0 * degree), 0.02);
+    EXPECT_NEAR(ratio, std::cos(25.0 * oneDegree) / std::cos(65.0 * oneDegree), 0.02);
 }
 
 TEST(ReliefRendererTest, AConeIsLitOnItsNorthWesternSide) {
@@ -108,9 +108,9 @@ TEST(ReliefRendererTest, AConeIsLitOnItsNorthWesternSide) {
         }
     }
     // The flanks slope atan 0.5 = 26.6°: lit at 45° − 26.6° on the sunny side, 45° + 26.6° on the other.
-    const double flank = std::atan(0.5) / degree;
-    EXPECT_NEAR(northWest, 255.0 * std::cos((45.0 - flank) * degree), 1.0);
-    EXPECT_NEAR(shadeToward(directions[3]), 255.0 * std::cos((45.0 + flank) * degree), 1.0);
+    const double flank = std::atan(0.5) / oneDegree;
+    EXPECT_NEAR(northWest, 255.0 * std::cos((45.0 - flank) * oneDegree), 1.0);
+    EXPECT_NEAR(shadeToward(directions[3]), 255.0 * std::cos((45.0 + flank) * oneDegree), 1.0);
 }
 
 TEST(ReliefRendererTest, ReadsOnlyInsideTheAreaAndLeavesCellsNotHeldTransparent) {

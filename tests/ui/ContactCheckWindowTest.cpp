@@ -41,6 +41,7 @@ namespace {
 using testing::hillTerrain;
 using testing::settle;
 using testing::pixelOf;
+using testing::screenshotPath;
 
 // Whether a pixel within `reach` of `at` has about the colour `expected`.
 bool colourNear(const QImage& image, QPoint at, QColor expected, int reach = 2, int tolerance = 40) {
@@ -52,10 +53,6 @@ bool colourNear(const QImage& image, QPoint at, QColor expected, int reach = 2, 
                 return true;
         }
     return false;
-}
-
-QString screenshotPath(const char* name) {
-    return QDir(QStringLiteral(KESTROVA_UI_SCREENSHOT_DIR)).filePath(QString::fromUtf8(name));
 }
 
 TEST(ContactCheckWindow, AMapClickPicksTheOtherStationAndThePathProfileAndReadingAppear) {

@@ -52,6 +52,7 @@ namespace kestrova {
 namespace {
 
 using testing::pixelOf;
+using testing::screenshotPath;
 using testing::settle;
 
 constexpr double ridgeEastMeters = 4000.0;
@@ -59,15 +60,11 @@ constexpr double ridgeEastMeters = 4000.0;
 // One ridge running north-south 4 km east of the default station, 700 m above
 // a 100 m plain, as the three-arc-second tile N36W119 (big-endian, northern row
 // first): the CB model hears nothing behind it.
-void writeRidgeTile(const std::filesystem::path& folder, double stationLongitude) {
+void writeEastRidgeTile(const std::filesystem::path& folder, double stationLongitude) {
     testing::writeTileN36W119(folder, [stationLongitude](double latitude, double longitude) {
         const double dx = (longitude - stationLongitude) * testing::metersPerDegreeOfLongitude(latitude) - ridgeEastMeters;
         return 100.0 + 700.0 * std::exp(-dx * dx / (2.0 * 800.0 * 800.0));
     });
-}
-
-QString screenshotPath(const char* name) {
-    return QDir(QStringLiteral(KESTROVA_UI_SCREENSHOT_DIR)).filePath(QString::fromUtf8(name));
 }
 
 int colourDistance(QColor a, QColor b) {
@@ -78,7 +75,7 @@ class HeatMapMap : public ::testing::Test {
 protected:
     void SetUp() override {
         site = *CBStation().siteLocation();
-        writeRidgeTile(cache.path(), site.longitude);
+        writeEastRidgeTile(cache.path(), site.longitude);
         provider = std::make_shared<SRTMElevationProvider>(cache.path(), std::make_shared<testing::NoNetwork>());
         window = std::make_unique<MainWindow>(provider, runs, std::make_unique<testing::FakeLocationSource>(),
                                               MapPluginSettings::offline(), [] {});

@@ -7,6 +7,7 @@
 #include "session/CBStation.h"
 #include "support/FakeElevationSources.h"
 
+#include <QDir>
 #include <QGeoCoordinate>
 #include <QMetaObject>
 #include <QPoint>
@@ -14,6 +15,7 @@
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QString>
 #include <QTest>
 
 #include <atomic>
@@ -81,6 +83,11 @@ inline void settle(QQuickWidget* quick) {
         swapped.wait(1000);
     }
     QTest::qWait(300);
+}
+
+// Where a test leaves its picture called `name`: the build folder, KESTROVA_UI_SCREENSHOT_DIR.
+inline QString screenshotPath(const char* name) {
+    return QDir(QStringLiteral(KESTROVA_UI_SCREENSHOT_DIR)).filePath(QString::fromUtf8(name));
 }
 
 // A point of the map in the view's pixels.

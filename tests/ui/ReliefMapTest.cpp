@@ -51,7 +51,7 @@ constexpr double ridgeOffsetMeters = 5000.0;
 // Two ridges running north-south, 5 km west and east of the default station and
 // 900 m above a 100 m plain, as the 1201 x 1201 tile N36W119 (big-endian,
 // northern row first). The station sees the inner flanks of both.
-void writeRidgeTile(const std::filesystem::path& folder, double stationLongitude) {
+void writeTwinRidgeTile(const std::filesystem::path& folder, double stationLongitude) {
     testing::writeTileN36W119(folder, [stationLongitude](double latitude, double longitude) {
         const double east = (longitude - stationLongitude) * testing::metersPerDegreeOfLongitude(latitude);
         double height = 100.0;
@@ -76,7 +76,7 @@ class ReliefMap : public ::testing::Test {
 protected:
     void SetUp() override {
         site = *CBStation().siteLocation();
-        writeRidgeTile(cache.path(), site.longitude);
+        writeTwinRidgeTile(cache.path(), site.longitude);
         network = std::make_shared<testing::NoNetwork>();
         provider = std::make_shared<SRTMElevationProvider>(cache.path(), network);
         window = std::make_unique<MainWindow>(provider, runs, std::make_unique<testing::FakeLocationSource>(),

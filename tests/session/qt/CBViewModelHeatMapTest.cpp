@@ -29,7 +29,7 @@ bool sameLevels(const std::vector<float>& a, const std::vector<float>& b) {
     return true;
 }
 
-std::string contents(const std::filesystem::path& file) {
+std::string fileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -273,7 +273,7 @@ TEST_F(HeatMapExports, EachKindOfNameGetsItsFileAndTheStatusSaysWhere) {
         waitForExport();
         EXPECT_EQ(session->statusMessage(), QString("Exported the heat map to %1.").arg(c.name));
         EXPECT_TRUE(session->errorMessage().isEmpty());
-        EXPECT_EQ(contents(folder.path() / c.name).rfind(c.magic, 0), 0u);
+        EXPECT_EQ(fileBytes(folder.path() / c.name).rfind(c.magic, 0), 0u);
     }
 }
 
@@ -295,7 +295,7 @@ TEST_F(HeatMapExports, RefusalsAndFailuresSayWhyInOneLineAndKeepTheFileThatWasTh
     EXPECT_TRUE(session->errorMessage().startsWith("Couldn't export the heat map: ")) << session->errorMessage().toStdString();
     EXPECT_FALSE(session->errorMessage().contains('\n'));
     EXPECT_EQ(session->statusMessage(), status);
-    EXPECT_EQ(contents(folder.path() / "taken.tif" / "inside"), "kept");
+    EXPECT_EQ(fileBytes(folder.path() / "taken.tif" / "inside"), "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary file left";
 }
 

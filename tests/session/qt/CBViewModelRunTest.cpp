@@ -188,7 +188,7 @@ TEST_F(FailingRuns, FailureEndsTheRunWithItsDescription) {
 }
 
 // Terrain that takes its time, so that a run is still going when the test acts.
-std::shared_ptr<CountingElevation> slowTerrain() {
+std::shared_ptr<CountingElevation> slowRunTerrain() {
     return std::make_shared<CountingElevation>(std::make_shared<FunctionElevation>([](const GeoCoordinate&) {
         std::this_thread::sleep_for(std::chrono::microseconds(300));
         return 0.0;
@@ -197,7 +197,7 @@ std::shared_ptr<CountingElevation> slowTerrain() {
 
 TEST(RunLifetime, DestroyingTheSessionMidRunStopsTheRunAndDropsItsReports) {
     BackgroundJobs runs;
-    auto terrain = slowTerrain();
+    auto terrain = slowRunTerrain();
     const std::weak_ptr<ElevationProviding> provider = terrain;
     auto session = std::make_unique<CBViewModel>(terrain, runs, std::make_unique<FakeLocationSource>());
     session->runCoverageCalculation();
@@ -214,7 +214,7 @@ TEST(RunLifetime, DestroyingTheSessionMidRunStopsTheRunAndDropsItsReports) {
 
 TEST(RunLifetime, StoppingAllRunsEndsThemWithoutAnErrorText) {
     BackgroundJobs runs;
-    CBViewModel session(slowTerrain(), runs, std::make_unique<FakeLocationSource>());
+    CBViewModel session(slowRunTerrain(), runs, std::make_unique<FakeLocationSource>());
     session.runCoverageCalculation();
     EXPECT_TRUE(runs.stopAll(std::chrono::seconds(30)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isCalculating(); }, 5000));
@@ -224,7 +224,7 @@ TEST(RunLifetime, StoppingAllRunsEndsThemWithoutAnErrorText) {
 
 class SlowRuns : public SessionFixture {
 protected:
-    SlowRuns() : SessionFixture(slowTerrain()) {}
+    SlowRuns() : SessionFixture(slowRunTerrain()) {}
 };
 
 TEST_F(Runs, ASecondRunStartsFromNothing) {
@@ -344,7 +344,7 @@ TEST(RunLifetime, ClosedWindowsRunsNeverHoldBackAnotherWindowsRun) {
 
 class RowClicks : public SessionFixture {
 protected:
-    RowClicks() : SessionFixture(slowTerrain()) {}
+    RowClicks() : SessionFixture(slowRunTerrain()) {}
 };
 
 TEST_F(RowClicks, RowClickSelectsAndRunsUnlessARunIsGoing) {

@@ -44,7 +44,7 @@ protected:
 };
 
 // Terrain that takes its time, so that a check is still going when the test acts.
-std::shared_ptr<CountingElevation> slowTerrain() {
+std::shared_ptr<CountingElevation> slowCheckTerrain() {
     return std::make_shared<CountingElevation>(std::make_shared<FunctionElevation>([](const GeoCoordinate&) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         return 0.0;
@@ -284,7 +284,7 @@ TEST_F(ContactCheck, NoTargetNoCheck) {
 
 class SlowContactCheck : public ContactFixture {
 protected:
-    SlowContactCheck() : ContactFixture(slowTerrain()) {}
+    SlowContactCheck() : ContactFixture(slowCheckTerrain()) {}
 };
 
 TEST_F(SlowContactCheck, ANewTargetMidCheckDropsTheOldCheck) {
@@ -305,7 +305,7 @@ TEST_F(SlowContactCheck, ANewTargetMidCheckDropsTheOldCheck) {
 
 TEST(ContactCheckLifetime, DestroyingTheCheckMidCheckStopsItAndLetsTheProviderGo) {
     BackgroundJobs runs;
-    auto terrain = slowTerrain();
+    auto terrain = slowCheckTerrain();
     const std::weak_ptr<ElevationProviding> provider = terrain;
     auto session = std::make_unique<CBViewModel>(terrain, runs, std::make_unique<FakeLocationSource>());
     auto check = std::make_unique<ContactCheckViewModel>(*session, runs);

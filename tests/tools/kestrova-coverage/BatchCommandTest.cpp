@@ -3,6 +3,7 @@
 
 #include "support/FakeElevationSources.h"
 #include "support/ScratchFolder.h"
+#include "support/TextFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,18 +17,21 @@ namespace kestrova {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::contentsOf;
+using testing::linesOf;
+using testing::writeText;
 namespace fs = std::filesystem;
 using Arguments = std::vector<std::string>;
 
-struct Outcome {
+struct BatchOutcome {
     int status;
     std::string out;
     std::string err;
 };
 
 // Runs the command in-process over `terrain`, which every run shares.
-Outcome run(const Arguments& arguments, std::shared_ptr<ElevationProviding> terrain, int* providersMade = nullptr,
-            std::istream* standardInput = nullptr, bool terminal = false) {
+BatchOutcome runBatch(const Arguments& arguments, std::shared_ptr<ElevationProviding> terrain,
+                      int* providersMade = nullptr, std::istream* standardInput = nullptr, bool terminal = false) {
     CoverageCommandEnvironment environment;
     environment.makeElevationProvider = [terrain, providersMade](const auto&, const auto&, const auto&) {
         if (providersMade) ++*providersMade;
@@ -42,13 +46,6 @@ Outcome run(const Arguments& arguments, std::shared_ptr<ElevationProviding> terr
     return {status, out.str(), err.str()};
 }
 
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-
 Arguments with(Arguments first, const Arguments& more) {
     first.insert(first.end(), more.begin(), more.end());
     return first;
@@ -59,19 +56,12 @@ const auto hills = std::make_shared<testing::FunctionElevation>([](const GeoCoor
     return 400.0 + 250.0 * std::sin(at.latitude * 90.0) * std::cos(at.longitude * 70.0);
 });
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 TEST(BatchCommand, EveryStationsFilesAreThoseOfItsSingleRun) {
     testing::ScratchFolder folder;
     const fs::path profile = folder.path() / "base.json";
-    ASSERT_EQ(run({"--category", "base", "--callsign", "KST 7", "--lat", "36.45", "--lon", "-118.35", "--save-profile",
-                   profile.string(), "--quiet"},
-                  hills)
+    ASSERT_EQ(runBatch({"--category", "base", "--callsign", "KST 7", "--lat", "36.45", "--lon", "-118.35",
+                        "--save-profile", profile.string(), "--quiet"},
+                       hills)
                   .status,
               0);
     writeText(folder.path() / "stations.csv",
@@ -104,12 +94,12 @@ TEST(BatchCommand, EveryStationsFilesAreThoseOfItsSingleRun) {
     for (const Single& single : singles) {
         const fs::path alone = folder.path() / "alone" / single.stem;
         fs::create_directories(alone);
-        const Outcome one = run(with(with({"--power-w", "2", "--units", "metric", "--radius-km", "6"}, single.row),
-                                     {"--geojson", (alone / "w.geojson").string(), "--kml", (alone / "w.kml").string(),
-                                      "--csv", (alone / "w.csv").string(), "--save-profile",
-                                      (alone / "w.json").string(), "--raster", (alone / "w.tif").string(),
-                                      "--relief", (alone / "w.png").string()}),
-                                hills);
+        const BatchOutcome one =
+            runBatch(with(with({"--power-w", "2", "--units", "metric", "--radius-km", "6"}, single.row),
+                          {"--geojson", (alone / "w.geojson").string(), "--kml", (alone / "w.kml").string(), "--csv",
+                           (alone / "w.csv").string(), "--save-profile", (alone / "w.json").string(), "--raster",
+                           (alone / "w.tif").string(), "--relief", (alone / "w.png").string()}),
+                     hills);
         ASSERT_EQ(one.status, 0) << one.err;
         writeText(alone / "w.txt", one.out);
     }
@@ -118,10 +108,10 @@ TEST(BatchCommand, EveryStationsFilesAreThoseOfItsSingleRun) {
         SCOPED_TRACE(std::string("--jobs ") + jobs);
         const fs::path atlas = folder.path() / (std::string("atlas-") + jobs);
         int providersMade = 0;
-        const Outcome batch = run(with({"--batch", (folder.path() / "stations.csv").string(), "--out", atlas.string(),
-                                        "--jobs", jobs},
-                                       shared),
-                                  hills, &providersMade);
+        const BatchOutcome batch = runBatch(
+            with({"--batch", (folder.path() / "stations.csv").string(), "--out", atlas.string(), "--jobs", jobs},
+                 shared),
+            hills, &providersMade);
         ASSERT_EQ(batch.status, 0) << batch.err;
         EXPECT_EQ(batch.err, "");
         EXPECT_EQ(batch.out, "5 of 5 stations done, 0 failed, 0 not run: " + (atlas / "atlas.csv").string() + "\n");
@@ -171,8 +161,8 @@ TEST(BatchCommand, AFailingRowIsRecordedAndTheOthersGoOn) {
         "Middle,36.5,-118.5,\n";
     std::istringstream input(stations);
     const fs::path atlas = folder.path() / "atlas";
-    const Outcome batch =
-        run({"--batch", "-", "--out", atlas.string(), "--geojson", "--jobs", "2"}, failing, nullptr, &input);
+    const BatchOutcome batch =
+        runBatch({"--batch", "-", "--out", atlas.string(), "--geojson", "--jobs", "2"}, failing, nullptr, &input);
     EXPECT_EQ(batch.status, 4) << "the number of failed stations";
     EXPECT_EQ(batch.out, "2 of 6 stations done, 4 failed, 0 not run: " + (atlas / "atlas.csv").string() + "\n");
     EXPECT_EQ(batch.err,
@@ -211,7 +201,7 @@ TEST(BatchCommand, OneProgressBarCountsTheStations) {
         std::istringstream input(stations);
         Arguments arguments{"--batch", "-", "--out", (folder.path() / "atlas").string(), "--raster", "--jobs", "2"};
         if (quiet) arguments.push_back("--quiet");
-        const Outcome batch = run(arguments, hills, nullptr, &input, true);
+        const BatchOutcome batch = runBatch(arguments, hills, nullptr, &input, true);
         ASSERT_EQ(batch.status, 0) << batch.err;
         if (quiet) {
             EXPECT_EQ(batch.err, "");
@@ -234,14 +224,15 @@ TEST(BatchCommand, TheExitStatusCountsTheFailedStationsUpToMoreThanAHundred) {
         std::string stations = "name,lat,lon\nfine,36.5,-118.5\n";
         for (int i = 0; i < c.failing; ++i) stations += "nowhere,,\n";
         std::istringstream input(stations);
-        const Outcome batch =
-            run({"--batch", "-", "--out", (folder.path() / std::to_string(c.failing)).string(), "--radius-km", "1"},
-                hills, nullptr, &input);
+        const BatchOutcome batch = runBatch(
+            {"--batch", "-", "--out", (folder.path() / std::to_string(c.failing)).string(), "--radius-km", "1"}, hills,
+            nullptr, &input);
         EXPECT_EQ(batch.status, c.status);
     }
-    const Outcome refused = run({"--batch", "-", "--out", (folder.path() / "x").string(), "--jobs", "0"}, hills);
+    const BatchOutcome refused =
+        runBatch({"--batch", "-", "--out", (folder.path() / "x").string(), "--jobs", "0"}, hills);
     EXPECT_EQ(refused.status, 255) << "a batch command line that can't be used";
-    EXPECT_EQ(run({"--jobs", "0"}, hills).status, 255);
+    EXPECT_EQ(runBatch({"--jobs", "0"}, hills).status, 255);
 }
 
 TEST(BatchCommand, AStationsFileOrFolderThatCantBeUsedRunsNothing) {
@@ -268,7 +259,7 @@ TEST(BatchCommand, AStationsFileOrFolderThatCantBeUsedRunsNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.err);
         const auto counting = std::make_shared<testing::CountingElevation>(hills);
-        const Outcome outcome = run({"--batch", c.stations, "--out", c.out.string()}, counting);
+        const BatchOutcome outcome = runBatch({"--batch", c.stations, "--out", c.out.string()}, counting);
         EXPECT_EQ(outcome.status, 255);
         EXPECT_THAT(outcome.err, ::testing::StartsWith(c.err));
         EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;

@@ -3,6 +3,7 @@
 #include "support/LoopbackTileServer.h"
 #include "support/ScratchFolder.h"
 #include "support/SyntheticTerrain.h"
+#include "support/TextFiles.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -25,22 +26,11 @@ namespace kestrova {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::contentsOf;
+using testing::linesOf;
+using testing::writeText;
 namespace fs = std::filesystem;
 using Arguments = std::vector<std::string>;
-
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // A program started with its standard input read from a file (or /dev/null) and
 // its output and errors going to files of `folder`.

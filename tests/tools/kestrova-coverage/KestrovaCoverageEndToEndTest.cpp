@@ -17,6 +17,7 @@
 #include "support/LoopbackTileServer.h"
 #include "support/ScratchFolder.h"
 #include "support/SyntheticTerrain.h"
+#include "support/TextFiles.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -45,22 +46,18 @@ namespace kestrova {
 namespace {
 
 using ::testing::HasSubstr;
+using testing::contentsOf;
 namespace fs = std::filesystem;
 
-struct Outcome {
+struct ProgramOutcome {
     int status = -1;
     std::string out;
     std::string err;
 };
 
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Runs the real program (or a copy of it) with stdout and stderr captured in files of `folder`.
-Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& folder,
-                   const fs::path& program = KESTROVA_COVERAGE_PROGRAM) {
+ProgramOutcome runProgram(const std::vector<std::string>& arguments, const fs::path& folder,
+                          const fs::path& program = KESTROVA_COVERAGE_PROGRAM) {
     const fs::path outFile = folder / "stdout.txt";
     const fs::path errFile = folder / "stderr.txt";
     std::vector<std::string> all{program.string()};
@@ -77,7 +74,7 @@ Outcome runProgram(const std::vector<std::string>& arguments, const fs::path& fo
         execv(argv[0], argv.data());
         _exit(127);
     }
-    Outcome outcome;
+    ProgramOutcome outcome;
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
     outcome.out = contentsOf(outFile);
@@ -119,7 +116,7 @@ std::vector<std::uint8_t>* KestrovaCoverageEndToEnd::tile = nullptr;
 
 // A failure: its status, nothing on standard output and one line on standard
 // error, the whole of `err`, or starting with it when it ends in ": ".
-void expectFailure(const Outcome& outcome, int status, const std::string& err) {
+void expectFailure(const ProgramOutcome& outcome, int status, const std::string& err) {
     EXPECT_EQ(outcome.status, status);
     if (err.ends_with(": ")) {
         EXPECT_THAT(outcome.err, ::testing::StartsWith(err));
@@ -138,7 +135,7 @@ TEST_F(KestrovaCoverageEndToEnd, FullRunPrintsTheSummaryOfTheSameCalculationInPr
     auto arguments = terrainOptions();
     arguments.insert(arguments.end(), {"--callsign", "KST 19", "--geojson", geojson.string(), "--save-profile",
                                        profile.string(), "--csv", csv.string()});
-    const Outcome outcome = runProgram(arguments, folder.path());
+    const ProgramOutcome outcome = runProgram(arguments, folder.path());
     ASSERT_EQ(outcome.status, 0) << outcome.err;
 
     // The same calculation as the station window runs it, over the same server.
@@ -212,7 +209,7 @@ TEST_F(KestrovaCoverageEndToEnd, ModulesLoadFromAnInstalledTreeAndTheirAbsenceIs
         }
         auto arguments = terrainOptions();
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-        const Outcome outcome = runProgram(arguments, folder.path(), program);
+        const ProgramOutcome outcome = runProgram(arguments, folder.path(), program);
         EXPECT_EQ(outcome.status, c.status) << outcome.err;
         EXPECT_THAT(outcome.err, HasSubstr(c.errLine));
         EXPECT_EQ(outcome.out.empty(), c.status != 0);
@@ -241,9 +238,9 @@ TEST_F(KestrovaCoverageEndToEnd, ReliefPictureShowsTheWedgesOverTheShadedTerrain
         testing::LoopbackTileServer tiles;
         tiles.script("N36/N36W119.hgt.gz", c.answer);
         const fs::path png = scratch.path() / "relief.png";
-        const Outcome outcome = runProgram({"--tile-server", tiles.baseURL(), "--cache-dir",
-                                            (scratch.path() / "cache").string(), "--relief", png.string()},
-                                           scratch.path());
+        const ProgramOutcome outcome = runProgram({"--tile-server", tiles.baseURL(), "--cache-dir",
+                                                   (scratch.path() / "cache").string(), "--relief", png.string()},
+                                                  scratch.path());
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         if (!c.err.empty()) {
             EXPECT_EQ(outcome.err, c.err);
@@ -278,7 +275,7 @@ TEST_F(KestrovaCoverageEndToEnd, HeatMapFilesHoldTheSameHeatMapInProcessOnTheTil
     const fs::path kmz = folder.path() / "heat.kmz";
     auto arguments = terrainOptions();
     arguments.insert(arguments.end(), {"--raster", tif.string(), "--raster-kmz", kmz.string()});
-    const Outcome outcome = runProgram(arguments, folder.path());
+    const ProgramOutcome outcome = runProgram(arguments, folder.path());
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(server.totalRequestCount(), 1) << "one request per cell";
 
@@ -374,7 +371,7 @@ TEST_F(KestrovaCoverageEndToEnd, ContactCheckPrintsTheReportOfTheSameCheckInProc
         auto arguments = terrainOptions();
         arguments.insert(arguments.end(), {"--to", "36.7, -118.1", "--path-csv", csv.string()});
         if (coverageSampling) arguments.push_back("--coverage-sampling");
-        const Outcome outcome = runProgram(arguments, folder.path());
+        const ProgramOutcome outcome = runProgram(arguments, folder.path());
         ASSERT_EQ(outcome.status, 0) << outcome.err;
 
         TerrainRecorder terrain(inProcess);
@@ -437,7 +434,7 @@ TEST_F(KestrovaCoverageEndToEnd, LongleyRiceRunAndCoverageSampleMatchTheSameInPr
 
     auto arguments = terrainOptions();
     arguments.insert(arguments.end(), {"--model", "itm", "--climate", "desert"});
-    const Outcome run = runProgram(arguments, folder.path());
+    const ProgramOutcome run = runProgram(arguments, folder.path());
     ASSERT_EQ(run.status, 0) << run.err;
     const CoverageResult result =
         runCBCoverage(CoverageCalculator(terrain), station.setup(), *station.siteParameters());
@@ -445,7 +442,7 @@ TEST_F(KestrovaCoverageEndToEnd, LongleyRiceRunAndCoverageSampleMatchTheSameInPr
     EXPECT_THAT(run.out, HasSubstr("\nLongley\u2013Rice coverage results:\n"));
 
     arguments.insert(arguments.end(), {"--to", "36.7, -118.1", "--coverage-sampling"});
-    const Outcome contact = runProgram(arguments, folder.path());
+    const ProgramOutcome contact = runProgram(arguments, folder.path());
     ASSERT_EQ(contact.status, 0) << contact.err;
     const ContactReport report = checkContact(station.setup(), *station.siteParameters(), {36.7, -118.1}, *terrain,
                                               ContactSampling::coverageSample);
@@ -457,7 +454,7 @@ TEST_F(KestrovaCoverageEndToEnd, LongleyRiceRunAndCoverageSampleMatchTheSameInPr
 TEST_F(KestrovaCoverageEndToEnd, ContactCheckOverAMissingCellSaysSoOnStandardError) {
     server.script("N36/N36W119.hgt.gz", answer(200, *tile));
     // North of the station the path crosses into N37W119, which the server lacks.
-    const Outcome outcome = runProgram(
+    const ProgramOutcome outcome = runProgram(
         [&] {
             auto arguments = terrainOptions();
             arguments.insert(arguments.end(), {"--to", "37.05, -118.29"});
@@ -527,7 +524,7 @@ TEST_F(KestrovaCoverageEndToEnd, NorthOf60ATerrainFolderSuppliesTheGroundAndABro
     auto northern = terrainOptions();
     northern.insert(northern.end(), {"--coordinates", "61.5, 10.5", "--relief", png.string()});
 
-    const Outcome without = runProgram(northern, folder.path());
+    const ProgramOutcome without = runProgram(northern, folder.path());
     ASSERT_EQ(without.status, 0) << without.err;
     EXPECT_EQ(without.err,
               "Terrain: 1 of 1 cell lies beyond SRTM's reach (north of 60° N or south of 56° S), where SRTM has no "
@@ -535,7 +532,7 @@ TEST_F(KestrovaCoverageEndToEnd, NorthOf60ATerrainFolderSuppliesTheGroundAndABro
               "can supply it\n");
 
     northern.insert(northern.end(), {"--terrain-dir", models.string(), "--raster", tif.string()});
-    const Outcome with = runProgram(northern, folder.path());
+    const ProgramOutcome with = runProgram(northern, folder.path());
     ASSERT_EQ(with.status, 0) << with.err;
     EXPECT_EQ(server.totalRequestCount(), 0) << "SRTM has no tile to ask for";
     // The only line on standard error: the broken file, named.
