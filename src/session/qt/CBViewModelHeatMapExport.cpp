@@ -50,7 +50,7 @@ void CBViewModel::exportHeatMap(const QString& filePath, std::vector<std::uint8_
                 setStatusMessage(QString::fromStdString(StationMessages::heatMapExported(written.toStdString())));
                 setErrorMessage({});
             },
-            [this, refuse](std::exception_ptr error) {
+            [refuse](std::exception_ptr error) {
                 try {
                     std::rethrow_exception(error);
                 } catch (const std::exception& failure) {
