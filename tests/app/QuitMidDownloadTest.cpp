@@ -49,12 +49,14 @@ protected:
         ASSERT_TRUE(app.waitForStarted(10000));
         ASSERT_TRUE(app.waitForReadyRead(30000)) << "the window never showed";
         ASSERT_EQ(app.readLine().trimmed(), "ready");
+        // Counted from this process's start: an earlier process asked too.
+        const auto asked = server.requestCount(tilePath);
         tell("calculate");
         const auto deadline = Clock::now() + std::chrono::seconds(30);
-        while (server.requestCount(tilePath) == 0 && Clock::now() < deadline) {
+        while (server.requestCount(tilePath) == asked && Clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        ASSERT_EQ(server.requestCount(tilePath), 1) << "the run never asked for its terrain";
+        ASSERT_EQ(server.requestCount(tilePath), asked + 1) << "the run never asked for its terrain";
         std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the body is dripping in
     }
     void tell(const char* command) {
