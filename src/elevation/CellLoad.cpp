@@ -6,7 +6,13 @@ namespace kestrova {
 
 CellLoad::Interest::Interest(CellLoad& load, const std::stop_token& stop)
     // Joins before the callback exists: a token already stopped leaves at once.
-    : leave_((load.join(), stop), Leave{&load}) {}
+    : load_(load), leave_((load.join(), stop), Leave{this}) {}
+
+CellLoad::Interest::~Interest() { leaveOnce(); }
+
+void CellLoad::Interest::leaveOnce() noexcept {
+    if (!left_.exchange(true)) load_.leave();
+}
 
 void CellLoad::join() {
     const std::lock_guard lock(mutex_);

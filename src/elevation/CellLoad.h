@@ -2,6 +2,7 @@
 
 #include "elevation/ElevationTile.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -32,19 +33,27 @@ public:
     // Whether the loader may download the cell, or only reads the disk cache.
     bool mayDownload() const noexcept { return mayDownload_; }
 
-    // A caller's wish for the cell, from construction until `stop` is requested.
+    // A caller's wish for the cell, from construction until `stop` is requested or
+    // the Interest ends, whichever comes first. Ending leaves too: a waiter woken by
+    // its stop may end before its stop's callback has run, and a callback not yet
+    // run is never run once its stop_callback is gone.
     class Interest {
     public:
         Interest(CellLoad& load, const std::stop_token& stop);
         Interest(const Interest&) = delete;
         Interest& operator=(const Interest&) = delete;
+        ~Interest();
 
     private:
         struct Leave {
-            CellLoad* load;
-            void operator()() const noexcept { load->leave(); }
+            Interest* interest;
+            void operator()() const noexcept { interest->leaveOnce(); }
         };
-        std::stop_callback<Leave> leave_;
+        void leaveOnce() noexcept;
+
+        CellLoad& load_;
+        std::atomic<bool> left_{false};
+        std::stop_callback<Leave> leave_;  // last: its callback may run in the constructor
     };
 
     // Requested once no interested caller is left; the loader's transfer watches it.
