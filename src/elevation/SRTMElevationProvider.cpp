@@ -121,26 +121,34 @@ void SRTMElevationProvider::readingsAlongParallel(double latitude, std::span<con
     }
 }
 
+SRTMElevationProvider::Attachment SRTMElevationProvider::attachLocked(const TileCorner& corner, bool mayDownload) {
+    if (const auto loading = inFlightDownloads_.find(corner); loading != inFlightDownloads_.end()) {
+        return {loading->second, false};
+    }
+    // Registered in the same locked section as the caller's checks, so exactly one
+    // caller loads a cell however many ask at once.
+    auto cell = std::make_shared<CellLoad>(mayDownload);
+    inFlightDownloads_.emplace(corner, cell);
+    return {std::move(cell), true};
+}
+
 SRTMElevationProvider::Outcome SRTMElevationProvider::loadOrAwait(const TileCorner& corner, bool mayDownload,
                                                                   const std::stop_token& stop) {
-    std::shared_ptr<CellLoad> cell;
-    bool loadHere = false;
+    Attachment attachment;
     {
         const std::lock_guard lock(mutex_);
-        if (const auto loading = inFlightDownloads_.find(corner); loading != inFlightDownloads_.end()) {
-            cell = loading->second;
-        } else {
-            // Registered in the same locked section as the caller's checks, so
-            // exactly one caller loads a cell however many ask at once.
-            cell = std::make_shared<CellLoad>(mayDownload);
-            inFlightDownloads_.emplace(corner, cell);
-            loadHere = true;
-        }
+        attachment = attachLocked(corner, mayDownload);
     }
+    return loadOrAwait(corner, attachment, stop);
+}
+
+SRTMElevationProvider::Outcome SRTMElevationProvider::loadOrAwait(const TileCorner& corner,
+                                                                  const Attachment& attachment,
+                                                                  const std::stop_token& stop) {
     // The first caller for a cell loads it on its own thread; later callers wait for
     // the same ending (outcome or exception), each for as long as its stop allows.
-    const CellLoad::Interest interest(*cell, stop);
-    return loadHere ? load(corner, *cell) : cell->wait(stop);
+    const CellLoad::Interest interest(*attachment.cell, stop);
+    return attachment.loadsHere ? load(corner, *attachment.cell) : attachment.cell->wait(stop);
 }
 
 SRTMElevationProvider::HeldCell SRTMElevationProvider::heldCell(const TileCorner& corner) {
@@ -151,22 +159,30 @@ SRTMElevationProvider::HeldCell SRTMElevationProvider::heldCell(const TileCorner
         const std::shared_lock lock(mutex_);
         if (const ElevationTile* tile = memoryCache_.find(corner)) return held(*tile);
     }
-    bool downloading = false;
-    {
-        const std::lock_guard lock(mutex_);
-        if (const ElevationTile* tile = memoryCache_.find(corner)) return held(*tile);
-        // Beyond SRTM's reach a missing cell is unknown ground, not sea.
-        if (knownMissingTiles_.contains(corner)) {
-            return SRTMTileNaming::isWithinSRTMReach(corner) ? held(std::nullopt) : HeldCell{};
-        }
-        const auto loading = inFlightDownloads_.find(corner);
-        downloading = loading != inFlightDownloads_.end() && loading->second->mayDownload();
-    }
     // Waiting on another caller's load is quick when it reads the disk; a download
-    // is not waited for.
-    if (downloading && !isOnDisk(corner)) return {};
+    // is not waited for. A load is joined in the same locked step that finds it: a
+    // download registered between a look and a join would otherwise be awaited
+    // whole by a caller that cannot stop, and could not be abandoned meanwhile. The
+    // disk is looked at without the lock (no I/O under it), and only for a download.
+    std::optional<bool> onDisk;
+    Attachment attachment;
+    while (!attachment.cell) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (const ElevationTile* tile = memoryCache_.find(corner)) return held(*tile);
+            // Beyond SRTM's reach a missing cell is unknown ground, not sea.
+            if (knownMissingTiles_.contains(corner)) {
+                return SRTMTileNaming::isWithinSRTMReach(corner) ? held(std::nullopt) : HeldCell{};
+            }
+            const auto loading = inFlightDownloads_.find(corner);
+            const bool downloading = loading != inFlightDownloads_.end() && loading->second->mayDownload();
+            if (downloading && onDisk == false) return {};
+            if (!downloading || onDisk == true) attachment = attachLocked(corner, false);
+        }
+        if (!attachment.cell) onDisk = isOnDisk(corner);
+    }
     try {
-        return held(loadOrAwait(corner, false, {}));
+        return held(loadOrAwait(corner, attachment, {}));
     } catch (const CellLoad::Released&) {
         return {};
     }

@@ -83,10 +83,21 @@ private:
     // A loaded tile (sharing its samples with the memory cache's copy), or none for sea.
     using Outcome = CellLoad::Outcome;
 
+    // A caller's part in a cell's load: the load, and whether this caller runs it.
+    struct Attachment {
+        std::shared_ptr<CellLoad> cell;
+        bool loadsHere = false;
+    };
+
     static void requireFinite(const GeoCoordinate& at);
+    // The cell's load in flight, or a new one registered for this caller to run.
+    // Call with mutex_ held.
+    Attachment attachLocked(const TileCorner& corner, bool mayDownload);
     // The cell's outcome: loaded here when nobody is loading it yet, else awaited.
     // Throws CellLoad::Released when the cell must be asked for again.
     Outcome loadOrAwait(const TileCorner& corner, bool mayDownload, const std::stop_token& stop);
+    // The same for a load already attached to.
+    Outcome loadOrAwait(const TileCorner& corner, const Attachment& attachment, const std::stop_token& stop);
     // Reads the cell from disk or (when the load may) downloads it, records the
     // outcome in the tables and hands it to every waiter of `cell`.
     Outcome load(const TileCorner& corner, CellLoad& cell);

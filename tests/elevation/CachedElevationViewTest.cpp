@@ -3,6 +3,7 @@
 #include "elevation/CurlHttpClient.h"
 #include "elevation/ElevationTile.h"
 #include "elevation/SRTMElevationProvider.h"
+#include "engine/CoverageCancelled.h"
 #include "support/GzipWriting.h"
 #include "support/LoopbackTileServer.h"
 #include "support/ScratchFolder.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <thread>
@@ -36,9 +38,9 @@ protected:
         server.script("N37/N37W119.hgt.gz", ScriptedResponse::statusOnly(404));
         server.script("N37/N37W118.hgt.gz", ScriptedResponse::statusOnly(404));
     }
-    std::unique_ptr<SRTMElevationProvider> makeProvider() {
-        return std::make_unique<SRTMElevationProvider>(folder.path(), std::make_shared<CurlHttpClient>(CurlHttpSettings{5s, 10s}),
-                                                       server.baseURL());
+    std::unique_ptr<SRTMElevationProvider> makeProvider(std::chrono::seconds idleLimit = 10s) {
+        return std::make_unique<SRTMElevationProvider>(
+            folder.path(), std::make_shared<CurlHttpClient>(CurlHttpSettings{5s, idleLimit}), server.baseURL());
     }
     void putTileOnDisk() {
         std::ofstream(folder.path() / "N36W119.hgt", std::ios::binary)
@@ -132,6 +134,57 @@ TEST_F(CachedElevationViewTest, ManyThreadsReadTheDiskTileWhileARunDownloadsAnot
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(server.requestCount("N36/N36W119.hgt.gz"), 0);
     EXPECT_EQ(server.requestCount("N36/N36W118.hgt.gz"), 1);
+}
+
+// Views look at a cell over and over while a run starts downloading it: none may
+// join the download (a view cannot stop), so stopping the run abandons it at once.
+// The race is narrow: about one attempt in fifty met it when a view looked for a
+// download and joined the cell's load in two locked steps.
+TEST_F(CachedElevationViewTest, ViewsNeverJoinADownloadSoAStoppedRunAbandonsIt) {
+    server.script("N36/N36W118.hgt.gz",
+                  ScriptedResponse::body200(testing::GzipWriting::gzip(testing::SyntheticTerrain::tileBytes(36, -118, 1201)),
+                                            ScriptedResponse::BodyFault::waitForGate));
+    // Idle far longer than the test waits: only abandoning ends the download.
+    const auto provider = makeProvider(300s);
+    const GeoCoordinate inCell{36.5, -117.5};
+    const auto cell = SRTMTileNaming::cellOf(inCell);
+    using Kind = SRTMElevationProvider::HeldCell::Kind;
+    for (int attempt = 1; attempt <= 60; ++attempt) {
+        SCOPED_TRACE(attempt);
+        std::atomic<bool> looking{true};
+        std::atomic<int> heldWhileDownloading{0};
+        std::vector<std::jthread> views;
+        for (int t = 0; t < 3; ++t) {
+            views.emplace_back([&] {
+                while (looking) {
+                    if (provider->heldCell(cell).kind != Kind::absent) heldWhileDownloading.fetch_add(1);
+                }
+            });
+        }
+        std::stop_source stop;
+        std::atomic<bool> runEnded{false};
+        std::jthread run([&] {
+            try {
+                provider->readingUnlessStopped(inCell, stop.get_token());
+            } catch (const CoverageCancelled&) {
+            }
+            runEnded = true;
+        });
+        const auto waitFor = [](const auto& done) {
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+            return done();
+        };
+        ASSERT_TRUE(waitFor([&] { return server.requestCount("N36/N36W118.hgt.gz") == attempt; }));
+        stop.request_stop();
+        const bool abandoned = waitFor([&] { return runEnded.load(); });
+        looking = false;
+        if (!abandoned) {
+            server.openGate();  // lets the joined download end, so that the threads can be joined
+            FAIL() << "the stopped run's download went on";
+        }
+        EXPECT_EQ(heldWhileDownloading.load(), 0);
+    }
 }
 
 }  // namespace
