@@ -47,12 +47,6 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-double numberAfter(const std::string& line, const std::string& label) {
-    const auto at = line.find(label);
-    if (at == std::string::npos) throw std::runtime_error("no " + label);
-    return std::strtod(line.c_str() + at + label.size(), nullptr);
-}
-
 }  // namespace
 
 std::optional<std::filesystem::path> referenceFolder() {
@@ -112,9 +106,11 @@ Profile readPflProfile(const std::filesystem::path& file) {
 }
 
 QuantileCheckFile readQuantileChecks(const std::filesystem::path& folder) {
-    // The data deck: the path length, a title, then cards of elevations, each
-    // starting with its count (+100 on the last card); then per test a title
-    // card and a card "code, MHz, tx height, rx height[, N_s]".
+    // The input deck, by position: the path length (second number of the first
+    // line), a title, cards of elevations each starting with its count (100 added
+    // on the last card), a card of reliabilities; then per test three lines: a
+    // control card, a title and the test's card (code, MHz, transmitter and
+    // receiver heights, then N_s when it changes). A line without numbers ends it.
     const auto deck = readLines(folder / "qkpfldat.txt");
     QuantileCheckFile file;
     const double distanceKm = numbersIn(deck.at(0)).at(1);
@@ -129,54 +125,53 @@ QuantileCheckFile readQuantileChecks(const std::filesystem::path& folder) {
     file.profile.intervalMeters = distanceKm * 1000.0 / intervals;
 
     std::vector<std::vector<double>> testCards;
-    for (; line < deck.size(); ++line) {
-        if (deck[line].find("QKPFL TEST") != std::string::npos) testCards.push_back(numbersIn(deck.at(line + 1)));
+    for (line += 1; line + 2 < deck.size() && numbersIn(deck[line]).size() == 1; line += 3) {
+        testCards.push_back(numbersIn(deck[line + 2]));
     }
 
-    // The printed answers: parameters, effective heights and the quantile table.
-    const auto answers = readLines(folder / "qkpflanx.txt");
+    // The printed answers: a page per test, each page starting with a form feed.
+    // On a page the lines that hold numbers come in a fixed order: the title, the
+    // distance, the frequency, the antenna heights, the effective heights, delta h,
+    // polarization with the ground's permittivity and conductivity, the climate,
+    // the profile's size, the free-space loss, the confidences, then a row per
+    // reliability (the reliability and a loss per confidence).
+    enum NumberedLine { effectiveHeights = 4, terrainIrregularity, ground, climate, freeSpace = 9, confidences };
+    std::vector<std::vector<std::vector<double>>> pages;
+    for (const auto& text : readLines(folder / "qkpflanx.txt")) {
+        if (text.find('\f') != std::string::npos) pages.emplace_back();
+        auto numbers = numbersIn(text);
+        if (!pages.empty() && !numbers.empty()) pages.back().push_back(std::move(numbers));
+    }
+    if (pages.size() != testCards.size()) throw std::runtime_error("qkpflanx.txt: a page per test expected");
+
     double surfaceRefractivity = 0.0;
-    for (std::size_t i = 0; i < answers.size(); ++i) {
-        const auto& text = answers[i];
-        if (text.find("QKPFL TEST") != std::string::npos && text.find("PATH") != std::string::npos &&
-            (file.checks.empty() || !file.checks.back().rows.empty())) {
-            if (file.checks.size() >= testCards.size()) throw std::runtime_error("more answers than tests");
-            const auto& card = testCards[file.checks.size()];
-            QuantileCheck check;
-            check.parameters.frequencyMHz = card.at(1);
-            check.parameters.transmitterHeightMeters = card.at(2);
-            check.parameters.receiverHeightMeters = card.at(3);
-            if (card.size() > 4) surfaceRefractivity = card.at(4);
-            check.surfaceRefractivityNUnits = surfaceRefractivity;
-            file.checks.push_back(check);
-            continue;
-        }
-        if (file.checks.empty()) continue;
-        auto& check = file.checks.back();
-        if (text.find("EFFECTIVE HEIGHTS") != std::string::npos) {
-            const auto v = numbersIn(text);
-            check.expectedEffectiveHeightsMeters[0] = v.at(0);
-            check.expectedEffectiveHeightsMeters[1] = v.at(1);
-        } else if (text.find("DELTA H") != std::string::npos) {
-            check.expectedTerrainIrregularityMeters = numbersIn(text).at(0);
-        } else if (text.find("POL=") != std::string::npos) {
-            check.parameters.polarization = static_cast<Polarization>(static_cast<int>(numberAfter(text, "POL=")));
-            check.parameters.groundRelativePermittivity = numberAfter(text, "EPS=");
-            check.parameters.groundConductivitySiemensPerMeter = numberAfter(text, "SGM=");
-        } else if (text.find("CLIM=") != std::string::npos) {
-            check.parameters.climate = static_cast<RadioClimate>(static_cast<int>(numberAfter(text, "CLIM=")));
-        } else if (text.find("FREE SPACE VALUE") != std::string::npos) {
-            check.expectedFreeSpaceLossDb = numberAfter(text, "VALUE-");
-        } else if (text.find("BILITY") != std::string::npos) {
-            const auto confidences = numbersIn(text);
-            for (std::size_t row = i + 2; row < answers.size(); ++row) {
-                const auto v = numbersIn(answers[row]);
-                if (v.size() != confidences.size() + 1) break;
-                for (std::size_t c = 0; c < confidences.size(); ++c) {
-                    check.rows.push_back({v[0] / 100.0, confidences[c] / 100.0, v[c + 1]});
-                }
+    for (std::size_t test = 0; test < pages.size(); ++test) {
+        const auto& card = testCards[test];
+        const auto& page = pages[test];
+        if (page.size() <= confidences) throw std::runtime_error("qkpflanx.txt: a page cut short");
+        QuantileCheck check;
+        check.parameters.frequencyMHz = card.at(1);
+        check.parameters.transmitterHeightMeters = card.at(2);
+        check.parameters.receiverHeightMeters = card.at(3);
+        if (card.size() > 4) surfaceRefractivity = card.at(4);
+        check.surfaceRefractivityNUnits = surfaceRefractivity;
+        check.expectedEffectiveHeightsMeters[0] = page[effectiveHeights].at(0);
+        check.expectedEffectiveHeightsMeters[1] = page[effectiveHeights].at(1);
+        check.expectedTerrainIrregularityMeters = page[terrainIrregularity].at(0);
+        check.parameters.polarization = static_cast<Polarization>(static_cast<int>(page[ground].at(0)));
+        check.parameters.groundRelativePermittivity = page[ground].at(1);
+        check.parameters.groundConductivitySiemensPerMeter = page[ground].at(2);
+        check.parameters.climate = static_cast<RadioClimate>(static_cast<int>(page[climate].at(0)));
+        check.expectedFreeSpaceLossDb = page[freeSpace].at(0);
+        const auto& confidenceValues = page[confidences];
+        for (std::size_t row = confidences + 1; row < page.size(); ++row) {
+            const auto& v = page[row];
+            if (v.size() != confidenceValues.size() + 1) break;
+            for (std::size_t c = 0; c < confidenceValues.size(); ++c) {
+                check.rows.push_back({v[0] / 100.0, confidenceValues[c] / 100.0, v[c + 1]});
             }
         }
+        file.checks.push_back(std::move(check));
     }
     return file;
 }
