@@ -1,6 +1,7 @@
 #include "CoverageExport.h"
 
 #include "base/JsonNumber.h"
+#include "base/XmlText.h"
 #include "session/SectorPolygonBuilder.h"
 
 #include <algorithm>
@@ -10,21 +11,6 @@
 namespace kestrova::CoverageExport {
 
 namespace {
-
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 // KML colours are aabbggrr.
 std::string kmlColor(const ColorRGBA& color) {
@@ -48,18 +34,18 @@ std::string kml(const CoverageResult& result, std::string_view stationLabel) {
         "<Document>\n"
         "<name>Kestrova coverage</name>\n";
     for (const auto& band : result.bands) {
-        out += "<Style id=\"" + escaped(band.id) + "\"><LineStyle><width>0</width></LineStyle><PolyStyle><color>" +
+        out += "<Style id=\"" + XmlText::escaped(band.id) + "\"><LineStyle><width>0</width></LineStyle><PolyStyle><color>" +
                kmlColor(band.colorRGBA) + "</color><outline>0</outline></PolyStyle></Style>\n";
     }
     for (const auto& sector : SectorPolygonBuilder::buildSectors(result)) {
-        out += "<Placemark><name>" + escaped(sector.id) + "</name><styleUrl>#" + escaped(sector.bandId) +
+        out += "<Placemark><name>" + XmlText::escaped(sector.id) + "</name><styleUrl>#" + XmlText::escaped(sector.bandId) +
                "</styleUrl><Polygon><outerBoundaryIs><LinearRing><coordinates>";
         const std::vector<GeoCoordinate> ring = counterClockwise(sector.coordinates);
         for (const auto& vertex : ring) out += point(vertex) + " ";
         out += point(ring.front());
         out += "</coordinates></LinearRing></outerBoundaryIs></Polygon></Placemark>\n";
     }
-    out += "<Placemark><name>" + escaped(stationLabel) + "</name><Point><coordinates>" +
+    out += "<Placemark><name>" + XmlText::escaped(stationLabel) + "</name><Point><coordinates>" +
            point(result.siteParameters.location) + "</coordinates></Point></Placemark>\n";
     out += "</Document>\n</kml>\n";
     return out;

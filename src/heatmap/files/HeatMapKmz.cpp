@@ -2,6 +2,7 @@
 
 #include "base/AtomicFile.h"
 #include "base/TextFormat.h"
+#include "base/XmlText.h"
 #include "heatmap/HeatMapColors.h"
 #include "heatmap/files/GdalMemoryFile.h"
 
@@ -27,20 +28,6 @@ double wrapped(double longitude) {
 }
 
 std::string degrees(double value) { return TextFormat::fixed(value, 7); }
-
-std::string escaped(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 void addToZip(void* zip, const char* name, const void* data, std::size_t size) {
     if (CPLCreateFileInZip(zip, name, nullptr) != CE_None
@@ -88,7 +75,7 @@ std::string kml(const HeatMapRaster& raster, const Contents& contents) {
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>"
-        + escaped(contents.title) + "</name>\n<GroundOverlay>\n<name>" + escaped(contents.title)
+        + XmlText::escaped(contents.title) + "</name>\n<GroundOverlay>\n<name>" + XmlText::escaped(contents.title)
         + "</name>\n<Icon><href>heatmap.png</href></Icon>\n<LatLonBox>\n<north>"
         + degrees(std::min(90.0, grid.latitude(0) + half)) + "</north>\n<south>"
         + degrees(std::max(-90.0, grid.latitude(grid.rows - 1) - half)) + "</south>\n<east>"
@@ -100,7 +87,7 @@ std::string kml(const HeatMapRaster& raster, const Contents& contents) {
                "<screenXY x=\"10\" y=\"30\" xunits=\"pixels\" yunits=\"pixels\"/>\n"
                "<size x=\"0\" y=\"0\" xunits=\"pixels\" yunits=\"pixels\"/>\n</ScreenOverlay>\n";
     }
-    out += "<Placemark>\n<name>" + escaped(contents.stationLabel) + "</name>\n<Point><coordinates>"
+    out += "<Placemark>\n<name>" + XmlText::escaped(contents.stationLabel) + "</name>\n<Point><coordinates>"
            + degrees(wrapped(raster.station.longitude)) + "," + degrees(raster.station.latitude)
            + "</coordinates></Point>\n</Placemark>\n</Document>\n</kml>\n";
     return out;
