@@ -34,12 +34,12 @@ Fixture& fixture() {
 // A 1024 × 1024 relief of a 0.5° square (about 45 × 56 km), as the window draws
 // over an analysis area, with the height tint; `threads` rows at once.
 void BM_Relief1024(benchmark::State& state) {
-    const ReliefArea area{36.25, -118.75, 36.75, -118.25};
+    const GeoArea area{36.25, -118.75, 36.75, -118.25};
     ReliefStyle style;
     style.threadCount = static_cast<int>(state.range(0));
     for (auto _ : state) {
         CachedElevationView view(fixture().provider);
-        const ReliefImage image = renderRelief(view, area, 1024, 1024, style);
+        const ArgbImage image = renderRelief(view, area, 1024, 1024, style);
         if (image.pixel(512, 512) == 0) state.SkipWithError("no terrain drawn");
         benchmark::DoNotOptimize(image.argb.data());
     }

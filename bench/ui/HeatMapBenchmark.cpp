@@ -52,7 +52,7 @@ void BM_HeatMapPicture10mi(benchmark::State& state) {
     const SiteParameters site = *station.siteParameters();
     const HeatMapResult heatMap =
         HeatMapCalculator().compute(station.setup(), site, heatMapInputs(station.setup(), site, 1.0), hills);
-    const ReliefPlacement placement = *HeatMapPicture::placement(heatMap.raster.grid);
+    const MapPicturePlacement placement = *HeatMapPicture::placement(heatMap.raster.grid);
     for (auto _ : state) {
         QImage picture = toQImage(HeatMapPicture::render(heatMap.raster, CBBands::all(), placement));
         benchmark::DoNotOptimize(picture);

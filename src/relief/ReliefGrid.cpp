@@ -23,7 +23,7 @@ double webMercatorY(double latitudeDegrees) {
     return std::log(std::tan(std::numbers::pi / 4.0 + limited * radiansPerDegree / 2.0));
 }
 
-std::vector<double> rowLatitudes(const ReliefArea& area, int rows, ReliefRowSpacing spacing) {
+std::vector<double> rowLatitudes(const GeoArea& area, int rows, ReliefRowSpacing spacing) {
     std::vector<double> latitudes(static_cast<std::size_t>(std::max(rows, 0)));
     if (spacing == ReliefRowSpacing::webMercator) {
         const double north = webMercatorY(area.northDegrees);
@@ -40,7 +40,7 @@ std::vector<double> rowLatitudes(const ReliefArea& area, int rows, ReliefRowSpac
     return latitudes;
 }
 
-std::vector<double> columnLongitudes(const ReliefArea& area, int columns) {
+std::vector<double> columnLongitudes(const GeoArea& area, int columns) {
     std::vector<double> longitudes(static_cast<std::size_t>(std::max(columns, 0)));
     for (int column = 0; column < columns; ++column) {
         longitudes[static_cast<std::size_t>(column)] =
@@ -49,7 +49,7 @@ std::vector<double> columnLongitudes(const ReliefArea& area, int columns) {
     return longitudes;
 }
 
-bool isDrawable(const ReliefArea& area) {
+bool isDrawable(const GeoArea& area) {
     return std::isfinite(area.westDegrees) && std::isfinite(area.eastDegrees) && area.southDegrees >= -90.0 &&
            area.northDegrees <= 90.0 && area.southDegrees < area.northDegrees && area.westDegrees < area.eastDegrees;
 }

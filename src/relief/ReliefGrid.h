@@ -1,6 +1,6 @@
 #pragma once
 
-#include "relief/ReliefArea.h"
+#include "geodesy/GeoArea.h"
 #include "relief/ReliefStyle.h"
 
 #include <vector>
@@ -9,13 +9,13 @@ namespace kestrova::ReliefGrid {
 
 // The latitude of each row's centre, north first, for `rows` rows between the
 // area's edges spaced as `spacing` says.
-std::vector<double> rowLatitudes(const ReliefArea& area, int rows, ReliefRowSpacing spacing);
+std::vector<double> rowLatitudes(const GeoArea& area, int rows, ReliefRowSpacing spacing);
 
 // The longitude of each column's centre, west first, evenly spaced.
-std::vector<double> columnLongitudes(const ReliefArea& area, int columns);
+std::vector<double> columnLongitudes(const GeoArea& area, int columns);
 
 // True when the area is finite, south < north within ±90° and west < east.
-bool isDrawable(const ReliefArea& area);
+bool isDrawable(const GeoArea& area);
 
 // The Web Mercator northing of a latitude, in units of the earth's radius
 // (latitudes beyond ±85.0511° are taken at that limit).

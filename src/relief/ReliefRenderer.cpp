@@ -112,7 +112,7 @@ struct Painting {
     }
 };
 
-void shadeRows(const HeightGrid& grid, const Painting& painting, int firstRow, int endRow, ReliefImage& image) {
+void shadeRows(const HeightGrid& grid, const Painting& painting, int firstRow, int endRow, ArgbImage& image) {
     const double metersPerDegree = ReliefGrid::metersPerDegree();
     const auto rowOf = [&grid](int row) {
         return grid.meters.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.width);
@@ -151,9 +151,9 @@ void shadeRows(const HeightGrid& grid, const Painting& painting, int firstRow, i
 // More exaggeration for coarser pixels, where hills span few pixels.
 double automaticExaggeration(double pixelMeters) { return std::clamp(std::sqrt(pixelMeters / 6.0), 1.0, 10.0); }
 
-ReliefImage renderRelief(ElevationProviding& heights, const ReliefArea& area, int widthPixels, int heightPixels,
-                         const ReliefStyle& style, std::stop_token stop) {
-    ReliefImage image;
+ArgbImage renderRelief(ElevationProviding& heights, const GeoArea& area, int widthPixels, int heightPixels,
+                       const ReliefStyle& style, std::stop_token stop) {
+    ArgbImage image;
     image.width = std::clamp(widthPixels, 1, largestSidePixels);
     image.height = std::clamp(heightPixels, 1, largestSidePixels);
     image.argb.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0u);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/ArgbImage.h"
 #include "engine/ElevationProviding.h"
-#include "relief/ReliefArea.h"
-#include "relief/ReliefImage.h"
+#include "geodesy/GeoArea.h"
 #include "relief/ReliefStyle.h"
 
 #include <stop_token>
@@ -20,8 +20,8 @@ namespace kestrova {
 // early with an incomplete image (rows not yet shaded are transparent).
 // Exceptions from `heights` propagate.
 // Threads: a pure function; `heights` is called from several threads at once.
-ReliefImage renderRelief(ElevationProviding& heights, const ReliefArea& area, int widthPixels, int heightPixels,
-                         const ReliefStyle& style = {}, std::stop_token stop = {});
+ArgbImage renderRelief(ElevationProviding& heights, const GeoArea& area, int widthPixels, int heightPixels,
+                       const ReliefStyle& style = {}, std::stop_token stop = {});
 
 // The vertical exaggeration a style of 0 gets, for pixels `pixelMeters` across on
 // the ground (their mean width and height): 1 at 6 m, 2 at 24 m, 4 at 96 m, 8 at

@@ -17,7 +17,7 @@ namespace {
 using testing::FunctionElevation;
 
 constexpr double oneDegree = std::numbers::pi / 180.0;
-const ReliefArea area{45.0, 7.0, 45.1, 7.14};
+const GeoArea area{45.0, 7.0, 45.1, 7.14};
 
 // Grey, opaque, no exaggeration: a pixel's grey level is 255 × the illumination.
 ReliefStyle measuringStyle() {
@@ -49,7 +49,7 @@ FunctionElevation plane(double slopeDegrees, double facingDegrees) {
 
 TEST(ReliefRendererTest, FlatGroundIsOneUniformShade) {
     testing::FlatElevation flat(350.0);
-    const ReliefImage image = renderRelief(flat, area, 64, 48, measuringStyle());
+    const ArgbImage image = renderRelief(flat, area, 64, 48, measuringStyle());
     ASSERT_EQ(image.width, 64);
     ASSERT_EQ(image.height, 48);
     ASSERT_EQ(image.argb.size(), 64u * 48u);
@@ -66,7 +66,7 @@ TEST(ReliefRendererTest, TiltedPlanesAreShadedByTheCosineToTheSunEdgesIncluded) 
     for (const Case& c : {Case{20.0, 315.0, std::cos(25.0 * oneDegree)}, Case{20.0, 135.0, std::cos(65.0 * oneDegree)},
                           Case{10.0, 315.0, std::cos(35.0 * oneDegree)}, Case{10.0, 135.0, std::cos(55.0 * oneDegree)}}) {
         FunctionElevation ground = plane(c.slopeDegrees, c.facingDegrees);
-        const ReliefImage image = renderRelief(ground, area, 40, 30, measuringStyle());
+        const ArgbImage image = renderRelief(ground, area, 40, 30, measuringStyle());
         for (const std::uint32_t pixel : image.argb) {
             ASSERT_NEAR(grey(pixel), 255.0 * c.expectedIllumination, 1.0)
                 << c.slopeDegrees << "° facing " << c.facingDegrees;
@@ -87,7 +87,7 @@ TEST(ReliefRendererTest, AConeIsLitOnItsNorthWesternSide) {
         return std::max(0.0, 2000.0 - 0.5 * std::hypot(east, north));
     });
     const int side = 101;
-    const ReliefImage image = renderRelief(cone, area, side, side, measuringStyle());
+    const ArgbImage image = renderRelief(cone, area, side, side, measuringStyle());
     // Eight points around the summit, one per compass direction, 30 pixels out.
     struct Direction {
         const char* name;
@@ -124,7 +124,7 @@ TEST(ReliefRendererTest, ReadsOnlyInsideTheAreaAndLeavesCellsNotHeldTransparent)
         }
         return at.longitude >= 7.07 ? 500.0 : std::nan("");
     });
-    const ReliefImage image = renderRelief(halfHeld, area, 20, 10, measuringStyle());
+    const ArgbImage image = renderRelief(halfHeld, area, 20, 10, measuringStyle());
     for (const GeoCoordinate& at : asked) {
         ASSERT_GT(at.latitude, area.southDegrees);
         ASSERT_LT(at.latitude, area.northDegrees);
@@ -141,7 +141,7 @@ TEST(ReliefRendererTest, ReadsOnlyInsideTheAreaAndLeavesCellsNotHeldTransparent)
 }
 
 TEST(ReliefRendererTest, RowsFollowTheWebMercatorSpacingUnlessToldOtherwise) {
-    const ReliefArea wide{40.0, 7.0, 50.0, 8.0};
+    const GeoArea wide{40.0, 7.0, 50.0, 8.0};
     const auto mercator = ReliefGrid::rowLatitudes(wide, 2, ReliefRowSpacing::webMercator);
     const auto even = ReliefGrid::rowLatitudes(wide, 2, ReliefRowSpacing::equalLatitude);
     EXPECT_DOUBLE_EQ(even[0], 47.5);
@@ -187,13 +187,13 @@ TEST(ReliefRendererTest, AutomaticExaggerationGrowsWithThePixelSizeUpToTen) {
 
 TEST(ReliefRendererTest, BadRequestsGiveTransparentImagesAndFailuresPropagate) {
     testing::FlatElevation flat(100.0);
-    for (const ReliefArea& bad : {ReliefArea{45.1, 7.0, 45.0, 7.1}, ReliefArea{45.0, 7.0, 45.1, 7.0},
-                                  ReliefArea{std::nan(""), 7.0, 45.1, 7.1}, ReliefArea{-95.0, 7.0, 45.1, 7.1}}) {
-        const ReliefImage image = renderRelief(flat, bad, 5, 5);
+    for (const GeoArea& bad : {GeoArea{45.1, 7.0, 45.0, 7.1}, GeoArea{45.0, 7.0, 45.1, 7.0},
+                               GeoArea{std::nan(""), 7.0, 45.1, 7.1}, GeoArea{-95.0, 7.0, 45.1, 7.1}}) {
+        const ArgbImage image = renderRelief(flat, bad, 5, 5);
         ASSERT_EQ(image.argb.size(), 25u) << bad;
         for (const std::uint32_t pixel : image.argb) ASSERT_EQ(pixel, 0u) << bad;
     }
-    const ReliefImage clamped = renderRelief(flat, area, -3, 100000);
+    const ArgbImage clamped = renderRelief(flat, area, -3, 100000);
     EXPECT_EQ(clamped.width, 1);
     EXPECT_EQ(clamped.height, 8192);
 

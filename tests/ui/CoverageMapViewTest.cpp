@@ -4,9 +4,9 @@
 #include "ui/map/CoverageMapModel.h"
 #include "ui/map/CoverageMapView.h"
 #include "ui/map/CoverageSectorListModel.h"
+#include "ui/map/MapPicturePlacement.h"
 #include "ui/map/MapTileWarnings.h"
 #include "ui/map/ReliefLayerModel.h"
-#include "ui/map/ReliefPlacement.h"
 
 #include "cb/CBBands.h"
 #include "cb/CBCoverageRun.h"
@@ -223,8 +223,8 @@ TEST_F(CoverageMapViewTest, ANewResultAsksForTheReliefOfItsAnalysisArea) {
     view->setCoverageResult(result);
     EXPECT_TRUE(relief->isRendering());
     ASSERT_TRUE(QTest::qWaitFor([&] { return relief->shownPlacement().has_value(); }, 30000));
-    EXPECT_EQ(relief->shownPlacement(), ReliefPlacements::place(ReliefPlacements::analysisArea(result),
-                                                                ReliefPlacements::analysisSidePixels));
+    EXPECT_EQ(relief->shownPlacement(), MapPicturePlacements::place(MapPicturePlacements::analysisArea(result),
+                                                                    MapPicturePlacements::analysisSidePixels));
     view->setReliefTerrain({}, jobs);  // the layer lets go of the jobs before they go
 }
 

@@ -169,7 +169,7 @@ TEST_F(HeatMapMap, TheHeatMapLiesOnItsGroundColouredWhereThereIsSignalAndTheSwit
     // The picture's corners lie on the corners of the heat map's area.
     const auto* image = mapItem->findChild<QQuickItem*>(QStringLiteral("heatMapImage"));
     ASSERT_NE(image, nullptr);
-    const ReliefArea area = layer->shownPlacement()->area;
+    const GeoArea area = layer->shownPlacement()->area;
     const HeatMapGrid& grid = window->session().heatMap()->grid;
     EXPECT_DOUBLE_EQ(area.northDegrees, grid.latitude(0) + grid.spacingDegrees / 2);
     EXPECT_DOUBLE_EQ(grid.postSpacingArcSeconds(), 3.0) << "the posts of the cached tile";

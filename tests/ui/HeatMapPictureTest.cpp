@@ -33,7 +33,7 @@ std::uint32_t argb(const HeatMapRgba& c) {
 }
 
 // The latitude at the centre of picture row `y`, on the Web Mercator map.
-double latitudeOfRow(const ReliefPlacement& placement, int y) {
+double latitudeOfRow(const MapPicturePlacement& placement, int y) {
     const auto mercator = [](double latitude) {
         return std::log(std::tan(std::numbers::pi / 4.0 + latitude * std::numbers::pi / 360.0));
     };
@@ -56,7 +56,7 @@ TEST(HeatMapPicture, ThePictureCoversThePixelsSquaresAtAboutOnePicturePixelEach)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
         const HeatMapGrid grid = HeatMapGrids::covering(c.station, c.radiusMeters, 3.0);
-        const ReliefArea area = HeatMapPicture::area(grid);
+        const GeoArea area = HeatMapPicture::area(grid);
         EXPECT_DOUBLE_EQ(area.northDegrees, grid.latitude(0) + grid.spacingDegrees / 2);
         EXPECT_DOUBLE_EQ(area.southDegrees, grid.latitude(grid.rows - 1) - grid.spacingDegrees / 2);
         EXPECT_DOUBLE_EQ(area.westDegrees, grid.longitude(0) - grid.spacingDegrees / 2);
@@ -67,8 +67,8 @@ TEST(HeatMapPicture, ThePictureCoversThePixelsSquaresAtAboutOnePicturePixelEach)
         EXPECT_NEAR(placement->widthPixels, grid.columns, 1);
     }
     const HeatMapGrid huge = HeatMapGrids::covering({36.5, -118.3}, 200000.0, 1.0);
-    const ReliefPlacement capped = *HeatMapPicture::placement(huge);
-    EXPECT_NEAR(std::max(capped.widthPixels, capped.heightPixels), ReliefPlacements::sideLimitPixels, 1);
+    const MapPicturePlacement capped = *HeatMapPicture::placement(huge);
+    EXPECT_NEAR(std::max(capped.widthPixels, capped.heightPixels), MapPicturePlacements::sideLimitPixels, 1);
     EXPECT_FALSE(HeatMapPicture::placement(HeatMapGrid{}).has_value());
 }
 
@@ -77,8 +77,8 @@ TEST(HeatMapPicture, EachRowTakesTheHeatMapRowAtItsMercatorLatitude) {
     // station's latitude lies away from the picture's middle row.
     const GeoCoordinate station{70.0, 24.9};
     const HeatMapRaster raster = halves(station, 150000.0, station.latitude, 30.0);
-    const ReliefPlacement placement = *HeatMapPicture::placement(raster.grid);
-    const ReliefImage picture = HeatMapPicture::render(raster, CBBands::all(), placement);
+    const MapPicturePlacement placement = *HeatMapPicture::placement(raster.grid);
+    const ArgbImage picture = HeatMapPicture::render(raster, CBBands::all(), placement);
     ASSERT_EQ(picture.width, placement.widthPixels);
     ASSERT_EQ(picture.height, placement.heightPixels);
 
@@ -100,9 +100,9 @@ TEST(HeatMapPicture, EachRowTakesTheHeatMapRowAtItsMercatorLatitude) {
 TEST(HeatMapPicture, PixelsBeyondTheAntimeridianAreDrawnAndAStopDrawsNothing) {
     const GeoCoordinate station{-16.5, 179.95};
     const HeatMapRaster raster = halves(station, 20000.0, -90.0);  // strong everywhere
-    const ReliefPlacement placement = *HeatMapPicture::placement(raster.grid);
+    const MapPicturePlacement placement = *HeatMapPicture::placement(raster.grid);
     ASSERT_GT(placement.area.eastDegrees, 180.0);
-    const ReliefImage picture = HeatMapPicture::render(raster, CBBands::all(), placement);
+    const ArgbImage picture = HeatMapPicture::render(raster, CBBands::all(), placement);
     const std::uint32_t strong = argb(HeatMapColors::color(-60.0, CBBands::all()));
     for (const int x : {1, picture.width / 2, picture.width - 2}) {
         EXPECT_EQ(picture.pixel(x, picture.height / 2), strong) << x;

@@ -16,13 +16,13 @@
 #include <memory>
 #include <thread>
 
-Q_DECLARE_METATYPE(kestrova::ReliefPlacement)
+Q_DECLARE_METATYPE(kestrova::MapPicturePlacement)
 
 namespace kestrova {
 namespace {
 
 // QSignalSpy keeps the arguments of produced() as QVariants.
-const int placementType = qRegisterMetaType<ReliefPlacement>();
+const int placementType = qRegisterMetaType<MapPicturePlacement>();
 
 // A slope rising to the east, so every pixel shows terrain.
 std::shared_ptr<ElevationProviding> slope() {
@@ -34,24 +34,24 @@ ReliefTerrainSource sourceOf(std::shared_ptr<ElevationProviding> terrain) {
     return [terrain] { return terrain; };
 }
 
-ReliefPlacement placementOf(ReliefArea area, int side) { return *ReliefPlacements::place(area, side); }
+MapPicturePlacement placementOf(GeoArea area, int side) { return *MapPicturePlacements::place(area, side); }
 
-const ReliefArea someGround{36.4, -118.5, 36.7, -118.1};
+const GeoArea someGround{36.4, -118.5, 36.7, -118.1};
 
 TEST(ReliefProducer, DeliversTheRequestedImageOnTheInterfaceThread) {
     BackgroundJobs jobs;
     ReliefProducer producer(sourceOf(slope()), jobs);
     QThread* deliveredOn = nullptr;
     QObject::connect(&producer, &ReliefProducer::produced,
-                     [&](const ReliefPlacement&, const QImage&) { deliveredOn = QThread::currentThread(); });
+                     [&](const MapPicturePlacement&, const QImage&) { deliveredOn = QThread::currentThread(); });
     QSignalSpy produced(&producer, &ReliefProducer::produced);
-    const ReliefPlacement placement = placementOf(someGround, 200);
+    const MapPicturePlacement placement = placementOf(someGround, 200);
     producer.request(placement);
     EXPECT_TRUE(producer.isRendering());
     ASSERT_TRUE(produced.wait(10000));
     EXPECT_FALSE(producer.isRendering());
     EXPECT_EQ(deliveredOn, QThread::currentThread());
-    EXPECT_EQ(produced.at(0).at(0).value<ReliefPlacement>(), placement);
+    EXPECT_EQ(produced.at(0).at(0).value<MapPicturePlacement>(), placement);
     const auto image = produced.at(0).at(1).value<QImage>();
     EXPECT_EQ(image.size(), QSize(placement.widthPixels, placement.heightPixels));
     EXPECT_GT(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 0) << "terrain is shown";
@@ -65,15 +65,15 @@ TEST(ReliefProducer, ANewerRequestSupersedesTheOneInHand) {
     BackgroundJobs jobs;
     ReliefProducer producer(sourceOf(slow), jobs);
     QSignalSpy produced(&producer, &ReliefProducer::produced);
-    const ReliefPlacement first = placementOf(someGround, 600);
-    const ReliefPlacement second = placementOf({36.5, -118.4, 36.6, -118.3}, 64);
+    const MapPicturePlacement first = placementOf(someGround, 600);
+    const MapPicturePlacement second = placementOf({36.5, -118.4, 36.6, -118.3}, 64);
     producer.request(first);
     producer.request(placementOf(someGround, 500));
     producer.request(second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !producer.isRendering(); }, 20000));
     QTest::qWait(200);  // nothing late follows
     ASSERT_EQ(produced.count(), 1);
-    EXPECT_EQ(produced.at(0).at(0).value<ReliefPlacement>(), second);
+    EXPECT_EQ(produced.at(0).at(0).value<MapPicturePlacement>(), second);
 }
 
 TEST(ReliefProducer, FailuresAndCancelsDeliverNothing) {
@@ -111,7 +111,7 @@ TEST(ReliefProducer, DestroyingItStopsTheRenderingInHand) {
     BackgroundJobs jobs;
     auto producer = std::make_unique<ReliefProducer>(sourceOf(slow), jobs);
     // A tall, narrow strip: many short rows, so a stop is seen soon.
-    const ReliefPlacement strip = placementOf({36.0, -118.3, 37.0, -118.29}, 2048);
+    const MapPicturePlacement strip = placementOf({36.0, -118.3, 37.0, -118.29}, 2048);
     producer->request(strip);
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls.load() > 0; }, 10000));
     producer.reset();
@@ -122,15 +122,15 @@ TEST(ReliefProducer, DestroyingItStopsTheRenderingInHand) {
     EXPECT_EQ(calls.load(), afterwards) << "no reading after the producer is gone";
 }
 
-TEST(ReliefImage, TurnsIntoAPremultipliedImageOrNoneWhenTheSizesDisagree) {
-    const ReliefImage relief{2, 1, {0x80ff0000u, 0x00000000u}};
+TEST(ArgbImage, TurnsIntoAPremultipliedImageOrNoneWhenTheSizesDisagree) {
+    const ArgbImage relief{2, 1, {0x80ff0000u, 0x00000000u}};
     const QImage image = toQImage(relief);
     ASSERT_EQ(image.size(), QSize(2, 1));
     EXPECT_EQ(image.format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 0, 0, 0x80));
     EXPECT_EQ(qAlpha(image.pixel(1, 0)), 0);
-    EXPECT_TRUE(toQImage(ReliefImage{3, 1, {0u, 0u}}).isNull());
-    EXPECT_TRUE(toQImage(ReliefImage{}).isNull());
+    EXPECT_TRUE(toQImage(ArgbImage{3, 1, {0u, 0u}}).isNull());
+    EXPECT_TRUE(toQImage(ArgbImage{}).isNull());
 }
 
 CoverageResult resultAround(GeoCoordinate site) {
@@ -149,8 +149,8 @@ TEST(ReliefLayerModel, AResultShowsItsAnalysisAreaAndTheBoxSwitchesIt) {
     const CoverageResult result = resultAround({36.55, -118.3});
     layer.showResult(result);
     ASSERT_TRUE(QTest::qWaitFor([&] { return layer.shown(); }, 10000));
-    const auto expected = ReliefPlacements::place(ReliefPlacements::analysisArea(result),
-                                                  ReliefPlacements::analysisSidePixels);
+    const auto expected = MapPicturePlacements::place(MapPicturePlacements::analysisArea(result),
+                                                      MapPicturePlacements::analysisSidePixels);
     EXPECT_EQ(layer.shownPlacement(), expected);
     EXPECT_EQ(layer.topLeft(), QGeoCoordinate(expected->area.northDegrees, expected->area.westDegrees));
     EXPECT_DOUBLE_EQ(layer.zoomLevel(), expected->zoomLevel);
@@ -170,8 +170,8 @@ TEST(ReliefLayerModel, AResultShowsItsAnalysisAreaAndTheBoxSwitchesIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !layer.isRendering(); }, 10000));
     EXPECT_TRUE(layer.shown());
     EXPECT_NE(layer.source(), first) << "a new image gets a new address";
-    EXPECT_NEAR(layer.topLeft().longitude(), ReliefPlacements::analysisArea(resultAround({36.6, -118.2})).westDegrees,
-                1e-9);
+    EXPECT_NEAR(layer.topLeft().longitude(),
+                MapPicturePlacements::analysisArea(resultAround({36.6, -118.2})).westDegrees, 1e-9);
 }
 
 TEST(ReliefLayerModel, WithoutTerrainNothingIsRenderedOrShown) {

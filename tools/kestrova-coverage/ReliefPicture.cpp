@@ -22,7 +22,7 @@ QPointF pointOf(const PicturePoint& point) { return {point.x, point.y}; }
 }  // namespace
 
 std::vector<std::uint8_t> png(const ReliefScene& scene) {
-    const ReliefImage& relief = scene.relief;
+    const ArgbImage& relief = scene.relief;
     QImage picture(relief.width, relief.height, QImage::Format_ARGB32);
     picture.fill(Qt::white);
     {

@@ -14,7 +14,7 @@ namespace kestrova {
 namespace {
 
 // The range and an eighth more, so that the outermost wedges stand clear of the edge.
-ReliefArea analysisArea(const SiteParameters& site) {
+GeoArea analysisArea(const SiteParameters& site) {
     const double reachMeters = std::max(site.maxAnalysisRangeKm, 0.1) * 1000.0 * 1.125;
     return {GeoMath::destination(site.location, 180.0, reachMeters).latitude,
             GeoMath::destination(site.location, 270.0, reachMeters).longitude,
@@ -25,9 +25,12 @@ ReliefArea analysisArea(const SiteParameters& site) {
 // Places coordinates on the picture: longitude linear across, Web Mercator down.
 class Placement {
 public:
-    Placement(const ReliefArea& area, int width, int height)
-        : area_(area), north_(ReliefGrid::webMercatorY(area.northDegrees)),
-          south_(ReliefGrid::webMercatorY(area.southDegrees)), width_(width), height_(height) {}
+    Placement(const GeoArea& area, int width, int height)
+        : area_(area),
+          north_(ReliefGrid::webMercatorY(area.northDegrees)),
+          south_(ReliefGrid::webMercatorY(area.southDegrees)),
+          width_(width),
+          height_(height) {}
 
     PicturePoint at(const GeoCoordinate& point) const {
         return {(point.longitude - area_.westDegrees) / (area_.eastDegrees - area_.westDegrees) * width_,
@@ -35,14 +38,14 @@ public:
     }
 
     // Pixel rows for `width` columns that keep the Mercator aspect.
-    static int heightFor(const ReliefArea& area, int width) {
+    static int heightFor(const GeoArea& area, int width) {
         const double across = (area.eastDegrees - area.westDegrees) * std::numbers::pi / 180.0;
         const double down = ReliefGrid::webMercatorY(area.northDegrees) - ReliefGrid::webMercatorY(area.southDegrees);
         return std::clamp(static_cast<int>(std::lround(width * down / across)), 1, 8192);
     }
 
 private:
-    ReliefArea area_;
+    GeoArea area_;
     double north_, south_;
     int width_, height_;
 };
@@ -50,7 +53,7 @@ private:
 }  // namespace
 
 ReliefScene reliefScene(const CoverageResult& result, ElevationProviding& heights, int widthPixels) {
-    const ReliefArea area = analysisArea(result.siteParameters);
+    const GeoArea area = analysisArea(result.siteParameters);
     const int width = std::clamp(widthPixels, 1, 8192);
     const int height = Placement::heightFor(area, width);
     ReliefStyle style;

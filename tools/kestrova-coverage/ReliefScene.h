@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/ArgbImage.h"
 #include "engine/CoverageBand.h"
 #include "engine/CoverageResult.h"
 #include "engine/ElevationProviding.h"
-#include "relief/ReliefImage.h"
 
 #include <vector>
 
@@ -24,7 +24,7 @@ struct ReliefScene {
         std::vector<PicturePoint> corners;
         ColorRGBA colour;
     };
-    ReliefImage relief;  // its size is the picture's
+    ArgbImage relief;  // its size is the picture's
     std::vector<Wedge> wedges;
     PicturePoint station;
 };

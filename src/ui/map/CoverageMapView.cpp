@@ -4,7 +4,7 @@
 #include "ui/map/ColorLegendView.h"
 #include "ui/map/CoverageMapModel.h"
 #include "ui/map/HeatMapLayerModel.h"
-#include "ui/map/ReliefImageProvider.h"
+#include "ui/map/MapPictureProvider.h"
 #include "ui/map/ReliefLayerModel.h"
 
 #include <QButtonGroup>
@@ -79,9 +79,9 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
     quick_->rootContext()->setContextProperty(QStringLiteral("reliefLayer"), relief_);
     quick_->rootContext()->setContextProperty(QStringLiteral("heatMapLayer"), heatMap_);
     quick_->engine()->addImageProvider(QLatin1String(ReliefLayerModel::imageProviderName),
-                                       new ReliefImageProvider(relief_->store()));
+                                       new MapPictureProvider(relief_->store()));
     quick_->engine()->addImageProvider(QLatin1String(HeatMapLayerModel::imageProviderName),
-                                       new ReliefImageProvider(heatMap_->store()));
+                                       new MapPictureProvider(heatMap_->store()));
     quick_->setSource(QUrl(QStringLiteral("qrc:/kestrova/qml/CoverageMap.qml")));
     if (QQuickItem* map = mapItem()) {
         connect(map, SIGNAL(supportedMapTypesChanged()), this, SLOT(chooseLastMapType()));

@@ -74,7 +74,7 @@ void HeatMapLayerModel::draw() {
     }
 }
 
-void HeatMapLayerModel::pictureDrawn(const ReliefPlacement& placement, const QImage& picture) {
+void HeatMapLayerModel::pictureDrawn(const MapPicturePlacement& placement, const QImage& picture) {
     picture_.show(placement, picture);
     emit pictureChanged();
 }

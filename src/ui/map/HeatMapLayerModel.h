@@ -57,7 +57,7 @@ signals:
 
 private:
     void draw();
-    void pictureDrawn(const ReliefPlacement& placement, const QImage& picture);
+    void pictureDrawn(const MapPicturePlacement& placement, const QImage& picture);
     void updateReading();
 
     HeatMapRasterPointer heatMap_;

@@ -23,23 +23,23 @@ int nearestIndex(double offset, int count) {
 
 }  // namespace
 
-ReliefArea area(const HeatMapGrid& grid) {
+GeoArea area(const HeatMapGrid& grid) {
     const double half = grid.spacingDegrees / 2.0;
-    return ReliefArea{grid.latitude(grid.rows - 1) - half, grid.longitude(0) - half, grid.latitude(0) + half,
-                      grid.longitude(grid.columns - 1) + half};
+    return GeoArea{grid.latitude(grid.rows - 1) - half, grid.longitude(0) - half, grid.latitude(0) + half,
+                   grid.longitude(grid.columns - 1) + half};
 }
 
-std::optional<ReliefPlacement> placement(const HeatMapGrid& grid) {
+std::optional<MapPicturePlacement> placement(const HeatMapGrid& grid) {
     if (grid.rows < 1 || grid.columns < 1 || !(grid.spacingDegrees > 0.0)) return std::nullopt;
-    return ReliefPlacements::placeAcross(area(grid), grid.columns);
+    return MapPicturePlacements::placeAcross(area(grid), grid.columns);
 }
 
-ReliefImage render(const HeatMapRaster& raster, std::span<const CoverageBand> bands, const ReliefPlacement& placement,
-                   std::stop_token stop) {
+ArgbImage render(const HeatMapRaster& raster, std::span<const CoverageBand> bands, const MapPicturePlacement& placement,
+                 std::stop_token stop) {
     const HeatMapGrid& grid = raster.grid;
-    ReliefImage image{placement.widthPixels, placement.heightPixels,
-                      std::vector<std::uint32_t>(static_cast<std::size_t>(placement.widthPixels) *
-                                                 static_cast<std::size_t>(placement.heightPixels))};
+    ArgbImage image{placement.widthPixels, placement.heightPixels,
+                    std::vector<std::uint32_t>(static_cast<std::size_t>(placement.widthPixels) *
+                                               static_cast<std::size_t>(placement.heightPixels))};
     if (image.argb.empty() || raster.levelsDbm.size() != grid.pixelCount()) return image;
     // Which grid column lies under each picture column, and which grid row under
     // each picture row.

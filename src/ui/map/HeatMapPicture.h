@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/ArgbImage.h"
 #include "engine/CoverageBand.h"
 #include "heatmap/HeatMapRaster.h"
-#include "relief/ReliefImage.h"
-#include "ui/map/ReliefPlacement.h"
+#include "ui/map/MapPicturePlacement.h"
 
 #include <optional>
 #include <span>
@@ -16,19 +16,19 @@ namespace HeatMapPicture {
 
 // The ground a heat map covers: its pixels' squares, edge to edge. Its
 // longitudes run past ±180° as the grid's do.
-ReliefArea area(const HeatMapGrid& grid);
+GeoArea area(const HeatMapGrid& grid);
 
 // Where the picture of `grid` lies on the map: its area, about one picture
 // pixel per grid pixel across (within the relief's side limit); none for an
 // empty grid.
-std::optional<ReliefPlacement> placement(const HeatMapGrid& grid);
+std::optional<MapPicturePlacement> placement(const HeatMapGrid& grid);
 
 // The picture at `placement`: each pixel takes the colour (HeatMapColors, the
 // `bands`) of the heat map pixel under its centre, rows spaced as the map's
 // latitudes are; transparent where nothing is drawn. An empty picture when
 // `stop` is requested first.
-ReliefImage render(const HeatMapRaster& raster, std::span<const CoverageBand> bands, const ReliefPlacement& placement,
-                   std::stop_token stop = {});
+ArgbImage render(const HeatMapRaster& raster, std::span<const CoverageBand> bands, const MapPicturePlacement& placement,
+                 std::stop_token stop = {});
 
 }  // namespace HeatMapPicture
 }  // namespace kestrova

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ui/map/MapPicturePlacement.h"
 #include "ui/map/PlacedPicture.h"
-#include "ui/map/ReliefPlacement.h"
 
 #include <QGeoCoordinate>
 #include <QObject>
@@ -31,8 +31,8 @@ public:
     bool isEnabled() const { return enabled_; }
 
     // The store the QML engine's image provider reads.
-    std::shared_ptr<const ReliefImageStore> store() const { return picture_.store(); }
-    const std::optional<ReliefPlacement>& shownPlacement() const { return picture_.placement(); }
+    std::shared_ptr<const MapPictureStore> store() const { return picture_.store(); }
+    const std::optional<MapPicturePlacement>& shownPlacement() const { return picture_.placement(); }
 
     bool shown() const { return enabled_ && picture_.placement().has_value(); }
     QUrl source() const { return picture_.source(); }

@@ -2,7 +2,7 @@
 
 namespace kestrova {
 
-void PlacedPicture::show(const ReliefPlacement& placement, const QImage& image) {
+void PlacedPicture::show(const MapPicturePlacement& placement, const QImage& image) {
     store_->set(image);
     placement_ = placement;
     ++number_;

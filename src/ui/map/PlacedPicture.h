@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/map/ReliefImageProvider.h"
-#include "ui/map/ReliefPlacement.h"
+#include "ui/map/MapPicturePlacement.h"
+#include "ui/map/MapPictureProvider.h"
 
 #include <QGeoCoordinate>
 #include <QImage>
@@ -21,13 +21,13 @@ class PlacedPicture {
 public:
     explicit PlacedPicture(const char* imageProviderName) : providerName_(imageProviderName) {}
 
-    void show(const ReliefPlacement& placement, const QImage& image);
+    void show(const MapPicturePlacement& placement, const QImage& image);
     void clear();
 
     // The store the QML engine's image provider reads.
-    std::shared_ptr<const ReliefImageStore> store() const { return store_; }
+    std::shared_ptr<const MapPictureStore> store() const { return store_; }
     // Where the picture in the store lies, if there is one.
-    const std::optional<ReliefPlacement>& placement() const { return placement_; }
+    const std::optional<MapPicturePlacement>& placement() const { return placement_; }
 
     // Empty (or 0) while there is no picture.
     QUrl source() const;
@@ -38,8 +38,8 @@ public:
 
 private:
     const char* providerName_;
-    std::shared_ptr<ReliefImageStore> store_ = std::make_shared<ReliefImageStore>();
-    std::optional<ReliefPlacement> placement_;
+    std::shared_ptr<MapPictureStore> store_ = std::make_shared<MapPictureStore>();
+    std::optional<MapPicturePlacement> placement_;
     quint64 number_ = 0;
 };
 

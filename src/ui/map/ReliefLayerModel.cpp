@@ -38,15 +38,15 @@ void ReliefLayerModel::setEnabled(bool enabled) {
 
 void ReliefLayerModel::showResult(const std::optional<CoverageResult>& result) {
     if (!result) return;  // the terrain stays: it does not depend on a result
-    if (const auto placement =
-            ReliefPlacements::place(ReliefPlacements::analysisArea(*result), ReliefPlacements::analysisSidePixels)) {
+    if (const auto placement = MapPicturePlacements::place(MapPicturePlacements::analysisArea(*result),
+                                                           MapPicturePlacements::analysisSidePixels)) {
         want(*placement);
     }
 }
 
-void ReliefLayerModel::mapIdle(const ReliefArea& visible, double viewWidthPixels) {
+void ReliefLayerModel::mapIdle(const GeoArea& visible, double viewWidthPixels) {
     if (!producer_) return;
-    if (const auto placement = ReliefPlacements::idleRequest(visible, viewWidthPixels, wanted_)) want(*placement);
+    if (const auto placement = MapPicturePlacements::idleRequest(visible, viewWidthPixels, wanted_)) want(*placement);
 }
 
 void ReliefLayerModel::watchMap(QQuickItem* map) {
@@ -61,12 +61,12 @@ void ReliefLayerModel::watchMap(QQuickItem* map) {
 
 bool ReliefLayerModel::isRendering() const { return producer_ && producer_->isRendering(); }
 
-void ReliefLayerModel::want(const ReliefPlacement& placement) {
+void ReliefLayerModel::want(const MapPicturePlacement& placement) {
     wanted_ = placement;
     if (enabled_ && producer_) producer_->request(placement);
 }
 
-void ReliefLayerModel::imageProduced(const ReliefPlacement& placement, const QImage& image) {
+void ReliefLayerModel::imageProduced(const MapPicturePlacement& placement, const QImage& image) {
     picture_.show(placement, image);
     emit pictureChanged();
 }
@@ -75,8 +75,8 @@ void ReliefLayerModel::readIdleMap() {
     if (!map_) return;
     const QGeoRectangle box = map_->property("visibleRegion").value<QGeoShape>().boundingGeoRectangle();
     if (!box.isValid()) return;
-    mapIdle(ReliefArea{box.bottomLeft().latitude(), box.topLeft().longitude(), box.topLeft().latitude(),
-                       box.bottomRight().longitude()},
+    mapIdle(GeoArea{box.bottomLeft().latitude(), box.topLeft().longitude(), box.topLeft().latitude(),
+                    box.bottomRight().longitude()},
             map_->width());
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/CoverageResult.h"
 #include "engine/ElevationProviding.h"
+#include "ui/map/MapPicturePlacement.h"
 #include "ui/map/PictureLayerModel.h"
-#include "ui/map/ReliefPlacement.h"
 #include "ui/map/ReliefProducer.h"
 
 #include <QGeoCoordinate>
@@ -47,19 +47,19 @@ public:
     // A new result (or none): a result's analysis area is rendered.
     void showResult(const std::optional<CoverageResult>& result);
     // The map showing `visible` across `viewWidthPixels` has come to rest.
-    void mapIdle(const ReliefArea& visible, double viewWidthPixels);
+    void mapIdle(const GeoArea& visible, double viewWidthPixels);
     // Follows the QML map's camera: its rest, after a short delay, calls mapIdle.
     void watchMap(QQuickItem* map);
 
     bool isRendering() const;
 
 private:
-    void want(const ReliefPlacement& placement);
-    void imageProduced(const ReliefPlacement& placement, const QImage& image);
+    void want(const MapPicturePlacement& placement);
+    void imageProduced(const MapPicturePlacement& placement, const QImage& image);
     void readIdleMap();
 
     ReliefProducer* producer_ = nullptr;
-    std::optional<ReliefPlacement> wanted_;  // the newest placement asked for
+    std::optional<MapPicturePlacement> wanted_;  // the newest placement asked for
     QTimer idleTimer_;
     QPointer<QQuickItem> map_;
 };

@@ -8,7 +8,7 @@
 
 namespace kestrova {
 
-QImage toQImage(const ReliefImage& relief) {
+QImage toQImage(const ArgbImage& relief) {
     if (relief.width <= 0 || relief.height <= 0 ||
         relief.argb.size() != static_cast<std::size_t>(relief.width) * static_cast<std::size_t>(relief.height)) {
         return {};
@@ -25,7 +25,7 @@ QImage toQImage(const ReliefImage& relief) {
 ReliefProducer::ReliefProducer(ReliefTerrainSource terrain, BackgroundJobs& jobs, ReliefStyle style, QObject* parent)
     : QObject(parent), terrain_(std::move(terrain)), style_(style), rendering_(jobs) {}
 
-void ReliefProducer::request(const ReliefPlacement& placement) {
+void ReliefProducer::request(const MapPicturePlacement& placement) {
     try {
         rendering_.start(
             [placement, terrain = terrain_, style = style_](std::stop_token stop, const JobSlot<QImage>::Report&) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/ArgbImage.h"
 #include "engine/ElevationProviding.h"
-#include "relief/ReliefImage.h"
 #include "relief/ReliefStyle.h"
 #include "session/qt/JobSlot.h"
-#include "ui/map/ReliefPlacement.h"
+#include "ui/map/MapPicturePlacement.h"
 
 #include <QImage>
 #include <QObject>
@@ -34,14 +34,14 @@ public:
     ReliefProducer(ReliefTerrainSource terrain, BackgroundJobs& jobs, ReliefStyle style = {},
                    QObject* parent = nullptr);
 
-    void request(const ReliefPlacement& placement);
+    void request(const MapPicturePlacement& placement);
     // Stops the work in hand; nothing requested so far is delivered.
     void cancel();
     // True from a request until its image is delivered (or it fails or is cancelled).
     bool isRendering() const { return rendering_.isBusy(); }
 
 signals:
-    void produced(const kestrova::ReliefPlacement& placement, const QImage& image);
+    void produced(const kestrova::MapPicturePlacement& placement, const QImage& image);
 
 private:
     const ReliefTerrainSource terrain_;
@@ -51,6 +51,6 @@ private:
 
 // The core's relief pixels as an image ready to draw (premultiplied alpha); a null
 // image when the pixels do not match the size. Pure: safe from any thread.
-QImage toQImage(const ReliefImage& relief);
+QImage toQImage(const ArgbImage& relief);
 
 }  // namespace kestrova

@@ -1,21 +1,21 @@
-#include "ui/map/ReliefImageProvider.h"
+#include "ui/map/MapPictureProvider.h"
 
 namespace kestrova {
 
-void ReliefImageStore::set(const QImage& image) {
+void MapPictureStore::set(const QImage& image) {
     const std::lock_guard lock(mutex_);
     image_ = image;
 }
 
-QImage ReliefImageStore::image() const {
+QImage MapPictureStore::image() const {
     const std::lock_guard lock(mutex_);
     return image_;
 }
 
-ReliefImageProvider::ReliefImageProvider(std::shared_ptr<const ReliefImageStore> store)
+MapPictureProvider::MapPictureProvider(std::shared_ptr<const MapPictureStore> store)
     : QQuickImageProvider(QQuickImageProvider::Image), store_(std::move(store)) {}
 
-QImage ReliefImageProvider::requestImage(const QString&, QSize* size, const QSize& requestedSize) {
+QImage MapPictureProvider::requestImage(const QString&, QSize* size, const QSize& requestedSize) {
     QImage image = store_->image();
     if (size) *size = image.size();
     if (requestedSize.width() > 0 && requestedSize.height() > 0 && !image.isNull() && requestedSize != image.size()) {

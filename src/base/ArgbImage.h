@@ -5,10 +5,11 @@
 
 namespace kestrova {
 
-// A rendered relief: `width` × `height` pixels, row 0 on the northern edge, each
-// pixel 0xAARRGGBB, not premultiplied (the layout of QImage::Format_ARGB32).
-// Pixels where no terrain is held are fully transparent (0). A plain value.
-struct ReliefImage {
+// A picture of `width` × `height` pixels (a rendered relief, a heat map drawn for
+// the map), row 0 on the northern edge, each pixel 0xAARRGGBB, not premultiplied
+// (the layout of QImage::Format_ARGB32). Fully transparent (0) where it shows
+// nothing. A plain value.
+struct ArgbImage {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> argb;

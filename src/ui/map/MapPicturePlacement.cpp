@@ -1,4 +1,4 @@
-#include "ui/map/ReliefPlacement.h"
+#include "ui/map/MapPicturePlacement.h"
 
 #include "ui/map/MapRegion.h"
 
@@ -9,12 +9,12 @@
 
 namespace kestrova {
 
-std::ostream& operator<<(std::ostream& out, const ReliefPlacement& placement) {
-    return out << "ReliefPlacement{" << placement.area << ", " << placement.widthPixels << " x "
+std::ostream& operator<<(std::ostream& out, const MapPicturePlacement& placement) {
+    return out << "MapPicturePlacement{" << placement.area << ", " << placement.widthPixels << " x "
                << placement.heightPixels << " px at zoom " << placement.zoomLevel << "}";
 }
 
-namespace ReliefPlacements {
+namespace MapPicturePlacements {
 namespace {
 
 // The latitude where a square Web Mercator map ends.
@@ -28,32 +28,30 @@ double mercatorY(double latitudeDegrees) {
     return 0.5 - std::log(std::tan(std::numbers::pi / 4.0 + phi / 2.0)) / (2.0 * std::numbers::pi);
 }
 
-bool isUsable(const ReliefArea& area) {
+bool isUsable(const GeoArea& area) {
     return std::isfinite(area.southDegrees) && std::isfinite(area.northDegrees) && std::isfinite(area.westDegrees) &&
            std::isfinite(area.eastDegrees) && area.southDegrees < area.northDegrees &&
            area.westDegrees < area.eastDegrees;
 }
 
-bool contains(const ReliefArea& outer, const ReliefArea& inner) {
+bool contains(const GeoArea& outer, const GeoArea& inner) {
     return outer.southDegrees <= inner.southDegrees && outer.northDegrees >= inner.northDegrees &&
            outer.westDegrees <= inner.westDegrees && outer.eastDegrees >= inner.eastDegrees;
 }
 
 }  // namespace
 
-ReliefArea analysisArea(const CoverageResult& result) {
+GeoArea analysisArea(const CoverageResult& result) {
     const MapRegion region = MapRegions::framingResult(result);
     const double halfLatitude = region.latitudeSpanDegrees / 2.0;
     const double halfLongitude = std::min(region.longitudeSpanDegrees / 2.0, 180.0);
-    return ReliefArea{clampedLatitude(region.center.latitude - halfLatitude),
-                      region.center.longitude - halfLongitude,
-                      clampedLatitude(region.center.latitude + halfLatitude),
-                      region.center.longitude + halfLongitude};
+    return GeoArea{clampedLatitude(region.center.latitude - halfLatitude), region.center.longitude - halfLongitude,
+                   clampedLatitude(region.center.latitude + halfLatitude), region.center.longitude + halfLongitude};
 }
 
-std::optional<ReliefPlacement> place(const ReliefArea& requested, int longerSidePixels) {
+std::optional<MapPicturePlacement> place(const GeoArea& requested, int longerSidePixels) {
     if (!isUsable(requested) || longerSidePixels <= 0) return std::nullopt;
-    ReliefArea area = requested;
+    GeoArea area = requested;
     area.southDegrees = clampedLatitude(area.southDegrees);
     area.northDegrees = clampedLatitude(area.northDegrees);
     if (!(area.southDegrees < area.northDegrees)) return std::nullopt;
@@ -61,7 +59,7 @@ std::optional<ReliefPlacement> place(const ReliefArea& requested, int longerSide
     const double across = (area.eastDegrees - area.westDegrees) / 360.0;
     const double down = mercatorY(area.southDegrees) - mercatorY(area.northDegrees);
     const double mapSidePixels = longerSidePixels / std::max(across, down);
-    ReliefPlacement placement;
+    MapPicturePlacement placement;
     placement.area = area;
     placement.zoomLevel = std::log2(mapSidePixels / tileSidePixels);
     placement.itemWidth = across * mapSidePixels;
@@ -71,29 +69,28 @@ std::optional<ReliefPlacement> place(const ReliefArea& requested, int longerSide
     return placement;
 }
 
-std::optional<ReliefPlacement> idleRequest(const ReliefArea& visible, double viewWidthPixels,
-                                           const std::optional<ReliefPlacement>& shown) {
+std::optional<MapPicturePlacement> idleRequest(const GeoArea& visible, double viewWidthPixels,
+                                               const std::optional<MapPicturePlacement>& shown) {
     if (!isUsable(visible) || !(viewWidthPixels >= 1.0)) return std::nullopt;
     const double latitudeSpan = visible.northDegrees - visible.southDegrees;
     const double longitudeSpan = visible.eastDegrees - visible.westDegrees;
     if (latitudeSpan > idleSpanLimitDegrees || longitudeSpan > idleSpanLimitDegrees) return std::nullopt;
     const double viewPixelsPerDegree = viewWidthPixels / longitudeSpan;
     if (shown && contains(shown->area, visible)) {
-        const double shownPixelsPerDegree =
-            shown->widthPixels / (shown->area.eastDegrees - shown->area.westDegrees);
+        const double shownPixelsPerDegree = shown->widthPixels / (shown->area.eastDegrees - shown->area.westDegrees);
         if (shownPixelsPerDegree >= 0.75 * viewPixelsPerDegree) return std::nullopt;
     }
-    const ReliefArea wider{visible.southDegrees - latitudeSpan / 4.0, visible.westDegrees - longitudeSpan / 4.0,
-                           visible.northDegrees + latitudeSpan / 4.0, visible.eastDegrees + longitudeSpan / 4.0};
+    const GeoArea wider{visible.southDegrees - latitudeSpan / 4.0, visible.westDegrees - longitudeSpan / 4.0,
+                        visible.northDegrees + latitudeSpan / 4.0, visible.eastDegrees + longitudeSpan / 4.0};
     return placeAcross(wider, 1.5 * viewPixelsPerDegree * (wider.eastDegrees - wider.westDegrees));
 }
 
-std::optional<ReliefPlacement> placeAcross(const ReliefArea& area, double widthPixels) {
+std::optional<MapPicturePlacement> placeAcross(const GeoArea& area, double widthPixels) {
     const auto unit = place(area, 1);  // the shape of the area, longer side 1
     if (!unit) return std::nullopt;
     const double longer = std::max(unit->itemWidth, unit->itemHeight) * widthPixels / unit->itemWidth;
     return place(area, std::clamp(static_cast<int>(std::ceil(longer)), 1, sideLimitPixels));
 }
 
-}  // namespace ReliefPlacements
+}  // namespace MapPicturePlacements
 }  // namespace kestrova

@@ -1,4 +1,4 @@
-#include "ui/map/ReliefPlacement.h"
+#include "ui/map/MapPicturePlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 namespace kestrova {
 namespace {
 
-TEST(ReliefPlacement, SizesAndZoomFollowWebMercator) {
+TEST(MapPicturePlacement, SizesAndZoomFollowWebMercator) {
     // One degree of longitude is 256 * 2^z / 360 map pixels at zoom z; a degree of
     // latitude is longer by 1 / cos(latitude).
     const struct {
         const char* name;
-        ReliefArea area;
+        GeoArea area;
         int longerSide;
         int width;
         int height;
@@ -25,7 +25,7 @@ TEST(ReliefPlacement, SizesAndZoomFollowWebMercator) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto placement = ReliefPlacements::place(c.area, c.longerSide);
+        const auto placement = MapPicturePlacements::place(c.area, c.longerSide);
         ASSERT_TRUE(placement.has_value());
         EXPECT_EQ(placement->area, c.area);
         EXPECT_NEAR(placement->widthPixels, c.width, 2);
@@ -36,11 +36,11 @@ TEST(ReliefPlacement, SizesAndZoomFollowWebMercator) {
     }
 }
 
-TEST(ReliefPlacement, UnusableAreasAndSizesPlaceNothing) {
+TEST(MapPicturePlacement, UnusableAreasAndSizesPlaceNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const struct {
         const char* name;
-        ReliefArea area;
+        GeoArea area;
         int side;
     } cases[] = {
         {"inverted latitudes", {1.0, 0.0, 0.0, 1.0}, 512},
@@ -53,15 +53,15 @@ TEST(ReliefPlacement, UnusableAreasAndSizesPlaceNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(ReliefPlacements::place(c.area, c.side).has_value());
+        EXPECT_FALSE(MapPicturePlacements::place(c.area, c.side).has_value());
     }
 }
 
-TEST(ReliefPlacement, TheAnalysisAreaIsTheResultsFraming) {
+TEST(MapPicturePlacement, TheAnalysisAreaIsTheResultsFraming) {
     CoverageResult result;
     result.siteParameters.location = GeoCoordinate{36.5, -118.3};
     result.siteParameters.maxAnalysisRangeKm = 16.0;
-    const ReliefArea area = ReliefPlacements::analysisArea(result);
+    const GeoArea area = MapPicturePlacements::analysisArea(result);
     // 2.2 times the range across, in degrees of 111 km, widened by 1 / cos(latitude).
     const double halfLatitude = 16.0 * 1.1 / 111.0;
     EXPECT_NEAR(area.southDegrees, 36.5 - halfLatitude, 1e-9);
@@ -70,15 +70,15 @@ TEST(ReliefPlacement, TheAnalysisAreaIsTheResultsFraming) {
     EXPECT_NEAR((area.eastDegrees + area.westDegrees) / 2.0, -118.3, 1e-9);
 }
 
-TEST(ReliefPlacement, AnIdleMapAsksForReliefOnlyWhereTheShownOneFallsShort) {
-    const ReliefArea view{36.4, -118.5, 36.7, -118.1};  // 0.4 degrees across 800 pixels
-    const auto shown = ReliefPlacements::place({36.3, -118.6, 36.8, -118.0}, 1400);
+TEST(MapPicturePlacement, AnIdleMapAsksForReliefOnlyWhereTheShownOneFallsShort) {
+    const GeoArea view{36.4, -118.5, 36.7, -118.1};  // 0.4 degrees across 800 pixels
+    const auto shown = MapPicturePlacements::place({36.3, -118.6, 36.8, -118.0}, 1400);
     ASSERT_TRUE(shown.has_value());
     const struct {
         const char* name;
-        ReliefArea visible;
+        GeoArea visible;
         double viewWidth;
-        std::optional<ReliefPlacement> shown;
+        std::optional<MapPicturePlacement> shown;
         bool asks;
     } cases[] = {
         {"nothing shown yet", view, 800.0, std::nullopt, true},
@@ -91,7 +91,7 @@ TEST(ReliefPlacement, AnIdleMapAsksForReliefOnlyWhereTheShownOneFallsShort) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto request = ReliefPlacements::idleRequest(c.visible, c.viewWidth, c.shown);
+        const auto request = MapPicturePlacements::idleRequest(c.visible, c.viewWidth, c.shown);
         ASSERT_EQ(request.has_value(), c.asks);
         if (!request) continue;
         // The visible ground and a quarter of its span around it, at 1.5 times the view's resolution.
@@ -104,10 +104,10 @@ TEST(ReliefPlacement, AnIdleMapAsksForReliefOnlyWhereTheShownOneFallsShort) {
     }
 }
 
-TEST(ReliefPlacement, AnIdleRequestStaysWithinTheSideLimit) {
-    const auto request = ReliefPlacements::idleRequest({36.0, -118.0, 37.5, -117.0}, 4000.0, std::nullopt);
+TEST(MapPicturePlacement, AnIdleRequestStaysWithinTheSideLimit) {
+    const auto request = MapPicturePlacements::idleRequest({36.0, -118.0, 37.5, -117.0}, 4000.0, std::nullopt);
     ASSERT_TRUE(request.has_value());
-    EXPECT_LE(std::max(request->widthPixels, request->heightPixels), ReliefPlacements::sideLimitPixels);
+    EXPECT_LE(std::max(request->widthPixels, request->heightPixels), MapPicturePlacements::sideLimitPixels);
 }
 
 }  // namespace
