@@ -1,6 +1,6 @@
 #include "heatmap/HeatMapRaster.h"
 
-#include "geodesy/GeoMath.h"
+#include "heatmap/StationView.h"
 
 #include <cmath>
 
@@ -18,13 +18,9 @@ std::optional<std::pair<int, int>> HeatMapRaster::pixelAt(const GeoCoordinate& a
 }
 
 bool HeatMapRaster::covered(int row, int column) const {
-    // StationView's test, worked out for one pixel.
-    const double stationLatitude = GeoMath::degreesToRadians(station.latitude);
-    const double latitude = GeoMath::degreesToRadians(grid.latitude(row));
-    const double difference = GeoMath::degreesToRadians(grid.longitude(column) - station.longitude);
-    const double up = std::sin(stationLatitude) * std::sin(latitude)
-                      + std::cos(stationLatitude) * std::cos(latitude) * std::cos(difference);
-    return up >= std::cos(radiusMeters / GeoMath::earthRadiusMeters);
+    // The computation's own disc test, so that a reading never disagrees with the map.
+    return StationView::within(StationView::toPixel(grid, station, row, column),
+                               StationView::cosineOfRadiusAngle(radiusMeters));
 }
 
 }  // namespace kestrova

@@ -23,13 +23,13 @@ public:
     StationView(const HeatMapGrid& grid, const GeoCoordinate& station);
 
     Direction toPixel(int row, int column) const {
-        const double sinLat = sinLatitude_[static_cast<std::size_t>(row)];
-        const double cosLat = cosLatitude_[static_cast<std::size_t>(row)];
-        const double sinLon = sinLongitude_[static_cast<std::size_t>(column)];
-        const double cosLon = cosLongitude_[static_cast<std::size_t>(column)];
-        return {cosLat * sinLon, cosStation_ * sinLat - sinStation_ * cosLat * cosLon,
-                sinStation_ * sinLat + cosStation_ * cosLat * cosLon};
+        return direction(sinStation_, cosStation_, sinLatitude_[static_cast<std::size_t>(row)],
+                         cosLatitude_[static_cast<std::size_t>(row)], sinLongitude_[static_cast<std::size_t>(column)],
+                         cosLongitude_[static_cast<std::size_t>(column)]);
     }
+    // The same direction from the same sines and cosines, worked out for one
+    // pixel without the tables: for a caller that asks about a few pixels.
+    static Direction toPixel(const HeatMapGrid& grid, const GeoCoordinate& station, int row, int column);
 
     // Great-circle distance on GeoMath::earthRadiusMeters.
     static double distanceMeters(const Direction& direction);
@@ -40,6 +40,12 @@ public:
     static double cosineOfRadiusAngle(double radiusMeters);
 
 private:
+    static Direction direction(double sinStation, double cosStation, double sinLat, double cosLat, double sinLon,
+                               double cosLon) {
+        return {cosLat * sinLon, cosStation * sinLat - sinStation * cosLat * cosLon,
+                sinStation * sinLat + cosStation * cosLat * cosLon};
+    }
+
     double sinStation_;
     double cosStation_;
     std::vector<double> sinLatitude_, cosLatitude_;    // per row

@@ -23,7 +23,9 @@ TEST(HeatMapColors, TheStrongestBandMetGivesTheColourAndStrongerLevelsAreMoreOpa
         {-109.0, marginal, 89},  // the weakest band's minimum: weakest opacity
         {-91.01, marginal, 0},   // alpha between, checked by order below
         {-91.0, good, 0},
-        {-73.0, strong, 0},
+        // The strongest band's minimum lies 36 of the 56 dB between the weakest
+        // band's minimum and full strength: 0.35 + 0.5 × 36 / 56 of 255.
+        {-73.0, strong, 171},
         {-53.0, strong, 217},  // 20 dB above the strongest band's minimum: strongest opacity
         {-10.0, strong, 217},
     };

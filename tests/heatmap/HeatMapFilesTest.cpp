@@ -118,6 +118,9 @@ TEST(HeatMapKmz, HoldsTheDocumentTheColouredOverlayAndTheLegend) {
     EXPECT_NE(kml.find("<name>KST 19</name>"), std::string::npos);
     const double s = 3.0 / 3600.0;
     EXPECT_NE(kml.find("<north>" + TextFormat::fixed(43820 * s + s / 2, 7) + "</north>"), std::string::npos) << kml;
+    EXPECT_NE(kml.find("<south>" + TextFormat::fixed(43817 * s - s / 2, 7) + "</south>"), std::string::npos) << kml;
+    EXPECT_NE(kml.find("<east>" + TextFormat::fixed((-141900 + 4) * s + s / 2, 7) + "</east>"), std::string::npos)
+        << kml;
     EXPECT_NE(kml.find("<west>" + TextFormat::fixed(-118.25 - s / 2, 7) + "</west>"), std::string::npos) << kml;
     EXPECT_EQ(fileBytes(archive + "/legend.png"), legend);
 

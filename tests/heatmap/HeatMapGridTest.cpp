@@ -67,6 +67,23 @@ TEST(HeatMapGrid, CoarseningSaysSoInOneLine) {
               "The heat map is capped at 4096 \u00d7 4096 pixels: it uses every 4th terrain post (124 m apart).");
 }
 
+TEST(HeatMapGrid, TheNoticeWritesTheCoarseningAsAnEnglishOrdinal) {
+    const struct {
+        int coarsening;
+        const char* words;
+    } cases[] = {
+        {2, "every 2nd terrain post"},     {3, "every 3rd terrain post"},     {4, "every 4th terrain post"},
+        {11, "every 11th terrain post"},   {12, "every 12th terrain post"},   {13, "every 13th terrain post"},
+        {21, "every 21st terrain post"},   {22, "every 22nd terrain post"},   {23, "every 23rd terrain post"},
+        {101, "every 101st terrain post"}, {111, "every 111th terrain post"}, {113, "every 113th terrain post"},
+    };
+    for (const auto& c : cases) {
+        const HeatMapGrid grid{0, 0, c.coarsening / 3600.0, 100, 100, c.coarsening};
+        EXPECT_NE(HeatMapGrids::coarseningNotice(grid).find(c.words), std::string::npos)
+            << HeatMapGrids::coarseningNotice(grid);
+    }
+}
+
 TEST(HeatMapGrid, ASmallerCapCoarsensByTheSmallestWholeFactorThatFits) {
     for (const int cap : {2, 3, 64, 500, 1000}) {
         SCOPED_TRACE(cap);
@@ -129,6 +146,8 @@ TEST(HeatMapRaster, FindsThePixelNearestACoordinateAndTellsNoDataFromNoSignal) {
     const Case cases[] = {
         {grid.centre(0, 0), std::pair{0, 0}},
         {{grid.latitude(3) + 0.4 * s, grid.longitude(5) - 0.4 * s}, std::pair{3, 5}},
+        // The west half of column 0 is still column 0.
+        {{grid.latitude(1), grid.longitude(0) - 0.4 * s}, std::pair{1, 0}},
         // The same meridian written west of 180°.
         {{grid.latitude(2), grid.longitude(grid.columns - 1) - 360.0}, std::pair{2, grid.columns - 1}},
         {{grid.latitude(0) + s, grid.longitude(0)}, std::nullopt},

@@ -297,6 +297,12 @@ TEST_F(HeatMapExports, RefusalsAndFailuresSayWhyInOneLineAndKeepTheFileThatWasTh
     EXPECT_EQ(session->statusMessage(), status);
     EXPECT_EQ(fileBytes(folder.path() / "taken.tif" / "inside"), "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary file left";
+
+    // A good export after a failed one: the old error goes.
+    session->exportHeatMap(path("heat.tif"), {});
+    waitForExport();
+    EXPECT_EQ(session->statusMessage(), "Exported the heat map to heat.tif.");
+    EXPECT_TRUE(session->errorMessage().isEmpty()) << session->errorMessage().toStdString();
 }
 
 }  // namespace
