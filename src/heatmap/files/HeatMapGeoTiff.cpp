@@ -20,19 +20,6 @@ struct DatasetCloser {
 };
 using Dataset = std::unique_ptr<void, DatasetCloser>;
 
-std::string wgs84Wkt() {
-    OGRSpatialReferenceH reference = OSRNewSpatialReference(nullptr);
-    char* wkt = nullptr;
-    if (OSRImportFromEPSG(reference, 4326) != OGRERR_NONE || OSRExportToWkt(reference, &wkt) != OGRERR_NONE) {
-        OSRDestroySpatialReference(reference);
-        GdalMemoryFile::fail("GDAL has no EPSG:4326 definition");
-    }
-    std::string text(wkt);
-    CPLFree(wkt);
-    OSRDestroySpatialReference(reference);
-    return text;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> bytes(const HeatMapRaster& raster) {
@@ -45,6 +32,8 @@ std::vector<std::uint8_t> bytes(const HeatMapRaster& raster) {
         char** options = nullptr;
         options = CSLSetNameValue(options, "COMPRESS", "DEFLATE");
         options = CSLSetNameValue(options, "PREDICTOR", "3");  // floating point
+        // Each strip is compressed on its own, so the bytes are the same on any thread count.
+        options = CSLSetNameValue(options, "NUM_THREADS", "ALL_CPUS");
         const Dataset dataset(GDALCreate(GDALGetDriverByName("GTiff"), file.path().c_str(), grid.columns, grid.rows,
                                          1, GDT_Float32, options));
         CSLDestroy(options);
@@ -53,7 +42,7 @@ std::vector<std::uint8_t> bytes(const HeatMapRaster& raster) {
         std::array<double, 6> transform{grid.longitude(0) - 0.5 * s, s, 0.0, grid.latitude(0) + 0.5 * s, 0.0, -s};
         GDALRasterBandH band = GDALGetRasterBand(dataset.get(), 1);
         if (GDALSetGeoTransform(dataset.get(), transform.data()) != CE_None
-            || GDALSetProjection(dataset.get(), wgs84Wkt().c_str()) != CE_None
+            || GDALSetProjection(dataset.get(), SRS_WKT_WGS84_LAT_LONG) != CE_None
             || GDALSetRasterNoDataValue(band, std::numeric_limits<double>::quiet_NaN()) != CE_None
             || GDALSetRasterUnitType(band, "dBm") != CE_None
             || GDALRasterIO(band, GF_Write, 0, 0, grid.columns, grid.rows, const_cast<float*>(raster.levelsDbm.data()),
