@@ -1,4 +1,5 @@
 #include "CoverageCommand.h"
+#include "CoverageFiles.h"
 #include "LinkedCoverageFiles.h"
 
 #include "support/FakeElevationSources.h"
@@ -8,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -267,6 +269,49 @@ TEST(BatchCommand, AStationsFileOrFolderThatCantBeUsedRunsNothing) {
         EXPECT_EQ(counting->calls(), 0);
     }
     EXPECT_FALSE(fs::exists(folder.path() / "a")) << "no folder made for a stations file that can't be used";
+}
+
+// Writes a stand-in relief picture and asks for a stop while writing the last
+// one of a batch run one station at a time.
+class StopOnLastRelief final : public CoverageFiles {
+public:
+    StopOnLastRelief(int stations, std::stop_source stop) : left_(stations), stop_(std::move(stop)) {}
+    void prepareText() override {}
+    std::vector<std::uint8_t> reliefPng(const ReliefScene&) override {
+        if (--left_ == 0) stop_.request_stop();
+        return {0x89, 'P', 'N', 'G'};
+    }
+    std::vector<std::uint8_t> geoTiff(const HeatMapRaster&) override { throw std::runtime_error("not asked for"); }
+    std::vector<std::uint8_t> kmz(const HeatMapRaster&, std::span<const CoverageBand>, const std::string&) override {
+        throw std::runtime_error("not asked for");
+    }
+
+private:
+    std::atomic<int> left_;
+    std::stop_source stop_;
+};
+
+TEST(BatchCommand, AStopAfterTheLastStationsCalculationIsAFinishedBatch) {
+    testing::ScratchFolder folder;
+    writeText(folder.path() / "stations.csv", "name,lat,lon\nHome,36.5,-118.5\nAway,36.6,-118.6\n");
+    std::stop_source stop;
+    CoverageCommandEnvironment environment;
+    environment.makeElevationProvider = [](const auto&, const auto&, const auto&) { return hills; };
+    environment.files = std::make_shared<StopOnLastRelief>(2, stop);
+    environment.now = [] { return std::chrono::sys_seconds{}; };
+    environment.stop = stop.get_token();
+    std::ostringstream out, err;
+    const fs::path atlas = folder.path() / "atlas";
+    const int status = runCoverageCommand({"--batch", (folder.path() / "stations.csv").string(), "--out",
+                                           atlas.string(), "--jobs", "1", "--radius-km", "2", "--relief"},
+                                          out, err, environment);
+    ASSERT_TRUE(stop.stop_requested());
+    EXPECT_EQ(status, 0) << "every station finished: nothing was stopped";
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(out.str(), "2 of 2 stations done, 0 failed, 0 not run: " + (atlas / "atlas.csv").string() + "\n");
+    for (const char* file : {"Home.png", "Home.txt", "Away.png", "Away.txt"}) {
+        EXPECT_TRUE(fs::is_regular_file(atlas / file)) << file;
+    }
 }
 
 TEST(BatchCommand, AStopBeforeTheStartRunsNoStationAndSaysSo) {
