@@ -195,6 +195,42 @@ TEST(BatchCommand, AFailingRowIsRecordedAndTheOthersGoOn) {
     }
 }
 
+TEST(BatchCommand, ARowsChannelOutsideTheBandFailsThatRowAlone) {
+    testing::ScratchFolder folder;
+    std::istringstream input("name,lat,lon,channel\n"
+                             "Zero,36.3,-118.5,0\n"
+                             "Forty-one,36.4,-118.5,41\n"
+                             "Minus,36.5,-118.5,-5\n"
+                             "Forty,36.6,-118.5,40\n"
+                             "Shared,36.7,-118.5,\n");
+    const fs::path atlas = folder.path() / "atlas";
+    const BatchOutcome batch = runBatch(
+        {"--batch", "-", "--out", atlas.string(), "--channel", "9", "--radius-km", "2", "--jobs", "2"}, hills,
+        nullptr, &input);
+    EXPECT_EQ(batch.status, 3) << "the number of failed stations";
+    EXPECT_EQ(batch.out, "2 of 5 stations done, 3 failed, 0 not run: " + (atlas / "atlas.csv").string() + "\n");
+    EXPECT_EQ(batch.err,
+              "Line 2 \"Zero\": --channel needs a CB channel from 1 to 40, not \"0\"\n"
+              "Line 3 \"Forty-one\": --channel needs a CB channel from 1 to 40, not \"41\"\n"
+              "Line 4 \"Minus\": --channel needs a CB channel from 1 to 40, not \"-5\"\n");
+    const auto table = linesOf(contentsOf(atlas / "atlas.csv"));
+    ASSERT_EQ(table.size(), 6u);
+    EXPECT_EQ(table[3], "Minus,,,,,,,,,,\"'--channel needs a CB channel from 1 to 40, not \"\"-5\"\"\"");
+    EXPECT_THAT(contentsOf(atlas / "Forty.txt"), HasSubstr("Channel 40"));
+    EXPECT_THAT(contentsOf(atlas / "Shared.txt"), HasSubstr("Channel 9 "));
+    EXPECT_FALSE(fs::exists(atlas / "Minus.txt"));
+
+    // On the batch's own command line it is a command line that can't be used: nothing runs.
+    std::istringstream again("name,lat,lon\nHome,36.5,-118.5\n");
+    const BatchOutcome refused =
+        runBatch({"--batch", "-", "--out", (folder.path() / "refused").string(), "--channel", "41"}, hills, nullptr,
+                 &again);
+    EXPECT_EQ(refused.status, 255);
+    EXPECT_EQ(refused.err, "kestrova-coverage: --channel needs a CB channel from 1 to 40, not \"41\" "
+                           "(see kestrova-coverage --help)\n");
+    EXPECT_FALSE(fs::exists(folder.path() / "refused"));
+}
+
 TEST(BatchCommand, OneProgressBarCountsTheStations) {
     testing::ScratchFolder folder;
     std::string stations = "name,lat,lon\n";
