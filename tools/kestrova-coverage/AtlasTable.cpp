@@ -36,7 +36,7 @@ std::string header() {
 }
 
 std::string line(const Row& row) {
-    std::string out = CsvText::field(row.name);
+    std::string out = CsvText::textField(row.name);
     out += row.location ? "," + TextFormat::fixed(row.location->latitude, 6) + "," +
                               TextFormat::fixed(row.location->longitude, 6)
                         : std::string(",,");
@@ -47,7 +47,7 @@ std::string line(const Row& row) {
     for (std::size_t b = 0; b < bandCount; ++b) {
         out += "," + (b < row.bands.size() ? TextFormat::fixed(row.bands[b].areaSquareKm, 3) : std::string());
     }
-    return out + "," + CsvText::field(row.terrain) + "," + CsvText::field(row.error) + "\n";
+    return out + "," + CsvText::textField(row.terrain) + "," + CsvText::textField(row.error) + "\n";
 }
 
 }  // namespace kestrova::AtlasTable

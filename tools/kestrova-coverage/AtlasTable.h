@@ -38,8 +38,9 @@ std::vector<BandFigures> bandFigures(const CoverageResult& result);
 std::string header();
 
 // One line of the table, ending in "\n": the location with six decimals, reach
-// and area with three, empty cells where a failed station has none; text
-// fields quoted as CSV needs.
+// and area with three, empty cells where a failed station has none; the text
+// cells (name, terrain, error) as CsvText::textField writes them, so that a
+// spreadsheet runs none of them as a formula.
 std::string line(const Row& row);
 
 }  // namespace kestrova::AtlasTable

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "cb/CBAntennaCatalog.h"
+#include "cb/CBChannels.h"
 #include "base/RawValue.h"
 #include "geodesy/CoordinateParsing.h"
 #include "session/CBProfileDocument.h"
@@ -40,11 +41,13 @@ double number(const std::string& option, const std::string& text) {
     return value;
 }
 
-std::int64_t wholeNumber(const std::string& option, const std::string& text) {
+// One of the CB channels; any other number would run, unnoticed, on the default channel.
+std::int64_t channelNumber(const std::string& text) {
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        usageError(option + " needs a whole number, not \"" + text + "\"");
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !CBChannels::channel(value)) {
+        usageError("--channel needs a CB channel from " + std::to_string(CBChannels::all.front().number) + " to " +
+                   std::to_string(CBChannels::all.back().number) + ", not \"" + text + "\"");
     }
     return value;
 }
@@ -215,7 +218,7 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto text = take("--gain-basis")) station.gainBasis = enumeration<CBGainBasis>("--gain-basis", *text);
     if (const auto text = take("--mount-height-m")) station.mountHeightMeters = number("--mount-height-m", *text);
     if (const auto text = take("--power-w")) station.powerWatts = number("--power-w", *text);
-    if (const auto text = take("--channel")) station.channelNumber = wholeNumber("--channel", *text);
+    if (const auto text = take("--channel")) station.channelNumber = channelNumber(*text);
     if (const auto text = take("--radius-km")) station.maxRangeKm = number("--radius-km", *text);
     if (const auto text = take("--rx-height-m")) station.receiverHeightMeters = number("--rx-height-m", *text);
     if (const auto text = take("--rx-gain-dbi")) station.receiverGainDbi = number("--rx-gain-dbi", *text);

@@ -144,4 +144,9 @@ std::string field(std::string_view value) {
     return quoted + "\"";
 }
 
+std::string textField(std::string_view value) {
+    const bool formula = !value.empty() && std::string_view("=+-@\t\r").find(value.front()) != std::string_view::npos;
+    return formula ? field("'" + std::string(value)) : field(value);
+}
+
 }  // namespace kestrova::CsvText

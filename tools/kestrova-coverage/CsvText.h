@@ -40,4 +40,10 @@ std::vector<Record> parse(std::string_view text);
 // it holds a comma, a quote, a line break or a blank at either end.
 std::string field(std::string_view value);
 
+// `value` as a CSV field that a spreadsheet shows as text: one beginning with
+// "=", "+", "-", "@", a tab or a carriage return, which a spreadsheet would run
+// as a formula, gets a leading apostrophe ("'=1+1") before field() writes it.
+// For cells of text only: a number written so would be read as text.
+std::string textField(std::string_view value);
+
 }  // namespace kestrova::CsvText

@@ -38,6 +38,37 @@ TEST(AtlasTable, LinesOfDoneAndFailedStations) {
     }
 }
 
+TEST(AtlasTable, TextThatASpreadsheetWouldRunAsAFormulaIsWrittenAsText) {
+    struct Case {
+        std::string text;
+        std::string cell;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x.example\",\"Home\")", "\"'=HYPERLINK(\"\"http://x.example\"\",\"\"Home\"\")\""},
+        {"+1 555 0100", "'+1 555 0100"},
+        {"-5 dB", "'-5 dB"},
+        {"--channel needs a CB channel", "'--channel needs a CB channel"},
+        {"@SUM(A1:A9)", "'@SUM(A1:A9)"},
+        {"\t=1+1", "'\t=1+1"},
+        {"\r=1+1", "\"'\r=1+1\""},
+        {"-", "'-"},
+        // Only the first character counts, and an apostrophe already there is the user's.
+        {"Home = base", "Home = base"},
+        {"K-7 @ ridge", "K-7 @ ridge"},
+        {"'=1", "'=1"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(AtlasTable::line({c.text, std::nullopt, {}, "", ""}), c.cell + ",,,,,,,,,,\n") << "name";
+        EXPECT_EQ(AtlasTable::line({"s", std::nullopt, {}, c.text, ""}), "s,,,,,,,,," + c.cell + ",\n") << "terrain";
+        EXPECT_EQ(AtlasTable::line({"s", std::nullopt, {}, "", c.text}), "s,,,,,,,,,," + c.cell + "\n") << "error";
+    }
+    // Numbers stay numbers: a place west and south of zero, a reach below zero.
+    EXPECT_EQ(AtlasTable::line({"-", GeoCoordinate{-33.9, -118.25}, {{-1, 2}, {3, 4}, {5, 6}}, "", ""}),
+              "'-,-33.900000,-118.250000,-1.000,3.000,5.000,2.000,4.000,6.000,,\n");
+}
+
 TEST(AtlasTable, FiguresAreTheProfilesReachAndTheCoveredArea) {
     CoverageResult result;
     const auto& bands = CBBands::all();

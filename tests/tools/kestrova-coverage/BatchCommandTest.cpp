@@ -1,4 +1,5 @@
 #include "CoverageCommand.h"
+#include "CoverageFiles.h"
 #include "LinkedCoverageFiles.h"
 
 #include "support/FakeElevationSources.h"
@@ -8,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -193,6 +195,42 @@ TEST(BatchCommand, AFailingRowIsRecordedAndTheOthersGoOn) {
     }
 }
 
+TEST(BatchCommand, ARowsChannelOutsideTheBandFailsThatRowAlone) {
+    testing::ScratchFolder folder;
+    std::istringstream input("name,lat,lon,channel\n"
+                             "Zero,36.3,-118.5,0\n"
+                             "Forty-one,36.4,-118.5,41\n"
+                             "Minus,36.5,-118.5,-5\n"
+                             "Forty,36.6,-118.5,40\n"
+                             "Shared,36.7,-118.5,\n");
+    const fs::path atlas = folder.path() / "atlas";
+    const BatchOutcome batch = runBatch(
+        {"--batch", "-", "--out", atlas.string(), "--channel", "9", "--radius-km", "2", "--jobs", "2"}, hills,
+        nullptr, &input);
+    EXPECT_EQ(batch.status, 3) << "the number of failed stations";
+    EXPECT_EQ(batch.out, "2 of 5 stations done, 3 failed, 0 not run: " + (atlas / "atlas.csv").string() + "\n");
+    EXPECT_EQ(batch.err,
+              "Line 2 \"Zero\": --channel needs a CB channel from 1 to 40, not \"0\"\n"
+              "Line 3 \"Forty-one\": --channel needs a CB channel from 1 to 40, not \"41\"\n"
+              "Line 4 \"Minus\": --channel needs a CB channel from 1 to 40, not \"-5\"\n");
+    const auto table = linesOf(contentsOf(atlas / "atlas.csv"));
+    ASSERT_EQ(table.size(), 6u);
+    EXPECT_EQ(table[3], "Minus,,,,,,,,,,\"'--channel needs a CB channel from 1 to 40, not \"\"-5\"\"\"");
+    EXPECT_THAT(contentsOf(atlas / "Forty.txt"), HasSubstr("Channel 40"));
+    EXPECT_THAT(contentsOf(atlas / "Shared.txt"), HasSubstr("Channel 9 "));
+    EXPECT_FALSE(fs::exists(atlas / "Minus.txt"));
+
+    // On the batch's own command line it is a command line that can't be used: nothing runs.
+    std::istringstream again("name,lat,lon\nHome,36.5,-118.5\n");
+    const BatchOutcome refused =
+        runBatch({"--batch", "-", "--out", (folder.path() / "refused").string(), "--channel", "41"}, hills, nullptr,
+                 &again);
+    EXPECT_EQ(refused.status, 255);
+    EXPECT_EQ(refused.err, "kestrova-coverage: --channel needs a CB channel from 1 to 40, not \"41\" "
+                           "(see kestrova-coverage --help)\n");
+    EXPECT_FALSE(fs::exists(folder.path() / "refused"));
+}
+
 TEST(BatchCommand, OneProgressBarCountsTheStations) {
     testing::ScratchFolder folder;
     std::string stations = "name,lat,lon\n";
@@ -267,6 +305,49 @@ TEST(BatchCommand, AStationsFileOrFolderThatCantBeUsedRunsNothing) {
         EXPECT_EQ(counting->calls(), 0);
     }
     EXPECT_FALSE(fs::exists(folder.path() / "a")) << "no folder made for a stations file that can't be used";
+}
+
+// Writes a stand-in relief picture and asks for a stop while writing the last
+// one of a batch run one station at a time.
+class StopOnLastRelief final : public CoverageFiles {
+public:
+    StopOnLastRelief(int stations, std::stop_source stop) : left_(stations), stop_(std::move(stop)) {}
+    void prepareText() override {}
+    std::vector<std::uint8_t> reliefPng(const ReliefScene&) override {
+        if (--left_ == 0) stop_.request_stop();
+        return {0x89, 'P', 'N', 'G'};
+    }
+    std::vector<std::uint8_t> geoTiff(const HeatMapRaster&) override { throw std::runtime_error("not asked for"); }
+    std::vector<std::uint8_t> kmz(const HeatMapRaster&, std::span<const CoverageBand>, const std::string&) override {
+        throw std::runtime_error("not asked for");
+    }
+
+private:
+    std::atomic<int> left_;
+    std::stop_source stop_;
+};
+
+TEST(BatchCommand, AStopAfterTheLastStationsCalculationIsAFinishedBatch) {
+    testing::ScratchFolder folder;
+    writeText(folder.path() / "stations.csv", "name,lat,lon\nHome,36.5,-118.5\nAway,36.6,-118.6\n");
+    std::stop_source stop;
+    CoverageCommandEnvironment environment;
+    environment.makeElevationProvider = [](const auto&, const auto&, const auto&) { return hills; };
+    environment.files = std::make_shared<StopOnLastRelief>(2, stop);
+    environment.now = [] { return std::chrono::sys_seconds{}; };
+    environment.stop = stop.get_token();
+    std::ostringstream out, err;
+    const fs::path atlas = folder.path() / "atlas";
+    const int status = runCoverageCommand({"--batch", (folder.path() / "stations.csv").string(), "--out",
+                                           atlas.string(), "--jobs", "1", "--radius-km", "2", "--relief"},
+                                          out, err, environment);
+    ASSERT_TRUE(stop.stop_requested());
+    EXPECT_EQ(status, 0) << "every station finished: nothing was stopped";
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(out.str(), "2 of 2 stations done, 0 failed, 0 not run: " + (atlas / "atlas.csv").string() + "\n");
+    for (const char* file : {"Home.png", "Home.txt", "Away.png", "Away.txt"}) {
+        EXPECT_TRUE(fs::is_regular_file(atlas / file)) << file;
+    }
 }
 
 TEST(BatchCommand, AStopBeforeTheStartRunsNoStationAndSaysSo) {

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace kestrova {
 namespace {
 
@@ -125,6 +127,42 @@ TEST(CommandLine, ProfileIsLoadedWithTheLoadRulesThenOverridden) {
     EXPECT_EQ(loaded.channelNumber, 9);
 }
 
+TEST(CommandLine, ChannelIsOneOfTheFortyCBChannels) {
+    struct Case {
+        std::string text;
+        std::optional<std::int64_t> channel;  // none: refused
+    };
+    const Case cases[] = {
+        {"1", 1}, {"19", 19}, {"40", 40},
+        {"0", {}}, {"41", {}}, {"-5", {}}, {"99999999999999999999", {}},
+        {"19.5", {}}, {"+5", {}}, {"5 ", {}}, {"", {}}, {"ch19", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            const CBStation station = parseCommandLine({"--channel", c.text}).station;
+            ASSERT_TRUE(c.channel) << "accepted as channel " << station.channelNumber;
+            EXPECT_EQ(station.channelNumber, *c.channel);
+            EXPECT_EQ(station.setup().channel.number, *c.channel);
+        } catch (const CommandLineError& error) {
+            EXPECT_FALSE(c.channel) << error.what();
+            EXPECT_EQ(error.reason, "--channel needs a CB channel from 1 to 40, not \"" + c.text + "\"");
+        }
+    }
+
+    // A saved profile's channel outside the band is loaded as it always was: kept, and run on channel 19.
+    testing::ScratchFolder folder;
+    CBProfile profile = *CBStation{}.profile("CBProfile", {}, std::nullopt);
+    profile.channelNumber = 41;
+    const auto file = folder.path() / "channel-41.json";
+    CBProfileDocument{profile}.write(file);
+    const CBStation loaded = parseCommandLine({"--profile", file.string()}).station;
+    EXPECT_EQ(loaded.channelNumber, 41);
+    EXPECT_EQ(loaded.setup().channel.number, 19);
+    EXPECT_EQ(parseCommandLine({"--profile", file.string(), "--channel", "9"}).station.channelNumber, 9);
+    EXPECT_THROW(parseCommandLine({"--profile", file.string(), "--channel", "41"}), CommandLineError);
+}
+
 TEST(CommandLine, ContactOptionsAskForAContactCheck) {
     const CoverageCommandOptions plain = parseCommandLine({});
     EXPECT_EQ(plain.contactTarget, std::nullopt);
@@ -173,6 +211,7 @@ TEST(CommandLine, UnusableCommandLinesNameTheProblem) {
         {{"--climate", "continental temperate"}, "unknown value \"continental temperate\" for --climate"},
         {{"--power-w", "4W"}, "\"4W\""},
         {{"--channel", "19.5"}, "\"19.5\""},
+        {{"--channel", "41"}, "--channel needs a CB channel from 1 to 40, not \"41\" (see kestrova-coverage --help)"},
         {{"--radius-km"}, "--radius-km needs a value"},
         {{"--quiet=yes"}, "--quiet"},
         {{"--tile-server", "ftp://tiles.example/"}, "ftp://tiles.example/"},

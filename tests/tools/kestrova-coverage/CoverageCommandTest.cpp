@@ -154,6 +154,19 @@ TEST(CoverageCommand, NonFiniteNumbersEndWithOneLineAndStatusTwoBeforeAnyRun) {
     }
 }
 
+TEST(CoverageCommand, AChannelOutsideTheBandEndsWithOneLineAndStatusTwoBeforeAnyRun) {
+    for (const char* channel : {"0", "41", "-5"}) {
+        SCOPED_TRACE(channel);
+        const auto counting = std::make_shared<testing::CountingElevation>(flat);
+        const Outcome outcome = run({"--channel", channel}, counting);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.err, std::string("kestrova-coverage: --channel needs a CB channel from 1 to 40, not \"") +
+                                   channel + "\" (see kestrova-coverage --help)\n");
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(counting->calls(), 0);
+    }
+}
+
 TEST(CoverageCommand, LongleyRiceRunNamesTheModelAndReloadsFromItsProfile) {
     testing::ScratchFolder folder;
     const auto file = (folder.path() / "itm.json").string();

@@ -39,6 +39,9 @@ TEST(StationFileNames, NamesMadeSafe) {
         {"CON", "CON_"},
         {"nul.txt", "nul_.txt"},
         {"com1", "com1_"},
+        {"LPT9.log", "LPT9_.log"},
+        {"com0", "com0"},  // Windows reserves COM1 to COM9 and LPT1 to LPT9 only
+        {"lpt0", "lpt0"},
         {"console", "console"},
         {"v1.2", "v1.2"},
         {std::string(200, 'a'), std::string(StationFileNames::maxStemBytes, 'a')},
