@@ -238,10 +238,11 @@ SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& cor
 
 std::optional<ElevationTile> SRTMElevationProvider::readCachedTile(const std::string& key,
                                                                   const TileCorner& corner) const {
-    // Mapped, not read: a warm file is used where the page cache holds it.
-    auto file = TileCacheFiles::mapIfExists(cacheDirectory_ / (key + ".hgt"));
+    // Copied, not mapped: another program truncating or rewriting the file in place
+    // would make a mapping's pages fault and kill the process.
+    auto file = TileCacheFiles::copyIfExists(cacheDirectory_ / (key + ".hgt"));
     if (!file) return std::nullopt;
-    auto tile = ElevationTile::sharingRawBigEndianData(corner.lat, corner.lon, file->mapping, file->bytes());
+    auto tile = ElevationTile::sharingRawBigEndianData(corner.lat, corner.lon, file->memory, file->bytes());
     if (!tile) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(file->size));
     return tile;
 }

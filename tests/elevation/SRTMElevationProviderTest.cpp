@@ -18,6 +18,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -208,6 +210,36 @@ TEST_F(SRTMElevationProviderTest, AWrongSizedCacheFileFailsEveryLookupAndStays) 
                              "Elevation tile had an unexpected size (1000 bytes)");
     }
     EXPECT_EQ(std::filesystem::file_size(cacheFile()), 1000u);
+    EXPECT_EQ(server.totalRequestCount(), 0);
+}
+
+// Another program truncating the cached file, or writing over it in place, while
+// the provider holds its tile: the heights stay those read, in every part of the
+// tile (a mapping of the file would fault on the pages cut off and kill the process).
+TEST_F(SRTMElevationProviderTest, ACachedFileChangedInPlaceLeavesTheHeldTileWhole) {
+    const std::vector<std::uint8_t> otherTile = testing::SyntheticTerrain::tileBytes(37, -118, 1201);
+    ASSERT_NE(otherTile, syntheticTileBytes());
+    const std::function<void()> changes[] = {
+        [&] { std::filesystem::resize_file(cacheFile(), 0); },
+        [&] { std::filesystem::resize_file(cacheFile(), 4096); },
+        [&] {
+            std::ofstream(cacheFile(), std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(otherTile.data()), static_cast<std::streamsize>(otherTile.size()));
+        },
+    };
+    for (std::size_t change = 0; change < std::size(changes); ++change) {
+        SCOPED_TRACE(change);
+        ASSERT_TRUE(TileCacheFiles::writeAtomically(cacheFile(), syntheticTileBytes()));
+        const auto provider = makeProvider();
+        ASSERT_EQ(provider->elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
+        changes[change]();
+        for (double latitude = 36.01; latitude < 37.0; latitude += 0.07) {
+            for (double longitude = -118.99; longitude < -118.0; longitude += 0.07) {
+                const GeoCoordinate at{latitude, longitude};
+                ASSERT_EQ(provider->elevationMeters(at), syntheticTileHeight(at)) << at;
+            }
+        }
+    }
     EXPECT_EQ(server.totalRequestCount(), 0);
 }
 
