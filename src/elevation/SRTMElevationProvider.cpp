@@ -202,7 +202,8 @@ SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& cor
     };
     try {
         const std::string key = SRTMTileNaming::tileKey(corner);
-        std::optional<ElevationTile> tile = readCachedTile(key, corner);
+        // A wrong-sized file is dropped only where the cell is downloaded again.
+        std::optional<ElevationTile> tile = readCachedTile(key, corner, cell.mayDownload());
         if (!tile && !cell.mayDownload()) {
             settle([] {});
             cell.release();
@@ -236,15 +237,21 @@ SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& cor
     }
 }
 
-std::optional<ElevationTile> SRTMElevationProvider::readCachedTile(const std::string& key,
-                                                                  const TileCorner& corner) const {
+std::optional<ElevationTile> SRTMElevationProvider::readCachedTile(const std::string& key, const TileCorner& corner,
+                                                                  bool dropWrongSize) const {
+    const std::filesystem::path path = cacheDirectory_ / (key + ".hgt");
     // Copied, not mapped: another program truncating or rewriting the file in place
     // would make a mapping's pages fault and kill the process.
-    auto file = TileCacheFiles::copyIfExists(cacheDirectory_ / (key + ".hgt"));
+    auto file = TileCacheFiles::copyIfExists(path);
     if (!file) return std::nullopt;
     auto tile = ElevationTile::sharingRawBigEndianData(corner.lat, corner.lon, file->memory, file->bytes());
-    if (!tile) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(file->size));
-    return tile;
+    if (tile) return tile;
+    if (!dropWrongSize) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(file->size));
+    // Cut short or not a tile: kept, it would fail every later run. Should the
+    // removal fail, the download's rename replaces the file all the same.
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return std::nullopt;
 }
 
 ElevationTile SRTMElevationProvider::downloadTile(const std::string& key, const TileCorner& corner,
