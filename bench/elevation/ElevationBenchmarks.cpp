@@ -123,7 +123,7 @@ void BM_CopyTileFromDiskCache(benchmark::State& state) {
     const auto file = folder.path() / "N36W119.hgt";
     TileCacheFiles::writeAtomically(file, fixture().tile);
     for (auto _ : state) {
-        auto copy = TileCacheFiles::copyIfExists(file);
+        auto copy = TileCacheFiles::copyIfExists(file, fixture().tile.size());
         auto tile = ElevationTile::sharingRawBigEndianData(36, -119, copy->memory, copy->bytes());
         if (!tile) state.SkipWithError("no tile");
         double sum = 0.0;

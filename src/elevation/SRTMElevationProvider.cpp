@@ -242,11 +242,12 @@ std::optional<ElevationTile> SRTMElevationProvider::readCachedTile(const std::st
     const std::filesystem::path path = cacheDirectory_ / (key + ".hgt");
     // Copied, not mapped: another program truncating or rewriting the file in place
     // would make a mapping's pages fault and kill the process.
-    auto file = TileCacheFiles::copyIfExists(path);
+    // A file past the largest tile a download may inflate to is no tile either.
+    auto file = TileCacheFiles::copyIfExists(path, 8 * static_cast<std::size_t>(tileSizeHint));
     if (!file) return std::nullopt;
     auto tile = ElevationTile::sharingRawBigEndianData(corner.lat, corner.lon, file->memory, file->bytes());
     if (tile) return tile;
-    if (!dropWrongSize) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(file->size));
+    if (!dropWrongSize) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(file->fileSize));
     // Cut short or not a tile: kept, it would fail every later run. Should the
     // removal fail, the download's rename replaces the file all the same.
     std::error_code ignored;

@@ -78,7 +78,7 @@ std::optional<FileContents> readIfExists(const std::filesystem::path& file) {
     return contents;
 }
 
-std::optional<PrivateCopy> copyIfExists(const std::filesystem::path& file) {
+std::optional<PrivateCopy> copyIfExists(const std::filesystem::path& file, std::size_t largest) {
     const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
@@ -91,7 +91,7 @@ std::optional<PrivateCopy> copyIfExists(const std::filesystem::path& file) {
         throwReadError(file);
     }
     const auto capacity = static_cast<std::size_t>(status.st_size);
-    if (capacity == 0) return PrivateCopy{};
+    if (capacity == 0 || capacity > largest) return PrivateCopy{nullptr, 0, capacity};
     const std::shared_ptr<void> memory = anonymousMemory(capacity);
     auto* bytes = static_cast<char*>(memory.get());
     std::size_t size = 0;
@@ -102,7 +102,7 @@ std::optional<PrivateCopy> copyIfExists(const std::filesystem::path& file) {
         if (got == 0) break;
         size += static_cast<std::size_t>(got);
     }
-    return PrivateCopy{memory, size};
+    return PrivateCopy{memory, size, capacity};
 }
 
 bool writeAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) noexcept {

@@ -32,15 +32,17 @@ std::optional<FileContents> readIfExists(const std::filesystem::path& file);
 // bytes.
 struct PrivateCopy {
     std::shared_ptr<const void> memory;
-    std::size_t size = 0;
+    std::size_t size = 0;      // of the bytes held
+    std::size_t fileSize = 0;  // the file's length when opened
     std::span<const std::uint8_t> bytes() const { return {static_cast<const std::uint8_t*>(memory.get()), size}; }
 };
 
 // The file's bytes up to the size it had when opened (fewer when it shrinks
-// meanwhile), or nothing when no file of that name exists. Any other failure to
-// open, read or allocate throws std::system_error with the system's own
-// description.
-std::optional<PrivateCopy> copyIfExists(const std::filesystem::path& file);
+// meanwhile), or nothing when no file of that name exists. A file longer than
+// `largest` bytes is not read (no bytes held), so that no stray huge file takes
+// the memory. Any other failure to open, read or allocate throws
+// std::system_error with the system's own description.
+std::optional<PrivateCopy> copyIfExists(const std::filesystem::path& file, std::size_t largest);
 
 // Replaces `file` with `bytes` as writeFileAtomically does. A cache file that
 // can't be written is no error: this returns false (leaving no temporary file

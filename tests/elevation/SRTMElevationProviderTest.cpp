@@ -208,13 +208,15 @@ TEST_F(SRTMElevationProviderTest, AWrongSizedCacheFileIsDownloadedAgainOnce) {
     const auto wrongSize = testing::GzipWriting::gzip(std::vector<std::uint8_t>(1000, 7));
     struct Case {
         const char* what;
-        std::size_t cachedBytes;
+        std::uintmax_t cachedBytes;
         ScriptedResponse download;
         const char* error;  // none when the fresh download heals the cache
     };
     const Case cases[] = {
         {"empty file", 0, tileAnswer(), nullptr},
         {"1000 bytes", 1000, tileAnswer(), nullptr},
+        {"past the largest tile a download may give", 8 * SRTMElevationProvider::tileSizeHint + 2, tileAnswer(),
+         nullptr},
         {"the download is of the wrong size too", 1000, answer(200, wrongSize),
          "Elevation tile had an unexpected size (1000 bytes)"},
     };
@@ -224,7 +226,8 @@ TEST_F(SRTMElevationProviderTest, AWrongSizedCacheFileIsDownloadedAgainOnce) {
         const auto file = cache.path() / "N36W119.hgt";
         LoopbackTileServer tiles;
         tiles.script(tilePath, c.download);
-        std::ofstream(file, std::ios::binary) << std::string(c.cachedBytes, 'x');
+        std::ofstream{file};
+        std::filesystem::resize_file(file, c.cachedBytes);
         SRTMElevationProvider provider(cache.path(), std::make_shared<CurlHttpClient>(), tiles.baseURL());
         if (c.error) {
             expectElevationError([&] { provider.elevationMeters(inSyntheticTile); }, c.error);

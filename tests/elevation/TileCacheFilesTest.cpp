@@ -59,8 +59,10 @@ TEST(TileCacheFilesTest, AnUnreadableFileIsASystemError) {
     EXPECT_THROW(TileCacheFiles::readIfExists(folder.path() / "N36W119.hgt"), std::system_error);
 }
 
+constexpr std::size_t largest = 8'000'000;
+
 std::optional<std::vector<std::uint8_t>> copied(const std::filesystem::path& file) {
-    const auto copy = TileCacheFiles::copyIfExists(file);
+    const auto copy = TileCacheFiles::copyIfExists(file, largest);
     if (!copy) return std::nullopt;
     return std::vector<std::uint8_t>(copy->bytes().begin(), copy->bytes().end());
 }
@@ -79,7 +81,7 @@ TEST(TileCacheFilesTest, ACopyShowsTheFileAndOutlivesWhateverHappensToIt) {
         std::vector<std::uint8_t> first(size);
         for (std::size_t i = 0; i < size; ++i) first[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
         ASSERT_TRUE(TileCacheFiles::writeAtomically(file, first));
-        const auto held = TileCacheFiles::copyIfExists(file);
+        const auto held = TileCacheFiles::copyIfExists(file, largest);
         ASSERT_TRUE(held);
         const auto heldBytes = [&] { return std::vector<std::uint8_t>(held->bytes().begin(), held->bytes().end()); };
         EXPECT_TRUE(heldBytes() == first);
@@ -96,12 +98,17 @@ TEST(TileCacheFilesTest, ACopyShowsTheFileAndOutlivesWhateverHappensToIt) {
 
     ASSERT_TRUE(TileCacheFiles::writeAtomically(file, {}));
     EXPECT_EQ(copied(file), std::vector<std::uint8_t>{}) << "an empty file copies to no bytes";
+    std::filesystem::resize_file(file, largest + 1);
+    const auto tooLong = TileCacheFiles::copyIfExists(file, largest);
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(tooLong->size, 0u) << "a file past the limit is not read";
+    EXPECT_EQ(tooLong->fileSize, largest + 1);
 }
 
 TEST(TileCacheFilesTest, AFolderInPlaceOfTheFileIsASystemErrorWhenCopied) {
     const ScratchFolder folder;
     std::filesystem::create_directory(folder.path() / "N36W119.hgt");
-    EXPECT_THROW(TileCacheFiles::copyIfExists(folder.path() / "N36W119.hgt"), std::system_error);
+    EXPECT_THROW(TileCacheFiles::copyIfExists(folder.path() / "N36W119.hgt", largest), std::system_error);
 }
 
 TEST(TileCacheFilesTest, ConcurrentWritersNeverTearTheFile) {
