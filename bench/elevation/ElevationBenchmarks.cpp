@@ -114,16 +114,17 @@ void BM_LoadTileFromDiskCache(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadTileFromDiskCache)->Unit(benchmark::kMillisecond);
 
-// The provider's disk-cache load: the file mapped (warm in the page cache) and
-// shared by the tile, then one lookup per 64 rows down the middle column, so
-// that the mapping's pages are really reached.
-void BM_MapTileFromDiskCache(benchmark::State& state) {
+// The provider's disk-cache load: the file (warm in the page cache) copied into
+// fresh anonymous memory, advised to be huge pages, and shared by the tile, then
+// one lookup per 64 rows down the middle column. Each copy is unmapped when the
+// tile goes, so every iteration pays its page faults as a run does.
+void BM_CopyTileFromDiskCache(benchmark::State& state) {
     const testing::ScratchFolder folder;
     const auto file = folder.path() / "N36W119.hgt";
     TileCacheFiles::writeAtomically(file, fixture().tile);
     for (auto _ : state) {
-        auto mapped = TileCacheFiles::mapIfExists(file);
-        auto tile = ElevationTile::sharingRawBigEndianData(36, -119, mapped->mapping, mapped->bytes());
+        auto copy = TileCacheFiles::copyIfExists(file, fixture().tile.size());
+        auto tile = ElevationTile::sharingRawBigEndianData(36, -119, copy->memory, copy->bytes());
         if (!tile) state.SkipWithError("no tile");
         double sum = 0.0;
         for (std::int64_t row = 0; row < tile->sideLength(); row += 64) sum += tile->sample(row, tile->sideLength() / 2);
@@ -131,7 +132,7 @@ void BM_MapTileFromDiskCache(benchmark::State& state) {
     }
     setBytes(state);
 }
-BENCHMARK(BM_MapTileFromDiskCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyTileFromDiskCache)->Unit(benchmark::kMillisecond);
 
 // A lookup answered from the memory cache (the tile is loaded from disk first).
 void BM_MemoryCacheLookup(benchmark::State& state) {

@@ -12,7 +12,7 @@ namespace kestrova {
 // One 1° × 1° SRTM cell: a square grid of heights in metres, row 0 on the
 // northern edge, column 0 on the western edge. The samples are kept as the file
 // has them (big-endian) and each is put in the machine's order when read, so a
-// tile can be a read-only mapping of its cache file. Immutable; copies share
+// tile can be its cache file's bytes as read, undecoded. Immutable; copies share
 // the samples, so a tile is safe to share and read from any number of threads.
 class ElevationTile {
 public:
@@ -29,7 +29,7 @@ public:
                                                                  std::unique_ptr<std::int16_t[]> storage,
                                                                  std::size_t byteCount);
 
-    // The same for bytes that `owner` keeps alive (a mapped cache file): the tile
+    // The same for bytes that `owner` keeps alive (a cache file's copy): the tile
     // reads them where they are and holds `owner` as long as any copy lives. No
     // tile when the bytes are not 2-byte aligned either.
     static std::optional<ElevationTile> sharingRawBigEndianData(std::int64_t swLatitude, std::int64_t swLongitude,

@@ -202,7 +202,8 @@ SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& cor
     };
     try {
         const std::string key = SRTMTileNaming::tileKey(corner);
-        std::optional<ElevationTile> tile = readCachedTile(key, corner);
+        // A wrong-sized file is dropped only where the cell is downloaded again.
+        std::optional<ElevationTile> tile = readCachedTile(key, corner, cell.mayDownload());
         if (!tile && !cell.mayDownload()) {
             settle([] {});
             cell.release();
@@ -236,14 +237,22 @@ SRTMElevationProvider::Outcome SRTMElevationProvider::load(const TileCorner& cor
     }
 }
 
-std::optional<ElevationTile> SRTMElevationProvider::readCachedTile(const std::string& key,
-                                                                  const TileCorner& corner) const {
-    // Mapped, not read: a warm file is used where the page cache holds it.
-    auto file = TileCacheFiles::mapIfExists(cacheDirectory_ / (key + ".hgt"));
+std::optional<ElevationTile> SRTMElevationProvider::readCachedTile(const std::string& key, const TileCorner& corner,
+                                                                  bool dropWrongSize) const {
+    const std::filesystem::path path = cacheDirectory_ / (key + ".hgt");
+    // Copied, not mapped: another program truncating or rewriting the file in place
+    // would make a mapping's pages fault and kill the process.
+    // A file past the largest tile a download may inflate to is no tile either.
+    auto file = TileCacheFiles::copyIfExists(path, 8 * static_cast<std::size_t>(tileSizeHint));
     if (!file) return std::nullopt;
-    auto tile = ElevationTile::sharingRawBigEndianData(corner.lat, corner.lon, file->mapping, file->bytes());
-    if (!tile) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(file->size));
-    return tile;
+    auto tile = ElevationTile::sharingRawBigEndianData(corner.lat, corner.lon, file->memory, file->bytes());
+    if (tile) return tile;
+    if (!dropWrongSize) throw ElevationError::unexpectedTileSize(static_cast<std::int64_t>(file->fileSize));
+    // Cut short or not a tile: kept, it would fail every later run. Should the
+    // removal fail, the download's rename replaces the file all the same.
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return std::nullopt;
 }
 
 ElevationTile SRTMElevationProvider::downloadTile(const std::string& key, const TileCorner& corner,

@@ -25,7 +25,8 @@ std::string defaultTileServerURL();
 // Heights from 1° × 1° SRTM tiles: from the most recently used tiles in memory (up
 // to a byte budget), from the cells known to be sea (404 from the server, height 0),
 // from the disk cache, or downloaded once (gzip) however many callers wait for the
-// cell; a tile dropped from memory comes back from the disk cache. A cell SRTM
+// cell; a tile dropped from memory comes back from the disk cache, and a cached
+// file of the wrong size is dropped and downloaded again (once). A cell SRTM
 // cannot have (north of 60° N, south of 56° S) is read from the disk cache when a
 // tile is there, and is otherwise missing (0 m) without asking the server. A caller's stop
 // ends its wait at once, and a download every waiting caller has given up on is
@@ -102,7 +103,10 @@ private:
     // outcome in the tables and hands it to every waiter of `cell`.
     Outcome load(const TileCorner& corner, CellLoad& cell);
     bool isOnDisk(const TileCorner& corner) const;
-    std::optional<ElevationTile> readCachedTile(const std::string& key, const TileCorner& corner) const;
+    // The cached tile, or none when there is no file. A file of the wrong size
+    // throws ElevationError, or with `dropWrongSize` is removed and reads as none.
+    std::optional<ElevationTile> readCachedTile(const std::string& key, const TileCorner& corner,
+                                                bool dropWrongSize) const;
     ElevationTile downloadTile(const std::string& key, const TileCorner& corner, const std::stop_token& stop) const;
 
     const std::filesystem::path cacheDirectory_;

@@ -23,20 +23,26 @@ struct FileContents {
 // to open or read throws std::system_error with the system's own description.
 std::optional<FileContents> readIfExists(const std::filesystem::path& file);
 
-// A whole file mapped read-only into memory (shared with the page cache, so a
-// warm file is neither read nor copied); unmapped when the last copy of
-// `mapping` goes. The cache's files are only ever replaced by renaming a new
-// file over them (writeAtomically), so a mapped file keeps its contents and size
-// for as long as it is mapped. An empty file maps to no bytes.
-struct MappedFile {
-    std::shared_ptr<const void> mapping;
-    std::size_t size = 0;
-    std::span<const std::uint8_t> bytes() const { return {static_cast<const std::uint8_t*>(mapping.get()), size}; }
+// A whole file copied into memory of the process's own (anonymous pages, which
+// the kernel is asked to back with huge pages, so a 26 MB tile costs a dozen
+// page faults rather than six thousand); freed when the last copy of `memory`
+// goes. Unlike a mapping of the file, shared or private, the copy cannot be cut
+// off: truncating or rewriting the file in place, whoever does it, would make a
+// mapping's pages fault (SIGBUS) and kill the process. An empty file gives no
+// bytes.
+struct PrivateCopy {
+    std::shared_ptr<const void> memory;
+    std::size_t size = 0;      // of the bytes held
+    std::size_t fileSize = 0;  // the file's length when opened
+    std::span<const std::uint8_t> bytes() const { return {static_cast<const std::uint8_t*>(memory.get()), size}; }
 };
 
-// The file mapped, or nothing when no file of that name exists. Any other failure
-// to open or map throws std::system_error with the system's own description.
-std::optional<MappedFile> mapIfExists(const std::filesystem::path& file);
+// The file's bytes up to the size it had when opened (fewer when it shrinks
+// meanwhile), or nothing when no file of that name exists. A file longer than
+// `largest` bytes is not read (no bytes held), so that no stray huge file takes
+// the memory. Any other failure to open, read or allocate throws
+// std::system_error with the system's own description.
+std::optional<PrivateCopy> copyIfExists(const std::filesystem::path& file, std::size_t largest);
 
 // Replaces `file` with `bytes` as writeFileAtomically does. A cache file that
 // can't be written is no error: this returns false (leaving no temporary file

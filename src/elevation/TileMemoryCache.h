@@ -12,8 +12,8 @@
 
 namespace kestrova {
 
-// The most recently used tiles, up to a byte budget (a tile mapped from its
-// cache file counts by the mapping's size). A lookup marks its tile as
+// The most recently used tiles, up to a byte budget (a tile counts by its
+// samples' size). A lookup marks its tile as
 // used; adding a tile drops the least recently used others until the rest fit (the
 // tile just added always stays, even alone over the budget). Tiles go in by value
 // and copies share their samples, so a dropped tile lives on with whoever holds a

@@ -18,6 +18,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -199,15 +201,85 @@ TEST_F(SRTMElevationProviderTest, AnUnloadableDownloadModuleIsANetworkErrorForDo
     EXPECT_EQ(provider.elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
 }
 
-TEST_F(SRTMElevationProviderTest, AWrongSizedCacheFileFailsEveryLookupAndStays) {
-    std::ofstream(cacheFile(), std::ios::binary) << std::string(1000, 'x');
-    server.script(tilePath, tileAnswer());
+// A cached file cut short or not a tile is dropped and the cell downloaded again,
+// once: a fresh download of the wrong size too is the error it always was, and
+// leaves no file behind.
+TEST_F(SRTMElevationProviderTest, AWrongSizedCacheFileIsDownloadedAgainOnce) {
+    const auto wrongSize = testing::GzipWriting::gzip(std::vector<std::uint8_t>(1000, 7));
+    struct Case {
+        const char* what;
+        std::uintmax_t cachedBytes;
+        ScriptedResponse download;
+        const char* error;  // none when the fresh download heals the cache
+    };
+    const Case cases[] = {
+        {"empty file", 0, tileAnswer(), nullptr},
+        {"1000 bytes", 1000, tileAnswer(), nullptr},
+        {"past the largest tile a download may give", 8 * SRTMElevationProvider::tileSizeHint + 2, tileAnswer(),
+         nullptr},
+        {"the download is of the wrong size too", 1000, answer(200, wrongSize),
+         "Elevation tile had an unexpected size (1000 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder cache;
+        const auto file = cache.path() / "N36W119.hgt";
+        LoopbackTileServer tiles;
+        tiles.script(tilePath, c.download);
+        std::ofstream{file};
+        std::filesystem::resize_file(file, c.cachedBytes);
+        SRTMElevationProvider provider(cache.path(), std::make_shared<CurlHttpClient>(), tiles.baseURL());
+        if (c.error) {
+            expectElevationError([&] { provider.elevationMeters(inSyntheticTile); }, c.error);
+            EXPECT_FALSE(std::filesystem::exists(file));
+        } else {
+            EXPECT_EQ(provider.elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
+            EXPECT_EQ(std::filesystem::file_size(file), syntheticTileBytes().size());
+        }
+        EXPECT_EQ(tiles.requestCount(tilePath), 1);
+    }
+}
+
+// Beyond SRTM's reach nothing can replace the file, so it stays and is reported.
+TEST_F(SRTMElevationProviderTest, AWrongSizedCacheFileBeyondSRTMsReachStaysAndFails) {
+    const auto file = folder.path() / "N61E010.hgt";
+    std::ofstream(file, std::ios::binary) << std::string(1000, 'x');
     const auto provider = makeProvider();
     for (int lookup = 0; lookup < 2; ++lookup) {
-        expectElevationError([&] { provider->elevationMeters(inSyntheticTile); },
+        expectElevationError([&] { provider->elevationMeters({61.5, 10.5}); },
                              "Elevation tile had an unexpected size (1000 bytes)");
     }
-    EXPECT_EQ(std::filesystem::file_size(cacheFile()), 1000u);
+    EXPECT_EQ(std::filesystem::file_size(file), 1000u);
+    EXPECT_EQ(server.totalRequestCount(), 0);
+}
+
+// Another program truncating the cached file, or writing over it in place, while
+// the provider holds its tile: the heights stay those read, in every part of the
+// tile (a mapping of the file would fault on the pages cut off and kill the process).
+TEST_F(SRTMElevationProviderTest, ACachedFileChangedInPlaceLeavesTheHeldTileWhole) {
+    const std::vector<std::uint8_t> otherTile = testing::SyntheticTerrain::tileBytes(37, -118, 1201);
+    ASSERT_NE(otherTile, syntheticTileBytes());
+    const std::function<void()> changes[] = {
+        [&] { std::filesystem::resize_file(cacheFile(), 0); },
+        [&] { std::filesystem::resize_file(cacheFile(), 4096); },
+        [&] {
+            std::ofstream(cacheFile(), std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(otherTile.data()), static_cast<std::streamsize>(otherTile.size()));
+        },
+    };
+    for (std::size_t change = 0; change < std::size(changes); ++change) {
+        SCOPED_TRACE(change);
+        ASSERT_TRUE(TileCacheFiles::writeAtomically(cacheFile(), syntheticTileBytes()));
+        const auto provider = makeProvider();
+        ASSERT_EQ(provider->elevationMeters(inSyntheticTile), syntheticTileHeight(inSyntheticTile));
+        changes[change]();
+        for (double latitude = 36.01; latitude < 37.0; latitude += 0.07) {
+            for (double longitude = -118.99; longitude < -118.0; longitude += 0.07) {
+                const GeoCoordinate at{latitude, longitude};
+                ASSERT_EQ(provider->elevationMeters(at), syntheticTileHeight(at)) << at;
+            }
+        }
+    }
     EXPECT_EQ(server.totalRequestCount(), 0);
 }
 

@@ -124,6 +124,9 @@ TEST(HeightBlockTest, AHoleCountsOnlyWhereItWeighsIn) {
     EXPECT_EQ(heightAt(36.8, -118.8), std::nullopt);    // on it
     EXPECT_NEAR(heightAt(36.95, -118.8).value_or(-1.0), 100.0, 1e-9);   // the square north: no weight on it
     EXPECT_NEAR(heightAt(36.85, -118.65).value_or(-1.0), 100.0, 1e-9);  // a square away
+    // Exactly on the post west of it (placed exactly, as coordinates in tenths are not):
+    // the hole is one of the four posts but weighs nothing.
+    EXPECT_NEAR(block.interpolated({2, 1, 0.0, 0.0}).value_or(-1.0), 100.0, 1e-9);
 }
 
 TEST(FootprintIndexTest, NamesTheFilesMeetingACellInOrder) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -58,37 +59,56 @@ TEST(TileCacheFilesTest, AnUnreadableFileIsASystemError) {
     EXPECT_THROW(TileCacheFiles::readIfExists(folder.path() / "N36W119.hgt"), std::system_error);
 }
 
-std::optional<std::vector<std::uint8_t>> mapped(const std::filesystem::path& file) {
-    const auto mapping = TileCacheFiles::mapIfExists(file);
-    if (!mapping) return std::nullopt;
-    return std::vector<std::uint8_t>(mapping->bytes().begin(), mapping->bytes().end());
+constexpr std::size_t largest = 8'000'000;
+
+std::optional<std::vector<std::uint8_t>> copied(const std::filesystem::path& file) {
+    const auto copy = TileCacheFiles::copyIfExists(file, largest);
+    if (!copy) return std::nullopt;
+    return std::vector<std::uint8_t>(copy->bytes().begin(), copy->bytes().end());
 }
 
-// A mapping shows the file as it was when mapped, for as long as it lives: the
-// cache replaces files by renaming new ones over them.
-TEST(TileCacheFilesTest, AMappingShowsTheFileAndOutlivesItsReplacement) {
+// A copy keeps the file's bytes as they were whatever happens to the file after:
+// replaced by a rename, truncated, or rewritten in place. Sizes below and above a
+// huge page (the larger copy is aligned to one).
+TEST(TileCacheFilesTest, ACopyShowsTheFileAndOutlivesWhateverHappensToIt) {
     const ScratchFolder folder;
     const auto file = folder.path() / "N36W119.hgt";
-    EXPECT_EQ(mapped(file), std::nullopt);
-    EXPECT_EQ(mapped(folder.path() / "missing" / "N36W119.hgt"), std::nullopt);
+    EXPECT_EQ(copied(file), std::nullopt);
+    EXPECT_EQ(copied(folder.path() / "missing" / "N36W119.hgt"), std::nullopt);
 
-    const std::vector<std::uint8_t> first(300'000, 0xAB);
-    const std::vector<std::uint8_t> second(1000, 0x12);
-    ASSERT_TRUE(TileCacheFiles::writeAtomically(file, first));
-    const auto held = TileCacheFiles::mapIfExists(file);
-    ASSERT_TRUE(held);
-    ASSERT_TRUE(TileCacheFiles::writeAtomically(file, second));
-    EXPECT_EQ(mapped(file), second);
-    EXPECT_TRUE(std::vector<std::uint8_t>(held->bytes().begin(), held->bytes().end()) == first);
+    for (const std::size_t size : {std::size_t{1}, std::size_t{300'001}, std::size_t{5'000'000}}) {
+        SCOPED_TRACE(size);
+        std::vector<std::uint8_t> first(size);
+        for (std::size_t i = 0; i < size; ++i) first[i] = static_cast<std::uint8_t>(i * 7 + i / 4096);
+        ASSERT_TRUE(TileCacheFiles::writeAtomically(file, first));
+        const auto held = TileCacheFiles::copyIfExists(file, largest);
+        ASSERT_TRUE(held);
+        const auto heldBytes = [&] { return std::vector<std::uint8_t>(held->bytes().begin(), held->bytes().end()); };
+        EXPECT_TRUE(heldBytes() == first);
+
+        std::filesystem::resize_file(file, 1);
+        EXPECT_TRUE(heldBytes() == first) << "truncated";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(size, 'x');
+        EXPECT_TRUE(heldBytes() == first) << "rewritten in place";
+        const std::vector<std::uint8_t> second(1000, 0x12);
+        ASSERT_TRUE(TileCacheFiles::writeAtomically(file, second));
+        EXPECT_EQ(copied(file), second);
+        EXPECT_TRUE(heldBytes() == first) << "replaced";
+    }
 
     ASSERT_TRUE(TileCacheFiles::writeAtomically(file, {}));
-    EXPECT_EQ(mapped(file), std::vector<std::uint8_t>{}) << "an empty file maps to no bytes";
+    EXPECT_EQ(copied(file), std::vector<std::uint8_t>{}) << "an empty file copies to no bytes";
+    std::filesystem::resize_file(file, largest + 1);
+    const auto tooLong = TileCacheFiles::copyIfExists(file, largest);
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(tooLong->size, 0u) << "a file past the limit is not read";
+    EXPECT_EQ(tooLong->fileSize, largest + 1);
 }
 
-TEST(TileCacheFilesTest, AFolderInPlaceOfTheFileIsASystemErrorWhenMapped) {
+TEST(TileCacheFilesTest, AFolderInPlaceOfTheFileIsASystemErrorWhenCopied) {
     const ScratchFolder folder;
     std::filesystem::create_directory(folder.path() / "N36W119.hgt");
-    EXPECT_THROW(TileCacheFiles::mapIfExists(folder.path() / "N36W119.hgt"), std::system_error);
+    EXPECT_THROW(TileCacheFiles::copyIfExists(folder.path() / "N36W119.hgt", largest), std::system_error);
 }
 
 TEST(TileCacheFilesTest, ConcurrentWritersNeverTearTheFile) {
