@@ -24,6 +24,10 @@ public:
     // the calling thread, which should be the program's main thread before other
     // threads start; a KMZ asked for without it readies it on its own thread.
     virtual void prepareText() = 0;
+    // Loads the libraries the makers need, so that the first file is not kept
+    // waiting for them; from any thread, while a run computes. A failure is left
+    // for the first maker to report.
+    virtual void load() noexcept {}
     virtual std::vector<std::uint8_t> reliefPng(const ReliefScene& scene) = 0;
     virtual std::vector<std::uint8_t> geoTiff(const HeatMapRaster& raster) = 0;
     // With the legend of `bands` and a placemark named `stationLabel`.

@@ -4,6 +4,14 @@ namespace kestrova {
 
 void ModuleCoverageFiles::prepareText() { files_.get()->prepareText(); }
 
+void ModuleCoverageFiles::load() noexcept {
+    try {
+        files_.get();
+    } catch (const std::exception&) {
+        // The maker that needs the module says it can't be loaded.
+    }
+}
+
 std::vector<std::uint8_t> ModuleCoverageFiles::reliefPng(const ReliefScene& scene) {
     return files_.get()->reliefPng(scene);
 }
