@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -262,6 +264,10 @@ TEST_P(ItmLimits, GiveTheirErrorOrWarning) {
     } else {
         ASSERT_TRUE(std::isfinite(result.basicTransmissionLossDb)) << result;
         EXPECT_TRUE(result.warnings.has(c.expectedWarning)) << result;
+        // The sentences are what the contact check and the command show.
+        const auto sentences = result.warnings.sentences();
+        EXPECT_NE(std::find(sentences.begin(), sentences.end(), warningSentence(c.expectedWarning)), sentences.end())
+            << result;
     }
 }
 
@@ -337,9 +343,13 @@ INSTANTIATE_TEST_SUITE_P(
                   ItmWarning::frequencyAbove10GHz},
         LimitCase{"TransmitterUnderOneMetre", parameters([](auto& p) { p.transmitterHeightMeters = 0.7; }),
                   ItmError::none, ItmWarning::transmitterHeightNearLimit},
+        LimitCase{"TransmitterOver1000Metres", parameters([](auto& p) { p.transmitterHeightMeters = 1200.0; }),
+                  ItmError::none, ItmWarning::transmitterHeightNearLimit},
         LimitCase{"ReceiverOver1000Metres", parameters([](auto& p) { p.receiverHeightMeters = 1200.0; }),
                   ItmError::none, ItmWarning::receiverHeightNearLimit},
         LimitCase{"FarTailOfTime", parameters([](auto& p) { p.timeFraction = 0.0005; }), ItmError::none,
+                  ItmWarning::extremeQuantile},
+        LimitCase{"FarTailOfSituations", parameters([](auto& p) { p.situationFraction = 0.9995; }), ItmError::none,
                   ItmWarning::extremeQuantile},
         LimitCase{"PathOver1000Kilometres",
                   [](auto&, auto& heights, double& spacing) {
@@ -375,6 +385,17 @@ TEST(ItmWarnings, CitizensBandCarriesTheBelow40MHzSentence) {
     ItmParameters vhf = cbStation();
     vhf.frequencyMHz = 100.0;
     EXPECT_TRUE(predictPointToPoint({heights, interval}, vhf).warnings.empty());
+}
+
+TEST(ItmWarnings, EachWarningHeldGivesItsOwnSentence) {
+    constexpr auto last = static_cast<std::uint32_t>(ItmWarning::lowSurfaceRefractivity);
+    for (std::uint32_t bit = 1; bit <= last; bit <<= 1) {
+        const auto warning = static_cast<ItmWarning>(bit);
+        ItmWarnings held;
+        held.add(warning);
+        EXPECT_NE(warningSentence(warning), "Unknown warning.") << "bit " << bit;
+        EXPECT_EQ(held.sentences(), std::vector<std::string_view>{warningSentence(warning)}) << "bit " << bit;
+    }
 }
 
 TEST(ItmErrors, SayWhatIsWrongInOneSentence) {
