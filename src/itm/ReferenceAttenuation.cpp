@@ -133,11 +133,12 @@ Attenuation at(const PathParameters& path, double distanceMeters) {
             result = {diffraction.at(distanceMeters), Region::diffraction};
         }
     }
-    // Over very good ground seen from a high antenna with a near horizon, the
-    // ground factor of smooth-earth diffraction passes 1.607 and makes its
-    // normalised distance negative: the diffraction line and every curve
-    // leaning on it are NaN. The model's own max(A, 0) gives 0 there, as
-    // this comparison does; std::max would keep the NaN.
+    // Over sea water, vertically polarised, an antenna high above a horizon
+    // close by reaches it over so small a radius that smooth-earth
+    // diffraction's ground factor passes 1.607 and its normalised distance
+    // turns negative: the diffraction line and every curve leaning on it are
+    // NaN. The model's own max(A, 0) gives 0 there, as this comparison does;
+    // std::max would keep the NaN.
     result.attenuationDb = positivePart(result.attenuationDb);
     return result;
 }
