@@ -108,9 +108,11 @@ TroposcatterLine fitTroposcatterLine(const PathParameters& path, const Diffracti
     }
     TroposcatterLine line;
     line.slopeDbPerMeter = (far.attenuationDb - near.attenuationDb) / 200e3;
-    line.startMeters = std::max(earliestTroposcatterMeters(path),
-                                (near.attenuationDb - diffraction.interceptDb - line.slopeDbPerMeter * d5) /
-                                    (diffraction.slopeDbPerMeter - line.slopeDbPerMeter));
+    // The crossing first: a NaN diffraction line (see `at`) gives a NaN start,
+    // which no distance passes.
+    line.startMeters = std::max((near.attenuationDb - diffraction.interceptDb - line.slopeDbPerMeter * d5) /
+                                    (diffraction.slopeDbPerMeter - line.slopeDbPerMeter),
+                                earliestTroposcatterMeters(path));
     line.interceptDb = (diffraction.slopeDbPerMeter - line.slopeDbPerMeter) * line.startMeters + diffraction.interceptDb;
     return line;
 }
@@ -131,7 +133,13 @@ Attenuation at(const PathParameters& path, double distanceMeters) {
             result = {diffraction.at(distanceMeters), Region::diffraction};
         }
     }
-    result.attenuationDb = std::max(result.attenuationDb, 0.0);
+    // Over sea water, vertically polarised, an antenna high above a horizon
+    // close by reaches it over so small a radius that smooth-earth
+    // diffraction's ground factor passes 1.607 and its normalised distance
+    // turns negative: the diffraction line and every curve leaning on it are
+    // NaN. The model's own max(A, 0) gives 0 there, as this comparison does;
+    // std::max would keep the NaN.
+    result.attenuationDb = positivePart(result.attenuationDb);
     return result;
 }
 

@@ -48,8 +48,8 @@ struct TroposcatterLine {
 
 TroposcatterLine fitTroposcatterLine(const PathParameters& path, const DiffractionLine& diffraction);
 
-// The reference attenuation at `distanceMeters` (never negative), and the
-// curve it came from. Plain value.
+// The reference attenuation at `distanceMeters` (never negative, never NaN),
+// and the curve it came from. Plain value.
 struct Attenuation {
     double attenuationDb = 0.0;
     Region region = Region::lineOfSight;

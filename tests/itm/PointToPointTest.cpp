@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestrova::itm {
@@ -109,6 +113,119 @@ TEST(ItmPointToPoint, IsReciprocal) {
     EXPECT_NEAR(a.basicTransmissionLossDb, b.basicTransmissionLossDb, 1e-6) << a << "\n" << b;
 }
 
+// Heights every 100 m along straight lines between (kilometres, metres) vertices.
+std::vector<double> throughVertices(const std::vector<std::pair<double, double>>& vertices) {
+    std::vector<double> heights;
+    const auto intervals = static_cast<int>(std::lround(vertices.back().first * 1000.0 / interval));
+    std::size_t next = 1;
+    for (int i = 0; i <= intervals; ++i) {
+        const double kilometres = i * interval / 1000.0;
+        while (next + 1 < vertices.size() && vertices[next].first < kilometres) ++next;
+        const auto [x0, y0] = vertices[next - 1];
+        const auto [x1, y1] = vertices[next];
+        heights.push_back(y0 + (kilometres - x0) / (x1 - x0) * (y1 - y0));
+    }
+    return heights;
+}
+
+ItmParameters overSeaWater(double transmitterMeters, double receiverMeters) {
+    ItmParameters parameters = cbStation();
+    parameters.transmitterHeightMeters = transmitterMeters;
+    parameters.receiverHeightMeters = receiverMeters;
+    parameters.groundRelativePermittivity = 80.0;
+    parameters.groundConductivitySiemensPerMeter = 5.0;
+    parameters.polarization = Polarization::vertical;
+    return parameters;
+}
+
+struct SeaWaterRow {
+    const char* name;
+    std::vector<std::pair<double, double>> vertices;
+    double transmitterMeters, receiverMeters;
+    double expectedLossDb;
+};
+
+// Over sea water, vertically polarised, an antenna whose horizon is a steep
+// slope close by sees it over so small a radius that smooth-earth
+// diffraction's normalised distance turns negative and its logarithm NaN.
+// The model's max(A_ref, 0) makes the reference attenuation 0 there, so the
+// loss is free space less the climate's median adjustment, compressed as
+// the variability compresses gains: with the effective heights equal to the
+// antennas', FSPL + g(-V_med(d_e)) for continental temperate. The rows were
+// found by a random search with a fixed seed.
+TEST(ItmOverSeaWater, ANaNDiffractionLineGivesTheModelsZeroReferenceAttenuation) {
+    const std::vector<SeaWaterRow> rows{
+        {"a cliff 100 m in front of the transmitter, 39 km", {{0.0, 0.0}, {0.1, 539.0}, {39.0, 0.0}}, 11.0, 14.0,
+         92.8676},
+        // Far enough for troposcatter, but a NaN line has no distance where it takes over.
+        {"a cliff 100 m in front of the transmitter, 120 km", {{0.0, 0.0}, {0.1, 539.0}, {0.2, 0.0}, {120.0, 0.0}},
+         11.0, 14.0, 101.7693},
+        {"a peak 200 m out, 11 km", {{0.0, 0.0}, {0.2, 539.0}, {11.0, 0.0}}, 40.0, 20.0, 81.9597},
+        {"2 km up a hillside", {{0.0, 25.0}, {1.9, 446.0}, {2.0, 305.0}}, 6.0, 14.0, 67.1570},
+        {"a mountain 500 m before the receiver, 9 km", {{0.0, 0.0}, {8.5, 559.0}, {9.0, 165.0}}, 28.0, 18.0,
+         80.2181},
+    };
+    for (const auto& row : rows) {
+        const auto heights = throughVertices(row.vertices);
+        const auto result =
+            predictPointToPoint({heights, interval}, overSeaWater(row.transmitterMeters, row.receiverMeters));
+        ASSERT_TRUE(result.ok()) << row.name << ": " << result;
+        EXPECT_NEAR(result.intermediate.effectiveHeightsMeters[0], row.transmitterMeters, 1e-9) << row.name;
+        EXPECT_NEAR(result.intermediate.effectiveHeightsMeters[1], row.receiverMeters, 1e-9) << row.name;
+        EXPECT_EQ(result.intermediate.referenceAttenuationDb, 0.0) << row.name << ": " << result;
+        EXPECT_NEAR(result.basicTransmissionLossDb, row.expectedLossDb, 0.001) << row.name << ": " << result;
+        EXPECT_EQ(result.mode, PropagationMode::diffraction) << row.name;
+    }
+}
+
+// The grounds the stations choose from, as the model takes them.
+struct Ground {
+    const char* name;
+    double permittivity, conductivitySiemensPerMeter;
+};
+
+constexpr Ground grounds[] = {
+    {"average", 15.0, 0.005},   {"poor", 4.0, 0.001},    {"good", 25.0, 0.02},
+    {"freshWater", 81.0, 0.01}, {"seaWater", 81.0, 5.0},
+};
+
+// Hills and cliffs on sea-level or raised ground, antennas low and high, CB
+// and higher frequencies: a prediction the model accepts has a finite loss.
+TEST(ItmPointToPoint, AnAcceptedPredictionIsFiniteOverEveryGround) {
+    // The engine's sequence is fixed by the standard, the distributions' are
+    // not: plain modulo keeps the cases the same everywhere.
+    std::mt19937 random(20240527);
+    const auto below = [&](unsigned n) { return static_cast<double>(random() % n); };
+    for (int trial = 0; trial < 400; ++trial) {
+        const int intervals = 10 + static_cast<int>(below(390));
+        std::vector<double> heights(static_cast<std::size_t>(intervals) + 1, below(2) * below(600));
+        for (int hill = static_cast<int>(below(4)); hill > 0; --hill) {
+            const double at = below(static_cast<unsigned>(intervals) + 1);
+            const double halfWidth = 1.0 + below(static_cast<unsigned>(intervals) / 3 + 1);
+            const double height = below(900);
+            for (int i = 0; i <= intervals; ++i) {
+                heights[static_cast<std::size_t>(i)] += height * std::max(0.0, 1.0 - std::abs(i - at) / halfWidth);
+            }
+        }
+        ItmParameters parameters = cbStation();
+        parameters.transmitterHeightMeters = 1.0 + below(60);
+        parameters.receiverHeightMeters = 1.0 + below(20);
+        parameters.frequencyMHz = below(4) == 0 ? 30.0 + below(2000) : 27.185;
+        for (const Ground& ground : grounds) {
+            parameters.groundRelativePermittivity = ground.permittivity;
+            parameters.groundConductivitySiemensPerMeter = ground.conductivitySiemensPerMeter;
+            for (Polarization polarization : {Polarization::horizontal, Polarization::vertical}) {
+                parameters.polarization = polarization;
+                const auto result = predictPointToPoint({heights, interval}, parameters);
+                if (result.ok()) {
+                    ASSERT_TRUE(std::isfinite(result.basicTransmissionLossDb))
+                        << "trial " << trial << ", " << ground.name << ": " << result;
+                }
+            }
+        }
+    }
+}
+
 // What one limit case changes from the CB station over 30 km of flat ground.
 struct LimitCase {
     const char* name;
@@ -147,6 +264,10 @@ TEST_P(ItmLimits, GiveTheirErrorOrWarning) {
     } else {
         ASSERT_TRUE(std::isfinite(result.basicTransmissionLossDb)) << result;
         EXPECT_TRUE(result.warnings.has(c.expectedWarning)) << result;
+        // The sentences are what the contact check and the command show.
+        const auto sentences = result.warnings.sentences();
+        EXPECT_NE(std::find(sentences.begin(), sentences.end(), warningSentence(c.expectedWarning)), sentences.end())
+            << result;
     }
 }
 
@@ -222,9 +343,13 @@ INSTANTIATE_TEST_SUITE_P(
                   ItmWarning::frequencyAbove10GHz},
         LimitCase{"TransmitterUnderOneMetre", parameters([](auto& p) { p.transmitterHeightMeters = 0.7; }),
                   ItmError::none, ItmWarning::transmitterHeightNearLimit},
+        LimitCase{"TransmitterOver1000Metres", parameters([](auto& p) { p.transmitterHeightMeters = 1200.0; }),
+                  ItmError::none, ItmWarning::transmitterHeightNearLimit},
         LimitCase{"ReceiverOver1000Metres", parameters([](auto& p) { p.receiverHeightMeters = 1200.0; }),
                   ItmError::none, ItmWarning::receiverHeightNearLimit},
         LimitCase{"FarTailOfTime", parameters([](auto& p) { p.timeFraction = 0.0005; }), ItmError::none,
+                  ItmWarning::extremeQuantile},
+        LimitCase{"FarTailOfSituations", parameters([](auto& p) { p.situationFraction = 0.9995; }), ItmError::none,
                   ItmWarning::extremeQuantile},
         LimitCase{"PathOver1000Kilometres",
                   [](auto&, auto& heights, double& spacing) {
@@ -260,6 +385,17 @@ TEST(ItmWarnings, CitizensBandCarriesTheBelow40MHzSentence) {
     ItmParameters vhf = cbStation();
     vhf.frequencyMHz = 100.0;
     EXPECT_TRUE(predictPointToPoint({heights, interval}, vhf).warnings.empty());
+}
+
+TEST(ItmWarnings, EachWarningHeldGivesItsOwnSentence) {
+    constexpr auto last = static_cast<std::uint32_t>(ItmWarning::lowSurfaceRefractivity);
+    for (std::uint32_t bit = 1; bit <= last; bit <<= 1) {
+        const auto warning = static_cast<ItmWarning>(bit);
+        ItmWarnings held;
+        held.add(warning);
+        EXPECT_NE(warningSentence(warning), "Unknown warning.") << "bit " << bit;
+        EXPECT_EQ(held.sentences(), std::vector<std::string_view>{warningSentence(warning)}) << "bit " << bit;
+    }
 }
 
 TEST(ItmErrors, SayWhatIsWrongInOneSentence) {

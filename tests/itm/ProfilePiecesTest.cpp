@@ -123,6 +123,11 @@ TEST(ItmTerrainIrregularity, IsTheInterdecileRangeAboutTheTrendScaledToALongPath
         // Over 40 km a stretch shows 1 - 0.8 e^(-40/50) of the full range.
         {"a 40 km triangle wave", 100.0, triangleWave, 0.0, 40e3, 16.0 / (1.0 - 0.8 * std::exp(-0.8)), 1.25},
         {"a stretch under two intervals", 100.0, triangleWave, 1000.0, 1150.0, 0.0, 0.0},
+        // Two intervals are enough: 35 samples 10/17 m apart in height over a
+        // 10 m tent, its trend level; the 4th highest is its peak less 20/17 m,
+        // the 4th lowest its foot plus 10/17 m.
+        {"a tent over exactly two intervals", 100.0, [](int i) { return i == 11 ? 10.0 : 0.0; }, 1000.0, 1200.0,
+         (10.0 - 30.0 / 17.0) / (1.0 - 0.8 * std::exp(-200.0 / 50e3)), 1e-9},
     };
     for (const auto& c : cases) {
         const auto heights = sampled(400, c.height);

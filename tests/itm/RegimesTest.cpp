@@ -1,11 +1,15 @@
 // The reference attenuation's curves, each fitted once per path, join
 // without a step where one regime hands over to the next.
 #include "itm/PathParameters.h"
+#include "itm/PropagationConstants.h"
 #include "itm/ReferenceAttenuation.h"
+#include "itm/TroposcatterRegime.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -76,6 +80,40 @@ INSTANTIATE_TEST_SUITE_P(
                       PathRow{"VhfHighAntennas", 150.0, 50.0, 20.0, 0.0},
                       PathRow{"UhfHill", 900.0, 30.0, 10.0, 80.0}),
     [](const ::testing::TestParamInfo<PathRow>& info) { return std::string(info.param.name); });
+
+struct TroposcatterRow {
+    const char* name;
+    double frequencyMHz;
+    std::array<double, 2> effectiveHeightsMeters, horizonDistancesMeters, horizonAnglesRadians;
+    double distanceMeters;
+    double expectedFrequencyGainDb, expectedAttenuationDb;
+};
+
+// Paths whose horizons lie far off the middle, so that the asymmetry term of
+// H_0 counts: the expected values are worked by hand from the published
+// troposcatter formulas at N_s 301, each distance with its own H_0.
+TEST(ItmTroposcatter, MatchesTheWorkedAttenuationOnAsymmetricPaths) {
+    const TroposcatterRow rows[] = {
+        {"CB from a 600 m summit to 100 m behind a ridge, 250 km", 27.185, {600.0, 100.0}, {100e3, 10e3},
+         {-0.0119, 0.004}, 250e3, 4.3346, 49.8811},
+        {"VHF, the receiver's horizon the farther, 250 km", 100.0, {40.0, 300.0}, {15e3, 70e3}, {0.003, -0.0084},
+         250e3, 2.6071, 55.4487},
+    };
+    for (const auto& row : rows) {
+        PathParameters path;
+        path.waveNumberPerMeter = PropagationConstants::waveNumberPerMeter(row.frequencyMHz);
+        path.surfaceRefractivityNUnits = 301.0;
+        path.curvaturePerMeter = PropagationConstants::effectiveEarthCurvaturePerMeter(301.0);
+        path.effectiveHeightsMeters = row.effectiveHeightsMeters;
+        path.horizonDistancesMeters = row.horizonDistancesMeters;
+        path.horizonAnglesRadians = row.horizonAnglesRadians;
+        const auto estimate =
+            TroposcatterRegime::estimate(withDerivedDistances(path), row.distanceMeters, std::nullopt);
+        ASSERT_TRUE(estimate.frequencyGainDb) << row.name;
+        EXPECT_NEAR(*estimate.frequencyGainDb, row.expectedFrequencyGainDb, 1e-3) << row.name;
+        EXPECT_NEAR(estimate.attenuationDb, row.expectedAttenuationDb, 1e-3) << row.name;
+    }
+}
 
 }  // namespace
 }  // namespace kestrova::itm

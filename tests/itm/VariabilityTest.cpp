@@ -73,6 +73,13 @@ TEST_P(ItmVariabilityByClimate, LocationVariabilityWidensTheSpread) {
     const double fixedReceiver = attenuationAt(GetParam(), Mode{Kind::broadcast, true, false}, reliable);
     const double anyLocation = attenuationAt(GetParam(), Mode{Kind::broadcast, false, false}, reliable);
     EXPECT_GT(anyLocation, fixedReceiver);
+    // A mobile's locations go with its time: at the median of time they add
+    // nothing, even at 90 % of situations, and at 90 % of time they add.
+    const Mode mobile{Kind::mobile, false, false};
+    const Mode mobileFixedReceiver{Kind::mobile, true, false};
+    EXPECT_DOUBLE_EQ(attenuationAt(GetParam(), mobile, {0.0, 0.0, -1.2816}),
+                     attenuationAt(GetParam(), mobileFixedReceiver, {0.0, 0.0, -1.2816}));
+    EXPECT_GT(attenuationAt(GetParam(), mobile, reliable), attenuationAt(GetParam(), mobileFixedReceiver, reliable));
 }
 
 INSTANTIATE_TEST_SUITE_P(
