@@ -8,6 +8,7 @@
 #include "elevation/TerrainAccount.h"
 #include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCancelled.h"
+#include "support/FakeElevationSources.h"
 #include "support/GeoTiffWriting.h"
 #include "support/GzipWriting.h"
 #include "support/LoopbackTileServer.h"
@@ -235,6 +236,60 @@ TEST(TerrainOrderTest, AHoleFallsThroughToTheNextModelThenToSRTMAndSoDoesAPointO
     for (const Case& c : cases) EXPECT_NEAR(terrain->elevationMeters(c.at), c.meters, 1e-9) << c.where;
     EXPECT_EQ(server.totalRequestCount(), 2);
     EXPECT_EQ(terrain->account(), (TerrainAccount{2, {}, 0, {}, {}}));
+}
+
+// A model's heights that no ground has, as an undeclared Float32 no-data value
+// (-3.4e38) or damage leaves them, are holes: the next model answers there, as
+// under a declared no-data value, and one line naming the file counts them.
+TEST(ImplausibleHeightTest, HeightsNoGroundHasAreHolesTheNextModelFillsAndALineCountsThem) {
+    const struct {
+        double written;
+        std::optional<double> read;  // none: the next model's 77 m
+    } cases[] = {
+        {-3.4028234663852886e38, std::nullopt},
+        {-501.0, std::nullopt},
+        {-500.0, -500.0},
+        {0.0, 0.0},
+        {9000.0, 9000.0},
+        {9000.5, std::nullopt},
+        {1e30, std::nullopt},
+    };
+    constexpr int side = 15;
+    constexpr int caseCount = static_cast<int>(std::size(cases));
+    // Column 2c of the first model holds case c; the others, 100 m, so that a
+    // place on a case's post reads that post alone.
+    GeoTiff::Raster patched = GeoTiff::cellAsTile(45, 10, side);
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            patched.values[static_cast<std::size_t>(row * side + column)] =
+                column % 2 == 0 && column / 2 < caseCount ? cases[column / 2].written : 100.0;
+        }
+    }
+    GeoTiff::Raster flat = GeoTiff::cellAsTile(45, 10, side);
+    flat.values.assign(flat.values.size(), 77.0);
+    const ScratchFolder first;
+    const ScratchFolder second;
+    GeoTiff::write(first.path() / "patched.tif", patched);
+    GeoTiff::write(second.path() / "flat.tif", flat);
+    const auto models = std::make_shared<GdalTerrainSource>(std::vector<fs::path>{first.path(), second.path()});
+
+    const double step = 1.0 / (side - 1);
+    for (int c = 0; c < caseCount; ++c) {
+        for (const int row : {0, 6, side - 1}) {
+            const GeoCoordinate post{46.0 - row * step, 10.0 + 2 * c * step};
+            EXPECT_NEAR(models->heightAt(post, {}).value_or(-1e9), cases[c].read.value_or(77.0), 1e-9)
+                << cases[c].written << " at row " << row;
+        }
+    }
+    const std::string line =
+        "Terrain file " + (first.path() / "patched.tif").string() + ": 60 heights outside -500 to 9000 m read as holes";
+    EXPECT_EQ(models->warnings(), std::vector<std::string>{line});
+
+    // The run's terrain notice tells it, as it tells SRTM's voids.
+    const auto terrain = std::make_shared<TerrainRecorder>(std::make_shared<LayeredElevationProvider>(
+        std::vector<std::shared_ptr<TerrainSource>>{models}, std::make_shared<testing::FlatElevation>(5.0)));
+    EXPECT_NEAR(terrain->elevationMeters({45.5, 10.0}), 77.0, 1e-9);
+    EXPECT_THAT(terrainNotice(terrain->account()), ::testing::HasSubstr(line));
 }
 
 TEST(DamagedModelTest, ACorruptOrCutShortFileIsSkippedWithOneLineNamingItAndTheRestAnswers) {
