@@ -51,13 +51,18 @@ struct Layout {
     const char* driver;
     const char* compression;
     int blockSide;
+    double widthDegrees = 1.0;  // east-west: the tile's posts stretched over this width
+    std::optional<double> scale = std::nullopt;
+    std::optional<double> offset = std::nullopt;
+    friend void PrintTo(const Layout& layout, std::ostream* out) { *out << layout.name; }
 };
 
 class GeographicModelTest : public ::testing::TestWithParam<Layout> {};
 
 // The same posts as an SRTM tile, written as a GeoTIFF with the tile's voids as
 // holes: wherever no hole weighs in, the height is the tile's; elsewhere the
-// model has no data and says so.
+// model has no data and says so. Posts stretched east-west are read at the same
+// fractions between them, and the heat map lies on their north-south spacing.
 TEST_P(GeographicModelTest, ReadsAsAnSRTMTileOnTheSamePostsWithItsVoidsAsHoles) {
     const Layout& layout = GetParam();
     const std::vector<std::uint8_t> bytes = cellAboveSeaLevel(45, 10, layout.side);
@@ -66,6 +71,12 @@ TEST_P(GeographicModelTest, ReadsAsAnSRTMTileOnTheSamePostsWithItsVoidsAsHoles) 
     raster.driver = layout.driver;
     raster.compression = layout.compression;
     raster.blockSide = layout.blockSide;
+    raster.scale = layout.scale;
+    raster.offset = layout.offset;
+    const double step = 1.0 / static_cast<double>(layout.side - 1);
+    const double width = layout.widthDegrees;
+    raster.transform[0] = 10.0 - width * step / 2;
+    raster.transform[1] = width * step;
     const ScratchFolder folder;
     GeoTiff::write(folder.path() / "model.tif", raster);
     const auto tile = ElevationTile::fromRawBigEndianData(45, 10, bytes);
@@ -74,24 +85,26 @@ TEST_P(GeographicModelTest, ReadsAsAnSRTMTileOnTheSamePostsWithItsVoidsAsHoles) 
     int holes = 0;
     const auto expectTheTiles = [&](double latitude, double longitude) {
         const std::optional<double> height = source.heightAt({latitude, longitude}, {});
-        if (tile->leansOnVoid(latitude, longitude)) {
+        const double tileLongitude = 10.0 + (longitude - 10.0) / width;
+        if (tile->leansOnVoid(latitude, tileLongitude)) {
             EXPECT_EQ(height, std::nullopt) << latitude << ", " << longitude;
             ++holes;
         } else {
             ASSERT_TRUE(height.has_value()) << latitude << ", " << longitude;
-            EXPECT_NEAR(*height, tile->interpolatedElevation(latitude, longitude), 1e-6)
+            EXPECT_NEAR(*height, tile->interpolatedElevation(latitude, tileLongitude), 1e-6)
                 << latitude << ", " << longitude;
         }
     };
     for (double latitude = 45.0; latitude <= 46.0; latitude += 0.00731) {
-        for (double longitude = 10.0; longitude <= 11.0; longitude += 0.00913) expectTheTiles(latitude, longitude);
+        for (double longitude = 10.0; longitude <= 10.0 + width; longitude += 0.00913 * width) {
+            expectTheTiles(latitude, longitude);
+        }
     }
     // Between the last post of a block of 512 and the first of the next, each way and both.
-    const double step = 1.0 / static_cast<double>(layout.side - 1);
     for (const double row : {300.4, 511.5, 1023.25}) {
         for (const double column : {200.6, 511.75, 1023.5}) {
             if (row < static_cast<double>(layout.side - 1) && column < static_cast<double>(layout.side - 1)) {
-                expectTheTiles(46.0 - row * step, 10.0 + column * step);
+                expectTheTiles(46.0 - row * step, 10.0 + column * width * step);
             }
         }
     }
@@ -106,7 +119,10 @@ TEST_P(GeographicModelTest, ReadsAsAnSRTMTileOnTheSamePostsWithItsVoidsAsHoles) 
 
 INSTANTIATE_TEST_SUITE_P(Layouts, GeographicModelTest,
                          ::testing::Values(Layout{"Int16Strips", 121, true, "GTiff", "NONE", 0},
-                                           Layout{"Float32CogInManyBlocks", 1201, false, "COG", "DEFLATE", 256}),
+                                           Layout{"Float32CogInManyBlocks", 1201, false, "COG", "DEFLATE", 256},
+                                           Layout{"TwiceAsWideAsTall", 121, false, "GTiff", "NONE", 0, 2.0},
+                                           Layout{"Int16InHalfMetresAboveADatum", 121, true, "GTiff", "NONE", 0, 1.0,
+                                                  0.5, 1000.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // UTM zone 32 north, EPSG:32632, 2.6° of grid convergence where the model lies.
