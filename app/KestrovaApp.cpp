@@ -57,12 +57,15 @@ void KestrovaApp::giveTerrain(MainWindow& window, const std::shared_ptr<SRTMElev
                                           [srtm](CachedElevationView* view) { delete view; }));
                       });
     // Heat maps lie on the posts of the model under the station, else of the
-    // SRTM tile the provider holds there. Asked from the run's job.
-    window.readPostSpacingFrom([models = terrainModels_, srtm](const GeoCoordinate& at) -> std::optional<double> {
+    // SRTM tile the provider holds there. Asked from the run's job, with its stop:
+    // the first look-up may look through the folders.
+    window.readPostSpacingFrom([models = terrainModels_, srtm](const GeoCoordinate& at, const std::stop_token& stop)
+                                   -> std::optional<TerrainPostSpacing> {
         if (models) {
-            if (const std::optional<double> spacing = models->postSpacingArcSeconds(at)) return spacing;
+            if (std::optional<TerrainPostSpacing> spacing = models->postSpacing(at, stop)) return spacing;
         }
-        return heldPostSpacingArcSeconds(*srtm, at);
+        if (const std::optional<double> held = heldPostSpacingArcSeconds(*srtm, at)) return TerrainPostSpacing{*held};
+        return std::nullopt;
     });
 }
 

@@ -112,8 +112,10 @@ TEST_P(GeographicModelTest, ReadsAsAnSRTMTileOnTheSamePostsWithItsVoidsAsHoles) 
         EXPECT_GT(holes, 0);
     }
     EXPECT_EQ(source.heightAt({46.2, 10.5}, {}), std::nullopt);
-    EXPECT_NEAR(source.postSpacingArcSeconds({45.5, 10.5}).value_or(0.0), 3600.0 / static_cast<double>(layout.side - 1),
-                1e-9);
+    const std::optional<TerrainPostSpacing> spacing = source.postSpacing({45.5, 10.5}, {});
+    ASSERT_TRUE(spacing.has_value());
+    EXPECT_NEAR(spacing->arcSeconds, 3600.0 / static_cast<double>(layout.side - 1), 1e-9);
+    EXPECT_EQ(spacing->file, folder.path() / "model.tif");
     EXPECT_TRUE(source.warnings().empty());
 }
 

@@ -80,9 +80,10 @@ std::optional<double> GdalTerrainSource::heightAt(const GeoCoordinate& at, const
     return std::nullopt;
 }
 
-std::optional<double> GdalTerrainSource::postSpacingArcSeconds(const GeoCoordinate& at, const std::stop_token& stop) {
+std::optional<TerrainPostSpacing> GdalTerrainSource::postSpacing(const GeoCoordinate& at, const std::stop_token& stop) {
     if (const std::optional<Answer> found = answer(at, stop)) {
-        return index(stop).files[found->file].grid.latitudeStep * 3600.0;
+        const TerrainFile& file = index(stop).files[found->file];
+        return TerrainPostSpacing{file.grid.latitudeStep * 3600.0, file.path};
     }
     return std::nullopt;
 }

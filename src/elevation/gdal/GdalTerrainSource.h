@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elevation/HeightBlockCache.h"
+#include "elevation/PostSpacing.h"
 #include "elevation/TerrainSource.h"
 #include "elevation/gdal/GdalBlockReader.h"
 #include "elevation/gdal/TerrainFolderIndex.h"
@@ -47,9 +48,10 @@ public:
     // heights outside -500 to 9000 m read as holes", and those of files set aside.
     std::vector<std::string> warnings() const override;
 
-    // The north-south spacing of the posts, in arc-seconds, of the file that has
-    // data at `at`, or none when no file has.
-    std::optional<double> postSpacingArcSeconds(const GeoCoordinate& at, const std::stop_token& stop = {});
+    // The north-south spacing of the posts of the file that has data at `at`, and
+    // that file, or none when no file has. Throws CoverageCancelled once `stop` is
+    // requested while the index is made or awaited, or a block read is awaited.
+    std::optional<TerrainPostSpacing> postSpacing(const GeoCoordinate& at, const std::stop_token& stop);
 
     // The folders' index, made on the calling thread by the first caller (later
     // callers wait for it). Throws CoverageCancelled once `stop` is requested
