@@ -5,6 +5,7 @@
 #include "elevation/LayeredElevationProvider.h"
 #include "elevation/PostSpacing.h"
 #include "elevation/gdal/GdalTerrainSource.h"
+#include "gdal/GdalDrivers.h"
 #include "session/qt/QtLocationSource.h"
 #include "session/qt/TerrainSourceSettings.h"
 #include "ui/PreferencesDialog.h"
@@ -28,7 +29,11 @@ std::shared_ptr<GdalTerrainSource> modelsIn(const std::vector<std::filesystem::p
 KestrovaApp::KestrovaApp(AppSources sources)
     : sources_(std::move(sources)),
       terrainFolders_(TerrainSourceSettings::folders(*settings())),
-      terrainModels_(modelsIn(terrainFolders_)) {}
+      terrainModels_(modelsIn(terrainFolders_)) {
+    // Before any window starts a job: the terrain folders' lookups and the heat
+    // map's export use GDAL from the jobs' threads.
+    GdalDrivers::registerOnce();
+}
 
 KestrovaApp::~KestrovaApp() {
     // A stop reaches every download in hand, so the bound is only a safety net.
