@@ -17,8 +17,9 @@ HeatMapPostSpacing heatMapPostSpacing(const std::optional<TerrainPostSpacing>& f
                                                         HeatMapGrids::coarsestPostSpacingArcSeconds);
     if (usable == told) return {usable, {}};
     const std::string source = found->file.empty() ? "The terrain" : "The terrain file " + found->file.string();
-    return {usable, source + " has posts " + TextFormat::general(told) + " arc-seconds apart; the heat map lies on posts "
-                        + TextFormat::general(usable) + " arc-seconds apart."};
+    return {usable, source + " has posts " + TextFormat::general(told)
+                        + " arc-seconds apart; the heat map lies on posts " + TextFormat::general(usable)
+                        + " arc-seconds apart."};
 }
 
 }  // namespace kestrova

@@ -48,7 +48,8 @@ void GdalBlockReader::giveBack(std::uint32_t fileNumber, OpenFile open) {
     }
 }
 
-GdalBlockReader::ReadBlock GdalBlockReader::read(std::uint32_t fileNumber, const TerrainFile& file, const BlockRect& rect) {
+GdalBlockReader::ReadBlock GdalBlockReader::read(std::uint32_t fileNumber, const TerrainFile& file,
+                                                 const BlockRect& rect) {
     const QuietGdal quiet;
     OpenFile open = take(fileNumber, file);
     std::vector<float> heights(static_cast<std::size_t>(rect.rows * rect.columns));
