@@ -5,6 +5,7 @@
 #include "elevation/LayeredElevationProvider.h"
 #include "elevation/PostSpacing.h"
 #include "elevation/gdal/GdalTerrainSource.h"
+#include "gdal/GdalDrivers.h"
 #include "session/qt/QtLocationSource.h"
 #include "session/qt/TerrainSourceSettings.h"
 #include "ui/PreferencesDialog.h"
@@ -28,7 +29,11 @@ std::shared_ptr<GdalTerrainSource> modelsIn(const std::vector<std::filesystem::p
 KestrovaApp::KestrovaApp(AppSources sources)
     : sources_(std::move(sources)),
       terrainFolders_(TerrainSourceSettings::folders(*settings())),
-      terrainModels_(modelsIn(terrainFolders_)) {}
+      terrainModels_(modelsIn(terrainFolders_)) {
+    // Before any window starts a job: the terrain folders' lookups and the heat
+    // map's export use GDAL from the jobs' threads.
+    GdalDrivers::registerOnce();
+}
 
 KestrovaApp::~KestrovaApp() {
     // A stop reaches every download in hand, so the bound is only a safety net.
@@ -57,12 +62,15 @@ void KestrovaApp::giveTerrain(MainWindow& window, const std::shared_ptr<SRTMElev
                                           [srtm](CachedElevationView* view) { delete view; }));
                       });
     // Heat maps lie on the posts of the model under the station, else of the
-    // SRTM tile the provider holds there. Asked from the run's job.
-    window.readPostSpacingFrom([models = terrainModels_, srtm](const GeoCoordinate& at) -> std::optional<double> {
+    // SRTM tile the provider holds there. Asked from the run's job, with its stop:
+    // the first look-up may look through the folders.
+    window.readPostSpacingFrom([models = terrainModels_, srtm](const GeoCoordinate& at, const std::stop_token& stop)
+                                   -> std::optional<TerrainPostSpacing> {
         if (models) {
-            if (const std::optional<double> spacing = models->postSpacingArcSeconds(at)) return spacing;
+            if (std::optional<TerrainPostSpacing> spacing = models->postSpacing(at, stop)) return spacing;
         }
-        return heldPostSpacingArcSeconds(*srtm, at);
+        if (const std::optional<double> held = heldPostSpacingArcSeconds(*srtm, at)) return TerrainPostSpacing{*held};
+        return std::nullopt;
     });
 }
 

@@ -63,8 +63,11 @@ HeatMapGrid covering(const GeoCoordinate& station, double radiusMeters, double p
         throw HeatMapError("The heat map needs a radius above 0 and up to "
                            + TextFormat::fixed(maximumRadiusMeters / 1000.0, 0) + " km.");
     }
-    if (!(postSpacingArcSeconds >= 0.1 && postSpacingArcSeconds <= 3600.0)) {
-        throw HeatMapError("The terrain's post spacing must lie between 0.1 and 3600 arc-seconds.");
+    if (!(postSpacingArcSeconds >= finestPostSpacingArcSeconds &&
+          postSpacingArcSeconds <= coarsestPostSpacingArcSeconds)) {
+        throw HeatMapError("The terrain's post spacing must lie between "
+                           + TextFormat::general(finestPostSpacingArcSeconds) + " and "
+                           + TextFormat::general(coarsestPostSpacingArcSeconds) + " arc-seconds.");
     }
     if (maximumSidePixels < 2) throw HeatMapError("The heat map needs at least 2 pixels a side.");
 

@@ -47,12 +47,16 @@ namespace HeatMapGrids {
 
 inline constexpr int maximumSide = 4096;
 inline constexpr double maximumRadiusMeters = 1'000'000.0;
+// The post spacings a grid can lie on, in arc-seconds.
+inline constexpr double finestPostSpacingArcSeconds = 0.1;
+inline constexpr double coarsestPostSpacingArcSeconds = 3600.0;
 
 // The grid of posts `postSpacingArcSeconds` apart covering the bounding box of
 // the disc of `radiusMeters` around `station`, every post while both sides fit
 // in `maximumSidePixels`, else every k-th post for the smallest whole k that
 // fits. Throws HeatMapError for a station out of range, a radius that is not
-// positive or beyond maximumRadiusMeters, a spacing outside 0.1" to 1°, or a
+// positive or beyond maximumRadiusMeters, a spacing outside 0.1" to 1°
+// (finestPostSpacingArcSeconds to coarsestPostSpacingArcSeconds), or a
 // side limit below 2. Pure: thread-safe.
 HeatMapGrid covering(const GeoCoordinate& station, double radiusMeters, double postSpacingArcSeconds,
                      int maximumSidePixels = maximumSide);

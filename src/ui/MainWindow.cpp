@@ -58,7 +58,8 @@ void MainWindow::showReliefFrom(ReliefTerrainSource terrain) {
     content_->map()->setReliefTerrain(std::move(terrain), jobs_);
 }
 
-void MainWindow::readPostSpacingFrom(std::function<std::optional<double>(const GeoCoordinate&)> source) {
+void MainWindow::readPostSpacingFrom(
+    std::function<std::optional<TerrainPostSpacing>(const GeoCoordinate&, const std::stop_token&)> source) {
     session_->setPostSpacingSource(std::move(source));
 }
 

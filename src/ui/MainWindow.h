@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elevation/PostSpacing.h"
 #include "geodesy/GeoCoordinate.h"
 #include "ui/FileChooser.h"
 #include "ui/UrlOpener.h"
@@ -13,6 +14,7 @@ class QAction;
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace kestrova {
 
@@ -45,7 +47,8 @@ public:
     // read heights already held (never download); without it the map shows no relief.
     void showReliefFrom(ReliefTerrainSource terrain);
     // Where heat maps learn the spacing of the terrain's posts (see CBViewModel).
-    void readPostSpacingFrom(std::function<std::optional<double>(const GeoCoordinate&)> source);
+    void readPostSpacingFrom(
+        std::function<std::optional<TerrainPostSpacing>(const GeoCoordinate&, const std::stop_token&)> source);
 
     // What File › Preferences… does: `show` opens the application's Preferences
     // over this window. Without it the menu item is disabled.

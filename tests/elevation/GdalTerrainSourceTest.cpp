@@ -8,6 +8,7 @@
 #include "elevation/TerrainAccount.h"
 #include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCancelled.h"
+#include "support/FakeElevationSources.h"
 #include "support/GeoTiffWriting.h"
 #include "support/GzipWriting.h"
 #include "support/LoopbackTileServer.h"
@@ -50,13 +51,18 @@ struct Layout {
     const char* driver;
     const char* compression;
     int blockSide;
+    double widthDegrees = 1.0;  // east-west: the tile's posts stretched over this width
+    std::optional<double> scale = std::nullopt;
+    std::optional<double> offset = std::nullopt;
+    friend void PrintTo(const Layout& layout, std::ostream* out) { *out << layout.name; }
 };
 
 class GeographicModelTest : public ::testing::TestWithParam<Layout> {};
 
 // The same posts as an SRTM tile, written as a GeoTIFF with the tile's voids as
 // holes: wherever no hole weighs in, the height is the tile's; elsewhere the
-// model has no data and says so.
+// model has no data and says so. Posts stretched east-west are read at the same
+// fractions between them, and the heat map lies on their north-south spacing.
 TEST_P(GeographicModelTest, ReadsAsAnSRTMTileOnTheSamePostsWithItsVoidsAsHoles) {
     const Layout& layout = GetParam();
     const std::vector<std::uint8_t> bytes = cellAboveSeaLevel(45, 10, layout.side);
@@ -65,6 +71,12 @@ TEST_P(GeographicModelTest, ReadsAsAnSRTMTileOnTheSamePostsWithItsVoidsAsHoles) 
     raster.driver = layout.driver;
     raster.compression = layout.compression;
     raster.blockSide = layout.blockSide;
+    raster.scale = layout.scale;
+    raster.offset = layout.offset;
+    const double step = 1.0 / static_cast<double>(layout.side - 1);
+    const double width = layout.widthDegrees;
+    raster.transform[0] = 10.0 - width * step / 2;
+    raster.transform[1] = width * step;
     const ScratchFolder folder;
     GeoTiff::write(folder.path() / "model.tif", raster);
     const auto tile = ElevationTile::fromRawBigEndianData(45, 10, bytes);
@@ -73,24 +85,26 @@ TEST_P(GeographicModelTest, ReadsAsAnSRTMTileOnTheSamePostsWithItsVoidsAsHoles) 
     int holes = 0;
     const auto expectTheTiles = [&](double latitude, double longitude) {
         const std::optional<double> height = source.heightAt({latitude, longitude}, {});
-        if (tile->leansOnVoid(latitude, longitude)) {
+        const double tileLongitude = 10.0 + (longitude - 10.0) / width;
+        if (tile->leansOnVoid(latitude, tileLongitude)) {
             EXPECT_EQ(height, std::nullopt) << latitude << ", " << longitude;
             ++holes;
         } else {
             ASSERT_TRUE(height.has_value()) << latitude << ", " << longitude;
-            EXPECT_NEAR(*height, tile->interpolatedElevation(latitude, longitude), 1e-6)
+            EXPECT_NEAR(*height, tile->interpolatedElevation(latitude, tileLongitude), 1e-6)
                 << latitude << ", " << longitude;
         }
     };
     for (double latitude = 45.0; latitude <= 46.0; latitude += 0.00731) {
-        for (double longitude = 10.0; longitude <= 11.0; longitude += 0.00913) expectTheTiles(latitude, longitude);
+        for (double longitude = 10.0; longitude <= 10.0 + width; longitude += 0.00913 * width) {
+            expectTheTiles(latitude, longitude);
+        }
     }
     // Between the last post of a block of 512 and the first of the next, each way and both.
-    const double step = 1.0 / static_cast<double>(layout.side - 1);
     for (const double row : {300.4, 511.5, 1023.25}) {
         for (const double column : {200.6, 511.75, 1023.5}) {
             if (row < static_cast<double>(layout.side - 1) && column < static_cast<double>(layout.side - 1)) {
-                expectTheTiles(46.0 - row * step, 10.0 + column * step);
+                expectTheTiles(46.0 - row * step, 10.0 + column * width * step);
             }
         }
     }
@@ -98,14 +112,19 @@ TEST_P(GeographicModelTest, ReadsAsAnSRTMTileOnTheSamePostsWithItsVoidsAsHoles) 
         EXPECT_GT(holes, 0);
     }
     EXPECT_EQ(source.heightAt({46.2, 10.5}, {}), std::nullopt);
-    EXPECT_NEAR(source.postSpacingArcSeconds({45.5, 10.5}).value_or(0.0), 3600.0 / static_cast<double>(layout.side - 1),
-                1e-9);
+    const std::optional<TerrainPostSpacing> spacing = source.postSpacing({45.5, 10.5}, {});
+    ASSERT_TRUE(spacing.has_value());
+    EXPECT_NEAR(spacing->arcSeconds, 3600.0 / static_cast<double>(layout.side - 1), 1e-9);
+    EXPECT_EQ(spacing->file, folder.path() / "model.tif");
     EXPECT_TRUE(source.warnings().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, GeographicModelTest,
                          ::testing::Values(Layout{"Int16Strips", 121, true, "GTiff", "NONE", 0},
-                                           Layout{"Float32CogInManyBlocks", 1201, false, "COG", "DEFLATE", 256}),
+                                           Layout{"Float32CogInManyBlocks", 1201, false, "COG", "DEFLATE", 256},
+                                           Layout{"TwiceAsWideAsTall", 121, false, "GTiff", "NONE", 0, 2.0},
+                                           Layout{"Int16InHalfMetresAboveADatum", 121, true, "GTiff", "NONE", 0, 1.0,
+                                                  0.5, 1000.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // UTM zone 32 north, EPSG:32632, 2.6° of grid convergence where the model lies.
@@ -235,6 +254,60 @@ TEST(TerrainOrderTest, AHoleFallsThroughToTheNextModelThenToSRTMAndSoDoesAPointO
     for (const Case& c : cases) EXPECT_NEAR(terrain->elevationMeters(c.at), c.meters, 1e-9) << c.where;
     EXPECT_EQ(server.totalRequestCount(), 2);
     EXPECT_EQ(terrain->account(), (TerrainAccount{2, {}, 0, {}, {}}));
+}
+
+// A model's heights that no ground has, as an undeclared Float32 no-data value
+// (-3.4e38) or damage leaves them, are holes: the next model answers there, as
+// under a declared no-data value, and one line naming the file counts them.
+TEST(ImplausibleHeightTest, HeightsNoGroundHasAreHolesTheNextModelFillsAndALineCountsThem) {
+    const struct {
+        double written;
+        std::optional<double> read;  // none: the next model's 77 m
+    } cases[] = {
+        {-3.4028234663852886e38, std::nullopt},
+        {-501.0, std::nullopt},
+        {-500.0, -500.0},
+        {0.0, 0.0},
+        {9000.0, 9000.0},
+        {9000.5, std::nullopt},
+        {1e30, std::nullopt},
+    };
+    constexpr int side = 15;
+    constexpr int caseCount = static_cast<int>(std::size(cases));
+    // Column 2c of the first model holds case c; the others, 100 m, so that a
+    // place on a case's post reads that post alone.
+    GeoTiff::Raster patched = GeoTiff::cellAsTile(45, 10, side);
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            patched.values[static_cast<std::size_t>(row * side + column)] =
+                column % 2 == 0 && column / 2 < caseCount ? cases[column / 2].written : 100.0;
+        }
+    }
+    GeoTiff::Raster flat = GeoTiff::cellAsTile(45, 10, side);
+    flat.values.assign(flat.values.size(), 77.0);
+    const ScratchFolder first;
+    const ScratchFolder second;
+    GeoTiff::write(first.path() / "patched.tif", patched);
+    GeoTiff::write(second.path() / "flat.tif", flat);
+    const auto models = std::make_shared<GdalTerrainSource>(std::vector<fs::path>{first.path(), second.path()});
+
+    const double step = 1.0 / (side - 1);
+    for (int c = 0; c < caseCount; ++c) {
+        for (const int row : {0, 6, side - 1}) {
+            const GeoCoordinate post{46.0 - row * step, 10.0 + 2 * c * step};
+            EXPECT_NEAR(models->heightAt(post, {}).value_or(-1e9), cases[c].read.value_or(77.0), 1e-9)
+                << cases[c].written << " at row " << row;
+        }
+    }
+    const std::string line =
+        "Terrain file " + (first.path() / "patched.tif").string() + ": 60 heights outside -500 to 9000 m read as holes";
+    EXPECT_EQ(models->warnings(), std::vector<std::string>{line});
+
+    // The run's terrain notice tells it, as it tells SRTM's voids.
+    const auto terrain = std::make_shared<TerrainRecorder>(std::make_shared<LayeredElevationProvider>(
+        std::vector<std::shared_ptr<TerrainSource>>{models}, std::make_shared<testing::FlatElevation>(5.0)));
+    EXPECT_NEAR(terrain->elevationMeters({45.5, 10.0}), 77.0, 1e-9);
+    EXPECT_THAT(terrainNotice(terrain->account()), ::testing::HasSubstr(line));
 }
 
 TEST(DamagedModelTest, ACorruptOrCutShortFileIsSkippedWithOneLineNamingItAndTheRestAnswers) {

@@ -49,10 +49,17 @@ void write(const std::filesystem::path& file, const Raster& raster) {
     if (raster.epsg) GDALSetProjection(memory.get(), wktOf(*raster.epsg).c_str());
     std::vector<double> values = raster.values;
     values.resize(static_cast<std::size_t>(raster.columns) * static_cast<std::size_t>(raster.rows), 0.0);
+    const double scale = raster.scale.value_or(1.0);
+    const double offset = raster.offset.value_or(0.0);
+    for (double& value : values) {
+        if (!raster.noData || value != *raster.noData) value = (value - offset) / scale;
+    }
     for (int b = 1; b <= raster.bands; ++b) {
         GDALRasterBandH band = GDALGetRasterBand(memory.get(), b);
         if (raster.noData) GDALSetRasterNoDataValue(band, *raster.noData);
         if (!raster.unit.empty()) GDALSetRasterUnitType(band, raster.unit.c_str());
+        if (raster.scale) GDALSetRasterScale(band, *raster.scale);
+        if (raster.offset) GDALSetRasterOffset(band, *raster.offset);
         if (GDALRasterIO(band, GF_Write, 0, 0, raster.columns, raster.rows, values.data(), raster.columns,
                          raster.rows, GDT_Float64, 0, 0) != CE_None) {
             fail("GDAL could not write the values");

@@ -13,7 +13,10 @@ namespace kestrova::testing::GeoTiffWriting {
 // A one-band elevation raster to write: its size, GDAL's geotransform (origin
 // and pixel size in the CRS's units, north-up with a negative last step), the
 // EPSG code of its coordinate system (none: no CRS), heights row by row from
-// the north, the no-data value, and how it is laid out.
+// the north, the no-data value, and how it is laid out. With a scale or an
+// offset the band stores (height − offset) / scale and declares both, as a
+// model kept in decimetres or above a datum does; the no-data value is stored
+// as it is.
 struct Raster {
     int columns = 0;
     int rows = 0;
@@ -27,6 +30,8 @@ struct Raster {
     int blockSide = 0;  // tiles of blockSide × blockSide (0: GDAL's strips)
     std::string unit;   // the band's unit name (empty: none)
     int bands = 1;      // further bands copy the first
+    std::optional<double> scale;
+    std::optional<double> offset;
 };
 
 // Writes `raster` to `file` with GDAL; throws std::runtime_error when GDAL cannot.

@@ -83,7 +83,12 @@ protected:
             return std::make_shared<CachedElevationView>(*held);
         });
         window->readPostSpacingFrom(
-            [held = provider](const GeoCoordinate& at) { return heldPostSpacingArcSeconds(*held, at); });
+            [held = provider](const GeoCoordinate& at, const std::stop_token&) -> std::optional<TerrainPostSpacing> {
+                if (const std::optional<double> spacing = heldPostSpacingArcSeconds(*held, at)) {
+                    return TerrainPostSpacing{*spacing};
+                }
+                return std::nullopt;
+            });
         window->resize(1200, 760);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoverageFiles.h"
+#include "elevation/PostSpacing.h"
 #include "engine/ElevationProviding.h"
 
 #include <chrono>
@@ -26,9 +27,13 @@ struct CoverageCommandEnvironment {
     // The heights the --relief picture is drawn from, given the run's terrain source;
     // when unset, the run's source itself.
     std::function<std::unique_ptr<ElevationProviding>(ElevationProviding& runSource)> reliefHeights;
-    // The spacing of the terrain's posts at a place, arc-seconds, given the run's
-    // terrain source, once the coverage run has read it; none (or unset): three arc-seconds.
-    std::function<std::optional<double>(ElevationProviding& runSource, const GeoCoordinate& at)> postSpacingArcSeconds;
+    // The spacing of the terrain's posts at a place (and the model's file they
+    // belong to), given the run's terrain source, once the coverage run has read
+    // it; none (or unset): three arc-seconds. Gives up with CoverageCancelled once
+    // the stop is requested.
+    std::function<std::optional<TerrainPostSpacing>(ElevationProviding& runSource, const GeoCoordinate& at,
+                                                    const std::stop_token& stop)>
+        postSpacing;
     // Makes the contents of the --relief picture and the heat map's files (the
     // command writes them); when unset, asking for one of them fails with a line
     // saying so. Called from a batch's threads at once.

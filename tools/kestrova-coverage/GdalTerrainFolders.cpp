@@ -13,8 +13,8 @@ public:
         return source_.heightAt(at, stop);
     }
     std::vector<std::string> warnings() const override { return source_.warnings(); }
-    std::optional<double> postSpacingArcSeconds(const GeoCoordinate& at) override {
-        return source_.postSpacingArcSeconds(at);
+    std::optional<TerrainPostSpacing> postSpacing(const GeoCoordinate& at, const std::stop_token& stop) override {
+        return source_.postSpacing(at, stop);
     }
 
 private:

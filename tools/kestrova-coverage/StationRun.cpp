@@ -9,6 +9,7 @@
 #include "engine/CoverageCalculator.h"
 #include "engine/CoverageCancelled.h"
 #include "heatmap/HeatMapGrid.h"
+#include "heatmap/HeatMapPostSpacing.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBProfileError.h"
 
@@ -91,14 +92,14 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
     const CoverageResult& result = *outcome.result;
 
     std::optional<HeatMapResult> heatMap;
+    HeatMapPostSpacing spacing;
     if (options.rasterFile || options.rasterKmzFile) {
         try {
-            const std::optional<double> spacing = environment.postSpacingArcSeconds
-                                                      ? environment.postSpacingArcSeconds(*source, parameters.location)
-                                                      : std::nullopt;
-            heatMap = CoverageHeatMap::compute(setup, parameters,
-                                               spacing.value_or(CoverageHeatMap::fallbackPostSpacingArcSeconds),
-                                               *terrain, showFraction, settings.workerCount, settings.stop);
+            spacing = heatMapPostSpacing(environment.postSpacing
+                                             ? environment.postSpacing(*source, parameters.location, settings.stop)
+                                             : std::nullopt);
+            heatMap = CoverageHeatMap::compute(setup, parameters, spacing.arcSeconds, *terrain, showFraction,
+                                               settings.workerCount, settings.stop);
             endBar();
         } catch (const HeatMapError& error) {
             endBar();
@@ -115,6 +116,7 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
     if (std::string notice = terrainNotice(terrain->account()); !notice.empty()) {
         outcome.notices.push_back(std::move(notice));
     }
+    if (!spacing.notice.empty()) outcome.notices.push_back(spacing.notice);
 
     if (options.saveProfileFile) {
         try {

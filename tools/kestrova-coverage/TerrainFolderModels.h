@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elevation/PostSpacing.h"
 #include "elevation/TerrainSource.h"
 #include "geodesy/GeoCoordinate.h"
 
@@ -13,9 +14,10 @@ namespace kestrova {
 // Threads: thread-safe, as a TerrainSource must be.
 class TerrainFolderModels : public TerrainSource {
 public:
-    // The north-south spacing of the posts, in arc-seconds, of the model that has
-    // data at `at`, or none when no model has.
-    virtual std::optional<double> postSpacingArcSeconds(const GeoCoordinate& at) = 0;
+    // The north-south spacing of the posts of the model that has data at `at`, and
+    // its file, or none when no model has; gives up with CoverageCancelled once
+    // `stop` is requested.
+    virtual std::optional<TerrainPostSpacing> postSpacing(const GeoCoordinate& at, const std::stop_token& stop) = 0;
 };
 
 }  // namespace kestrova

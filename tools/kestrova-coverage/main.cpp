@@ -115,11 +115,13 @@ int main(int argc, char** argv) {
     environment.reliefHeights = [&](ElevationProviding&) -> std::unique_ptr<ElevationProviding> {
         return std::make_unique<LayeredElevationProvider>(models(), std::make_shared<CachedElevationView>(*srtm));
     };
-    environment.postSpacingArcSeconds = [&](ElevationProviding&, const GeoCoordinate& at) {
+    environment.postSpacing = [&](ElevationProviding&, const GeoCoordinate& at,
+                                  const std::stop_token& stop) -> std::optional<TerrainPostSpacing> {
         if (folders) {
-            if (const std::optional<double> spacing = folders->postSpacingArcSeconds(at)) return spacing;
+            if (std::optional<TerrainPostSpacing> spacing = folders->postSpacing(at, stop)) return spacing;
         }
-        return heldPostSpacingArcSeconds(*srtm, at);
+        if (const std::optional<double> held = heldPostSpacingArcSeconds(*srtm, at)) return TerrainPostSpacing{*held};
+        return std::nullopt;
     };
     environment.now = [] { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); };
     environment.errorIsTerminal = isatty(STDERR_FILENO) == 1;

@@ -4,9 +4,6 @@
 
 #include <gdal.h>
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -51,7 +48,8 @@ void GdalBlockReader::giveBack(std::uint32_t fileNumber, OpenFile open) {
     }
 }
 
-HeightBlock GdalBlockReader::read(std::uint32_t fileNumber, const TerrainFile& file, const BlockRect& rect) {
+GdalBlockReader::ReadBlock GdalBlockReader::read(std::uint32_t fileNumber, const TerrainFile& file,
+                                                 const BlockRect& rect) {
     const QuietGdal quiet;
     OpenFile open = take(fileNumber, file);
     std::vector<float> heights(static_cast<std::size_t>(rect.rows * rect.columns));
@@ -63,18 +61,8 @@ HeightBlock GdalBlockReader::read(std::uint32_t fileNumber, const TerrainFile& f
         fail("its data cannot be read");
     }
     giveBack(fileNumber, std::move(open));
-    // GDAL limits values beyond Float32's range to it, and so does the marker here.
-    constexpr double largest = std::numeric_limits<float>::max();
-    const bool hasNoData = !file.warped && file.noData.has_value();
-    const float noData = hasNoData ? static_cast<float>(std::clamp(*file.noData, -largest, largest)) : 0.0f;
-    for (float& h : heights) {
-        if ((hasNoData && h == noData) || !std::isfinite(h)) {
-            h = std::numeric_limits<float>::quiet_NaN();
-        } else {
-            h = static_cast<float>(h * file.metersPerValue + file.offsetMeters);
-        }
-    }
-    return HeightBlock(rect, std::move(heights));
+    const std::int64_t outsideGround = valuesToMeters(file, heights);
+    return {HeightBlock(rect, std::move(heights)), outsideGround};
 }
 
 }  // namespace kestrova

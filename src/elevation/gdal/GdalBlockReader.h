@@ -23,10 +23,17 @@ public:
     GdalBlockReader(const GdalBlockReader&) = delete;
     GdalBlockReader& operator=(const GdalBlockReader&) = delete;
 
+    // A block as read: its heights, and how many of its posts lay outside the
+    // heights ground can have (holes now).
+    struct ReadBlock {
+        HeightBlock heights;
+        std::int64_t outsideGround = 0;
+    };
+
     // The heights of `rect` of `file` (known as `fileNumber`) in metres, NaN for its
-    // holes; throws std::runtime_error, with GDAL's message, when the file cannot
-    // be opened or read.
-    HeightBlock read(std::uint32_t fileNumber, const TerrainFile& file, const BlockRect& rect);
+    // holes (valuesToMeters); throws std::runtime_error, with GDAL's message, when
+    // the file cannot be opened or read.
+    ReadBlock read(std::uint32_t fileNumber, const TerrainFile& file, const BlockRect& rect);
 
 private:
     using OpenFile = GdalDatasets::OpenTerrainFile;

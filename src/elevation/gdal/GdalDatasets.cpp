@@ -11,8 +11,6 @@
 
 namespace kestrova::GdalDatasets {
 
-void Closer::operator()(void* dataset) const { GDALClose(dataset); }
-
 Dataset openRaster(const std::filesystem::path& file, char** siblings) {
     return Dataset(GDALOpenEx(file.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, siblings));
 }

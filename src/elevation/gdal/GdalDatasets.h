@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elevation/GeoPostGrid.h"
+#include "gdal/GdalDataset.h"
 
 #include <filesystem>
 #include <memory>
@@ -8,11 +9,7 @@
 
 namespace kestrova::GdalDatasets {
 
-struct Closer {
-    void operator()(void* dataset) const;
-};
-// A GDAL dataset handle, closed with its owner.
-using Dataset = std::unique_ptr<void, Closer>;
+using Dataset = GdalDataset;
 
 // Opens `file` read-only as a raster, or null when GDAL cannot. `siblings` (GDAL's
 // list of the names beside the file) spares GDAL reading the folder again; null

@@ -1,5 +1,6 @@
 #include "elevation/gdal/GdalTerrainSource.h"
 
+#include "base/TextFormat.h"
 #include "elevation/gdal/QuietGdal.h"
 #include "engine/CoverageCancelled.h"
 
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace kestrova {
 
@@ -78,9 +80,10 @@ std::optional<double> GdalTerrainSource::heightAt(const GeoCoordinate& at, const
     return std::nullopt;
 }
 
-std::optional<double> GdalTerrainSource::postSpacingArcSeconds(const GeoCoordinate& at, const std::stop_token& stop) {
+std::optional<TerrainPostSpacing> GdalTerrainSource::postSpacing(const GeoCoordinate& at, const std::stop_token& stop) {
     if (const std::optional<Answer> found = answer(at, stop)) {
-        return index(stop).files[found->file].grid.latitudeStep * 3600.0;
+        const TerrainFile& file = index(stop).files[found->file];
+        return TerrainPostSpacing{file.grid.latitudeStep * 3600.0, file.path};
     }
     return std::nullopt;
 }
@@ -155,7 +158,9 @@ GdalTerrainSource::Block GdalTerrainSource::loadOrAwait(const HeightBlockCache::
     Block block;
     try {
         const BlockRect rect = GridBlocks::rect(file.grid, key.block);
-        block = std::make_shared<const HeightBlock>(reader_.read(key.file, file, rect));
+        GdalBlockReader::ReadBlock read = reader_.read(key.file, file, rect);
+        if (read.outsideGround > 0) countOutsideGround(key, read.outsideGround);
+        block = std::make_shared<const HeightBlock>(std::move(read.heights));
     } catch (const std::exception& error) {
         setAside(key.file, file, error.what());
     } catch (...) {
@@ -177,10 +182,24 @@ void GdalTerrainSource::setAside(std::uint32_t number, const TerrainFile& file, 
     readWarnings_.push_back("Terrain file skipped: " + file.path.string() + ": " + reason);
 }
 
+void GdalTerrainSource::countOutsideGround(const HeightBlockCache::Key& key, std::int64_t posts) {
+    // By block: a block read again, after it left memory, is not counted twice.
+    const std::lock_guard lock(warningsMutex_);
+    outsideGround_[key] = posts;
+}
+
 std::vector<std::string> GdalTerrainSource::warnings() const {
     std::vector<std::string> all;
-    if (const TerrainFolderIndex* ready = ready_.load(std::memory_order_acquire)) all = ready->warnings;
+    const TerrainFolderIndex* ready = ready_.load(std::memory_order_acquire);
+    if (ready) all = ready->warnings;
     const std::lock_guard lock(warningsMutex_);
+    std::map<std::uint32_t, std::int64_t> byFile;
+    for (const auto& [key, posts] : outsideGround_) byFile[key.file] += posts;
+    for (const auto& [number, posts] : byFile) {
+        all.push_back("Terrain file " + ready->files[number].path.string() + ": " + std::to_string(posts) +
+                      " heights outside " + TextFormat::fixed(lowestGroundMeters, 0) + " to " +
+                      TextFormat::fixed(highestGroundMeters, 0) + " m read as holes");
+    }
     all.insert(all.end(), readWarnings_.begin(), readWarnings_.end());
     return all;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elevation/HeightBlockCache.h"
+#include "elevation/PostSpacing.h"
 #include "elevation/TerrainSource.h"
 #include "elevation/gdal/GdalBlockReader.h"
 #include "elevation/gdal/TerrainFolderIndex.h"
@@ -25,7 +26,8 @@ namespace kestrova {
 // posts are read in blocks, once each, and the most recently used blocks stay in
 // memory up to a byte budget; a lookup among blocks in memory calls no GDAL. A
 // block that cannot be read sets its file aside with a warning, and lookups pass
-// over it from then on. GDAL's own block cache is bounded to gdalCacheBytes.
+// over it from then on. A file's heights that no ground has are holes, and one
+// warning a file counts them. GDAL's own block cache is bounded to gdalCacheBytes.
 // Threads: thread-safe, a monitor: blocks in memory are read by any number of
 // threads at once under a shared lock; a block is read from its file by the first
 // caller that needs it, without any lock held, while later callers for it wait,
@@ -41,12 +43,15 @@ public:
     ~GdalTerrainSource() override;
 
     std::optional<double> heightAt(const GeoCoordinate& at, const std::stop_token& stop) override;
-    // The index's warnings (once it is made) and those of files set aside since.
+    // The index's warnings (once it is made), a line for each file whose blocks read
+    // so far held heights no ground has, e.g. "Terrain file /data/dem.tif: 4012
+    // heights outside -500 to 9000 m read as holes", and those of files set aside.
     std::vector<std::string> warnings() const override;
 
-    // The north-south spacing of the posts, in arc-seconds, of the file that has
-    // data at `at`, or none when no file has.
-    std::optional<double> postSpacingArcSeconds(const GeoCoordinate& at, const std::stop_token& stop = {});
+    // The north-south spacing of the posts of the file that has data at `at`, and
+    // that file, or none when no file has. Throws CoverageCancelled once `stop` is
+    // requested while the index is made or awaited, or a block read is awaited.
+    std::optional<TerrainPostSpacing> postSpacing(const GeoCoordinate& at, const std::stop_token& stop);
 
     // The folders' index, made on the calling thread by the first caller (later
     // callers wait for it). Throws CoverageCancelled once `stop` is requested
@@ -72,6 +77,7 @@ private:
     // awaited; null when the file cannot be read.
     Block loadOrAwait(const HeightBlockCache::Key& key, const TerrainFile& file, const std::stop_token& stop);
     void setAside(std::uint32_t number, const TerrainFile& file, const std::string& reason);
+    void countOutsideGround(const HeightBlockCache::Key& key, std::int64_t posts);
 
     const std::vector<std::filesystem::path> folders_;
 
@@ -91,6 +97,8 @@ private:
 
     mutable std::mutex warningsMutex_;
     std::vector<std::string> readWarnings_;
+    // Posts outside the heights ground can have, by block read.
+    std::unordered_map<HeightBlockCache::Key, std::int64_t, HeightBlockCache::KeyHash> outsideGround_;
 };
 
 }  // namespace kestrova

@@ -4,8 +4,8 @@
 
 namespace kestrova {
 
-// For its life on the calling thread: GDAL's drivers registered (by the first
-// object of the process) and its messages kept off standard error; the last of
+// For its life on the calling thread: GDAL's drivers registered
+// (GdalDrivers::registerOnce) and its messages kept off standard error; the last of
 // them is what lastMessage() tells. Threads: one object per thread, made and
 // destroyed on that thread (GDAL keeps its error handlers per thread); the first
 // is made before other threads use GDAL.

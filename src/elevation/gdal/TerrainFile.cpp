@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -78,6 +79,28 @@ std::optional<GeoPostGrid> directGrid(GDALDatasetH dataset, OGRSpatialReferenceH
 }
 
 }  // namespace
+
+std::int64_t valuesToMeters(const TerrainFile& file, std::span<float> values) {
+    // GDAL limits values beyond Float32's range to it, and so does the marker here.
+    constexpr double largest = std::numeric_limits<float>::max();
+    const bool hasNoData = !file.warped && file.noData.has_value();
+    const float noData = hasNoData ? static_cast<float>(std::clamp(*file.noData, -largest, largest)) : 0.0f;
+    std::int64_t outside = 0;
+    for (float& value : values) {
+        if ((hasNoData && value == noData) || !std::isfinite(value)) {
+            value = std::numeric_limits<float>::quiet_NaN();
+            continue;
+        }
+        const double meters = value * file.metersPerValue + file.offsetMeters;
+        if (meters >= lowestGroundMeters && meters <= highestGroundMeters) {
+            value = static_cast<float>(meters);
+        } else {
+            value = std::numeric_limits<float>::quiet_NaN();
+            ++outside;
+        }
+    }
+    return outside;
+}
 
 std::optional<double> metersPerUnit(const std::string& unitName) {
     const std::string unit = lowerAscii(unitName);

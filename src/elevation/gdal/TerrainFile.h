@@ -2,8 +2,10 @@
 
 #include "elevation/GeoPostGrid.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 
@@ -39,6 +41,19 @@ struct SkippedFile {
 // GdalDatasets::openRaster. Reads the file's header only. Safe from any thread.
 std::variant<TerrainFile, SkippedFile> inspectTerrainFile(const std::filesystem::path& file,
                                                          char** siblings = nullptr);
+
+// The heights ground can have, in metres, with room to spare: the Dead Sea's
+// shore lies at −430 m, Everest at 8,849 m. A file's height outside them is a
+// no-data value the file does not declare (GDAL's Float32 −3.4e38, −9999 in a
+// file without its side file) or damage, and is read as a hole.
+inline constexpr double lowestGroundMeters = -500.0;
+inline constexpr double highestGroundMeters = 9000.0;
+
+// Turns `values`, read from `file`, into metres in place (× metersPerValue +
+// offsetMeters); its holes (the no-data value of a file read directly, a value
+// that is not a number) and heights outside lowestGroundMeters …
+// highestGroundMeters become NaN. Returns how many of the latter there were. Pure.
+std::int64_t valuesToMeters(const TerrainFile& file, std::span<float> values);
 
 // Metres per unit of a band's unit name ("m", "ft", "US survey foot", ...; empty
 // counts as metres), or none for a name that is no length. Pure.

@@ -1,32 +1,20 @@
 #include "heatmap/files/GdalMemoryFile.h"
 
-#include "base/SanitizerBuild.h"
+#include "gdal/GdalDrivers.h"
 
 #include <cpl_error.h>
 #include <cpl_vsi.h>
-#include <gdal.h>
 
-#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
-#if defined(KESTROVA_THREAD_SANITIZER)
-// GDAL, built without the sanitizer, takes two of its own mutexes in either
-// order while it creates a dataset; ThreadSanitizer's lock-order report is
-// about GDAL's insides, and is left out of every program that writes with it.
-// Weak, as the terrain files' reader defines the same.
-extern "C" __attribute__((weak)) const char* __tsan_default_suppressions() { return "deadlock:libgdal.so\n"; }
-#endif
-
 namespace kestrova {
 
 GdalMemoryFile::GdalMemoryFile(const std::string& extension) {
-    // GDAL's driver loading must not run on two threads at once (a batch
-    // writes its stations' files concurrently): the first file registers, the
-    // others wait for it. GDAL's registry is the process's, and so is the flag.
-    static std::once_flag registered;
-    std::call_once(registered, [] { GDALAllRegister(); });
+    // A batch writes its stations' files concurrently, while other stations
+    // read terrain files: the drivers are registered once, before either.
+    GdalDrivers::registerOnce();
     CPLPushErrorHandler(CPLQuietErrorHandler);
     CPLErrorReset();
     // The owner's address and thread tell concurrent files apart.

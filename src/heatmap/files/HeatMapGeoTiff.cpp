@@ -1,6 +1,7 @@
 #include "heatmap/files/HeatMapGeoTiff.h"
 
 #include "base/AtomicFile.h"
+#include "gdal/GdalDataset.h"
 #include "heatmap/files/GdalMemoryFile.h"
 
 #include <cpl_string.h>
@@ -15,10 +16,7 @@ namespace kestrova::HeatMapGeoTiff {
 
 namespace {
 
-struct DatasetCloser {
-    void operator()(void* dataset) const { GDALClose(dataset); }
-};
-using Dataset = std::unique_ptr<void, DatasetCloser>;
+using Dataset = GdalDataset;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "base/TextFormat.h"
 #include "base/XmlText.h"
 #include "heatmap/HeatMapColors.h"
+#include "gdal/GdalDataset.h"
 #include "heatmap/files/GdalMemoryFile.h"
 
 #include <cpl_conv.h>
@@ -16,10 +17,7 @@ namespace kestrova::HeatMapKmz {
 
 namespace {
 
-struct DatasetCloser {
-    void operator()(void* dataset) const { GDALClose(dataset); }
-};
-using Dataset = std::unique_ptr<void, DatasetCloser>;
+using Dataset = GdalDataset;
 
 // A point's longitude within ±180°. (A ground overlay's box may run past 180°
 // when it straddles that meridian, as KML allows, so its edges stay as they are.)

@@ -3,6 +3,7 @@
 #include "cb/CBSetup.h"
 #include "engine/ElevationProviding.h"
 #include "heatmap/HeatMapCalculator.h"
+#include "elevation/PostSpacing.h"
 #include "heatmap/HeatMapInputs.h"
 #include "heatmap/HeatMapRaster.h"
 #include "session/CBAntennaComparison.h"
@@ -117,9 +118,12 @@ class CBViewModel : public QObject {
                    antennaComparisonChanged)
 
 public:
-    // The spacing in arc-seconds of the terrain posts held around a point (the
-    // provider's tile there), or none; called off the interface thread.
-    using PostSpacingSource = std::function<std::optional<double>(const GeoCoordinate&)>;
+    // The spacing of the terrain posts held around a point (a terrain model's, or
+    // the provider's tile there), or none; called off the interface thread, by the
+    // run's job, and gives up with CoverageCancelled once the stop is requested
+    // (the first look-up may look through the terrain folders).
+    using PostSpacingSource =
+        std::function<std::optional<TerrainPostSpacing>(const GeoCoordinate&, const std::stop_token&)>;
     // Of the terrain, when the source can't tell: three-arc-second posts.
     static constexpr double fallbackPostSpacingArcSeconds = kestrova::fallbackPostSpacingArcSeconds;
 

@@ -6,6 +6,7 @@
 #include "engine/CoverageCalculator.h"
 #include "engine/CoverageCancelled.h"
 #include "heatmap/HeatMapInputs.h"
+#include "heatmap/HeatMapPostSpacing.h"
 #include "session/StationMessages.h"
 
 #include <exception>
@@ -89,13 +90,17 @@ void CBViewModel::queueRun(const RunInputs& inputs, RunParts parts) {
                 // The wedges show while the heat map is being made.
                 report([this, result = std::move(result)]() mutable { coverageLanded(std::move(result)); });
             }
-            const std::optional<double> spacing = postSpacing ? postSpacing(inputs.parameters.location) : std::nullopt;
+            const HeatMapPostSpacing spacing =
+                heatMapPostSpacing(postSpacing ? postSpacing(inputs.parameters.location, stop) : std::nullopt);
             ProgressSteps steps([&](double fraction) { show(share + (1.0 - share) * fraction); });
-            outcome.heatMap = std::make_shared<const HeatMapResult>(heatMaps.compute(
-                inputs.setup, inputs.parameters,
-                heatMapInputs(inputs.setup, inputs.parameters, spacing.value_or(fallbackPostSpacingArcSeconds)),
-                *terrain, std::ref(steps), stop));
+            outcome.heatMap = std::make_shared<const HeatMapResult>(
+                heatMaps.compute(inputs.setup, inputs.parameters,
+                                 heatMapInputs(inputs.setup, inputs.parameters, spacing.arcSeconds), *terrain,
+                                 std::ref(steps), stop));
             outcome.terrainNotice = kestrova::terrainNotice(terrain->account());
+            if (!spacing.notice.empty()) {
+                outcome.terrainNotice += (outcome.terrainNotice.empty() ? "" : "\n") + spacing.notice;
+            }
             return outcome;
         },
         [this](RunOutcome outcome) { runSucceeded(std::move(outcome)); },

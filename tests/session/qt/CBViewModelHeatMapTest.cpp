@@ -3,6 +3,7 @@
 // stop; and exported off the interface thread.
 #include "SessionFixture.h"
 
+#include "engine/CoverageCancelled.h"
 #include "geodesy/GeoMath.h"
 #include "heatmap/HeatMapCalculator.h"
 #include "heatmap/HeatMapInputs.h"
@@ -11,10 +12,12 @@
 #include <QSignalSpy>
 
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 namespace kestrova::testing {
@@ -92,21 +95,67 @@ TEST_F(HeatMaps, AWantedHeatMapFollowsTheCoverageInTheSameRunWithOneProgressForB
 }
 
 TEST_F(HeatMaps, ThePostSpacingSourceSetsTheGridAndThreeArcSecondsStandInWithoutOne) {
+    const auto found = [](std::optional<TerrainPostSpacing> spacing) -> CBViewModel::PostSpacingSource {
+        return [spacing](const GeoCoordinate&, const std::stop_token&) { return spacing; };
+    };
     const struct {
         const char* what;
         CBViewModel::PostSpacingSource source;
         double spacing;
+        QString terrainNotice;
     } cases[] = {
-        {"no source", {}, 3.0},
-        {"a source without a tile there", [](const GeoCoordinate&) { return std::optional<double>(); }, 3.0},
-        {"one-arc-second tiles", [](const GeoCoordinate&) { return std::optional<double>(1.0); }, 1.0},
+        {"no source", {}, 3.0, {}},
+        {"a source without a tile there", found(std::nullopt), 3.0, {}},
+        {"one-arc-second tiles", found(TerrainPostSpacing{1.0}), 1.0, {}},
+        // A model's posts beyond a degree apart: the grid lies on whole degrees, and says so.
+        {"a model of posts two degrees apart", found(TerrainPostSpacing{7200.0, "/data/dem/coarse.tif"}), 3600.0,
+         "The terrain file /data/dem/coarse.tif has posts 7200 arc-seconds apart; the heat map lies on posts 3600 "
+         "arc-seconds apart."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         session->setPostSpacingSource(c.source);
         runWithHeatMap();
         EXPECT_EQ(session->heatMap()->grid, expected(c.spacing).raster.grid);
+        EXPECT_EQ(session->terrainNotice(), c.terrainNotice);
     }
+}
+
+// The first look-up of the posts may look through the terrain folders, which
+// takes as long as they are large: the run's stop (quitting) ends it.
+TEST_F(HeatMaps, AStopEndsTheLookUpOfThePostSpacing) {
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    bool lookingUp = false;
+    bool released = false;  // by the test, should the stop never arrive
+    bool stopped = false;
+    session->setPostSpacingSource(
+        [&](const GeoCoordinate&, const std::stop_token& stop) -> std::optional<TerrainPostSpacing> {
+            std::unique_lock lock(mutex);
+            lookingUp = true;
+            changed.notify_all();
+            changed.wait(lock, stop, [&] { return released; });
+            stopped = stop.stop_requested();
+            throw CoverageCancelled{};
+        });
+    session->setHeatMapWanted(true);
+    session->runCoverageCalculation();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::lock_guard lock(mutex);
+            return lookingUp;
+        },
+        60000));
+
+    const bool ended = runs.stopAll(std::chrono::seconds(30));
+    {
+        const std::lock_guard lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    EXPECT_TRUE(ended) << "the look-up never heard the stop";
+    const std::lock_guard lock(mutex);
+    EXPECT_TRUE(stopped);
 }
 
 TEST_F(HeatMaps, WantingItAfterARunMakesItForThatRunAloneAndOnlyOnce) {

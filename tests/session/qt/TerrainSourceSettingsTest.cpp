@@ -38,6 +38,16 @@ TEST(TerrainSourceSettingsTest, FoldersSurviveInTheirOrderUntilCleared) {
     EXPECT_TRUE(cleared.allKeys().isEmpty());
 }
 
+TEST(TerrainSourceSettingsTest, AnEmptyEntryIsNoFolderAndIsLeftOutWhenRead) {
+    const ScratchFolder folder;
+    {
+        QSettings settings(settingsFile(folder), QSettings::IniFormat);
+        TerrainSourceSettings::setFolders(settings, {"/data/dem", "", "/media/lidar"});
+    }
+    const QSettings settings(settingsFile(folder), QSettings::IniFormat);
+    EXPECT_EQ(TerrainSourceSettings::folders(settings), (std::vector<fs::path>{"/data/dem", "/media/lidar"}));
+}
+
 TEST(TerrainSourceSettingsTest, AnOrganisationsSettingsKeepThemApartFromOthers) {
     const ScratchFolder folder;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(folder.path().string()));

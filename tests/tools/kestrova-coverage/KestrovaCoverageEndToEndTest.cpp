@@ -567,5 +567,37 @@ TEST_F(KestrovaCoverageEndToEnd, NorthOf60ATerrainFolderSuppliesTheGroundAndABro
     EXPECT_NE(picture.pixel(8, 8), qRgb(0xA8, 0xC8, 0xE0));
 }
 
+// A model whose posts lie farther apart than a heat map's grid can (two
+// degrees north of 60° N, beyond SRTM's reach): the heat map lies on whole
+// degrees, one line names the file, and the run's summary prints.
+TEST_F(KestrovaCoverageEndToEnd, AModelOfPostsTooFarApartForAGridGivesTheHeatMapTheNearestSpacingAndSaysSo) {
+    const fs::path models = folder.path() / "dem";
+    fs::create_directories(models);
+    GeoTiff::Raster coarse;
+    coarse.columns = 4;
+    coarse.rows = 4;
+    coarse.transform = {6.0, 2.0, 0.0, 66.0, 0.0, -2.0};
+    coarse.values.assign(16, 300.0);
+    GeoTiff::write(models / "coarse.tif", coarse);
+    const fs::path tif = folder.path() / "heat.tif";
+    auto arguments = terrainOptions();
+    arguments.insert(arguments.end(), {"--coordinates", "61.5, 10.5", "--terrain-dir", models.string(), "--raster",
+                                       tif.string()});
+
+    const ProgramOutcome outcome = runProgram(arguments, folder.path());
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_FALSE(outcome.out.empty()) << "the summary";
+    EXPECT_EQ(outcome.err, "The terrain file " + (models / "coarse.tif").string() +
+                               " has posts 7200 arc-seconds apart; the heat map lies on posts 3600 arc-seconds "
+                               "apart.\n");
+    GDALAllRegister();
+    const std::unique_ptr<void, void (*)(void*)> heat(GDALOpen(tif.c_str(), GA_ReadOnly),
+                                                      [](void* d) { GDALClose(d); });
+    ASSERT_TRUE(heat);
+    double transform[6] = {};
+    ASSERT_EQ(GDALGetGeoTransform(heat.get(), transform), CE_None);
+    EXPECT_NEAR(-transform[5], 1.0, 1e-12);
+}
+
 }  // namespace
 }  // namespace kestrova
