@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace kestrova {
 namespace {
@@ -72,7 +73,15 @@ void BM_Atlas1000StationsWarmTiles(benchmark::State& state) {
     for (auto _ : state) atlas.run(jobs);
     state.SetItemsProcessed(state.iterations() * WarmAtlas::stationCount);
 }
-BENCHMARK(BM_Atlas1000StationsWarmTiles)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Two workers, one, and one per core of the machine (its count is in the
+// benchmark's name): the batch's parallel efficiency is the last rate over the
+// core count times the one-worker rate.
+void workerCounts(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(2)->Arg(1);
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    if (cores > 2) benchmark->Arg(cores);
+}
+BENCHMARK(BM_Atlas1000StationsWarmTiles)->Apply(workerCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace kestrova
