@@ -81,6 +81,23 @@ void LayeredElevationProvider::elevationsAlongParallel(double latitude, std::spa
     });
 }
 
+void LayeredElevationProvider::readingsAt(std::span<const GeoCoordinate> points, std::span<ElevationReading> readings,
+                                          const std::stop_token& stop) {
+    const std::size_t count = std::min(points.size(), readings.size());
+    if (sources_.empty()) return last_->readingsAt(points.first(count), readings.first(count), stop);
+    std::vector<bool> answered(count, false);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (stop.stop_requested()) throw CoverageCancelled{};
+        if (const std::optional<double> height = fromSources(points[i], stop)) {
+            readings[i] = {*height};
+            answered[i] = true;
+        }
+    }
+    readUnanswered(answered, [&](std::size_t first, std::size_t n) {
+        last_->readingsAt(points.subspan(first, n), readings.subspan(first, n), stop);
+    });
+}
+
 std::vector<std::string> LayeredElevationProvider::sourceWarnings() const {
     std::vector<std::string> warnings;
     for (const std::shared_ptr<TerrainSource>& source : sources_) {

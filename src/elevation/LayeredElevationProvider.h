@@ -11,8 +11,8 @@ namespace kestrova {
 // Heights from terrain sources in order, then from a last provider: the first
 // source that holds the point and has data there answers, and a point no source
 // answers is read from the last provider (SRTM, or its view of held tiles), which
-// then says what it made up. Rows go to the last provider a run of unanswered
-// points at a time, so that it keeps its own row reading.
+// then says what it made up. Rows and paths go to the last provider a run of
+// unanswered points at a time, so that it keeps its own many-point reading.
 // Threads: thread-safe as its sources and the last provider are; holds no state
 // of its own beyond them.
 class LayeredElevationProvider final : public ElevationProviding {
@@ -27,6 +27,8 @@ public:
                                std::span<ElevationReading> readings, const std::stop_token& stop) override;
     void elevationsAlongParallel(double latitude, std::span<const double> longitudes,
                                  std::span<double> meters) override;
+    void readingsAt(std::span<const GeoCoordinate> points, std::span<ElevationReading> readings,
+                    const std::stop_token& stop) override;
     // The sources' warnings in order, then the last provider's.
     std::vector<std::string> sourceWarnings() const override;
 

@@ -97,12 +97,12 @@ ElevationReading SRTMElevationProvider::readingUnlessStopped(const GeoCoordinate
     }
 }
 
-void SRTMElevationProvider::readingsAlongParallel(double latitude, std::span<const double> longitudes,
-                                                  std::span<ElevationReading> readings, const std::stop_token& stop) {
-    const std::size_t count = std::min(longitudes.size(), readings.size());
+template <typename PointAt>
+void SRTMElevationProvider::readingsInCellRuns(std::size_t count, const PointAt& pointAt,
+                                               std::span<ElevationReading> readings, const std::stop_token& stop) {
     std::size_t i = 0;
     while (i < count) {
-        const GeoCoordinate first{latitude, longitudes[i]};
+        const GeoCoordinate first = pointAt(i);
         // The first point of a cell loads it when need be, as any reading does.
         readings[i] = readingUnlessStopped(first, stop);
         const TileCorner corner = SRTMTileNaming::cellOf(first);
@@ -112,13 +112,26 @@ void SRTMElevationProvider::readingsAlongParallel(double latitude, std::span<con
             if (const ElevationTile* held = memoryCache_.find(corner)) tile = *held;
         }
         for (++i; i < count; ++i) {
-            const GeoCoordinate at{latitude, longitudes[i]};
+            const GeoCoordinate at = pointAt(i);
             requireFinite(at);
             if (!(SRTMTileNaming::cellOf(at) == corner)) break;
             // Sea, or a tile that has left memory since: one reading at a time.
             readings[i] = tile ? readingFrom(*tile, at) : readingUnlessStopped(at, stop);
         }
     }
+}
+
+void SRTMElevationProvider::readingsAlongParallel(double latitude, std::span<const double> longitudes,
+                                                  std::span<ElevationReading> readings, const std::stop_token& stop) {
+    readingsInCellRuns(
+        std::min(longitudes.size(), readings.size()),
+        [&](std::size_t i) { return GeoCoordinate{latitude, longitudes[i]}; }, readings, stop);
+}
+
+void SRTMElevationProvider::readingsAt(std::span<const GeoCoordinate> points, std::span<ElevationReading> readings,
+                                       const std::stop_token& stop) {
+    readingsInCellRuns(
+        std::min(points.size(), readings.size()), [&](std::size_t i) { return points[i]; }, readings, stop);
 }
 
 SRTMElevationProvider::Attachment SRTMElevationProvider::attachLocked(const TileCorner& corner, bool mayDownload) {

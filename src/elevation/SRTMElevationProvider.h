@@ -63,6 +63,10 @@ public:
     // longitudes in it and read without the lock.
     void readingsAlongParallel(double latitude, std::span<const double> longitudes,
                                std::span<ElevationReading> readings, const std::stop_token& stop) override;
+    // The same for any points, each cell's tile taken once per run of points in
+    // it: the samples of one path take the lock a few times, not once each.
+    void readingsAt(std::span<const GeoCoordinate> points, std::span<ElevationReading> readings,
+                    const std::stop_token& stop) override;
 
     // What the provider holds of a cell, never asking the network: a tile from
     // memory or from the disk cache (it then joins the memory cache), or the word
@@ -91,6 +95,11 @@ private:
     };
 
     static void requireFinite(const GeoCoordinate& at);
+    // The readings of points 0 … count - 1 (`pointAt(i)` gives each), each run of
+    // points in one cell read from one copy of its tile.
+    template <typename PointAt>
+    void readingsInCellRuns(std::size_t count, const PointAt& pointAt, std::span<ElevationReading> readings,
+                            const std::stop_token& stop);
     // The cell's load in flight, or a new one registered for this caller to run.
     // Call with mutex_ held.
     Attachment attachLocked(const TileCorner& corner, bool mayDownload);

@@ -15,23 +15,35 @@ ElevationReading TerrainRecorder::readingUnlessStopped(const GeoCoordinate& at, 
     return reading;
 }
 
-void TerrainRecorder::readingsAlongParallel(double latitude, std::span<const double> longitudes,
-                                            std::span<ElevationReading> readings, const std::stop_token& stop) {
-    source_->readingsAlongParallel(latitude, longitudes, readings, stop);
-    const std::size_t count = std::min(longitudes.size(), readings.size());
+template <typename PointAt>
+void TerrainRecorder::record(std::size_t count, const PointAt& pointAt, std::span<const ElevationReading> readings) {
     std::optional<SRTMTileNaming::TileCorner> previous;
     std::int64_t voids = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const GeoCoordinate at{latitude, longitudes[i]};
+        const GeoCoordinate at = pointAt(i);
         if (std::abs(at.latitude) <= 90.0 && std::abs(at.longitude) <= 360.0) {
-            // A run of longitudes in one cell is told once.
+            // A run of points in one cell is told once.
             const SRTMTileNaming::TileCorner cell = SRTMTileNaming::cellOf(at);
-            if (cell != previous) cells_.insert(cell, readings[i].cellWithoutData);
+            if (cell != previous || readings[i].cellWithoutData) cells_.insert(cell, readings[i].cellWithoutData);
             previous = cell;
         }
         if (readings[i].onVoid) ++voids;
     }
     if (voids > 0) voidSamples_.fetch_add(voids, std::memory_order_relaxed);
+}
+
+void TerrainRecorder::readingsAlongParallel(double latitude, std::span<const double> longitudes,
+                                            std::span<ElevationReading> readings, const std::stop_token& stop) {
+    source_->readingsAlongParallel(latitude, longitudes, readings, stop);
+    record(
+        std::min(longitudes.size(), readings.size()),
+        [&](std::size_t i) { return GeoCoordinate{latitude, longitudes[i]}; }, readings);
+}
+
+void TerrainRecorder::readingsAt(std::span<const GeoCoordinate> points, std::span<ElevationReading> readings,
+                                 const std::stop_token& stop) {
+    source_->readingsAt(points, readings, stop);
+    record(std::min(points.size(), readings.size()), [&](std::size_t i) { return points[i]; }, readings);
 }
 
 TerrainAccount TerrainRecorder::account() const {

@@ -24,12 +24,18 @@ public:
     ElevationReading readingUnlessStopped(const GeoCoordinate& at, const std::stop_token& stop) override;
     void readingsAlongParallel(double latitude, std::span<const double> longitudes,
                                std::span<ElevationReading> readings, const std::stop_token& stop) override;
+    void readingsAt(std::span<const GeoCoordinate> points, std::span<ElevationReading> readings,
+                    const std::stop_token& stop) override;
     std::vector<std::string> sourceWarnings() const override { return source_->sourceWarnings(); }
 
     // The account so far (complete once the run has ended).
     TerrainAccount account() const;
 
 private:
+    // Tells the account of points 0 … count - 1 (`pointAt(i)` gives each) and their readings.
+    template <typename PointAt>
+    void record(std::size_t count, const PointAt& pointAt, std::span<const ElevationReading> readings);
+
     std::shared_ptr<ElevationProviding> source_;
     ConcurrentCellSet cells_;  // marked: the source had no data for the cell
     std::atomic<std::int64_t> voidSamples_{0};

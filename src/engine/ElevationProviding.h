@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CoverageCancelled.h"
 #include "geodesy/GeoCoordinate.h"
 
 #include <cstddef>
@@ -45,6 +46,18 @@ public:
                                        std::span<ElevationReading> readings, const std::stop_token& stop) {
         for (std::size_t i = 0; i < longitudes.size() && i < readings.size(); ++i) {
             readings[i] = readingUnlessStopped({latitude, longitudes[i]}, stop);
+        }
+    }
+    // The readings at each of `points` (as many as both spans hold), as
+    // readingUnlessStopped gives them one by one, failing and stopping as it
+    // does; a stop requested between two points throws CoverageCancelled before
+    // the next. A source that can read many points faster overrides it (a
+    // terrain profile asks for all its samples at once).
+    virtual void readingsAt(std::span<const GeoCoordinate> points, std::span<ElevationReading> readings,
+                            const std::stop_token& stop) {
+        for (std::size_t i = 0; i < points.size() && i < readings.size(); ++i) {
+            if (stop.stop_requested()) throw CoverageCancelled{};
+            readings[i] = readingUnlessStopped(points[i], stop);
         }
     }
     // The heights at `latitude` and each of `longitudes`, into `meters` (as many);

@@ -23,13 +23,20 @@ TerrainProfile TerrainProfileSampler::sampleProfile(const GeoCoordinate& origin,
     const GeoMath::GreatCircleWalk walk(origin, bearingDegrees);
 
     TerrainProfile profile{{}, transmitterAntennaHeightAGL, receiverAntennaHeightAGL, frequencyMHz};
-    profile.points.reserve(static_cast<std::size_t>(sampleCount));
-    for (int i = 0; i < sampleCount; ++i) {
-        if (stop.stop_requested()) throw Stopped{};
+    const auto count = static_cast<std::size_t>(sampleCount);
+    std::vector<GeoCoordinate> places(count);
+    for (std::size_t i = 0; i < count; ++i) {
         const double distance = static_cast<double>(i) * step;
-        const GeoCoordinate at = distance == 0.0 ? origin : walk.at(distance);
-        profile.points.push_back({distance, elevationProvider_->readingUnlessStopped(at, stop).meters});
+        places[i] = distance == 0.0 ? origin : walk.at(distance);
     }
+    // All samples in one request: a source then takes its lock once a cell, not
+    // once a sample, which many runs at once would otherwise queue on.
+    std::vector<ElevationReading> readings(count);
+    if (stop.stop_requested()) throw Stopped{};
+    elevationProvider_->readingsAt(places, readings, stop);
+    if (stop.stop_requested()) throw Stopped{};
+    profile.points.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) profile.points.push_back({static_cast<double>(i) * step, readings[i].meters});
     return profile;
 }
 

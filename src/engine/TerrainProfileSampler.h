@@ -16,10 +16,10 @@ public:
     explicit TerrainProfileSampler(std::shared_ptr<ElevationProviding> elevationProvider);
 
     // `sampleCount` >= 2 samples, both ends included, evenly spaced out to
-    // `distanceMeters`. An elevation failure propagates unchanged. Once a stop is
-    // requested through `stop`, the walk gives up before its next sample by
-    // throwing Stopped; a sample still waiting for its data (a download) gives up
-    // too, with the source's CoverageCancelled.
+    // `distanceMeters`, read from the source in one request. An elevation failure
+    // propagates unchanged. A stop requested through `stop` before or during the
+    // request throws Stopped once it returns; a sample still waiting for its data
+    // (a download) gives up at once, with the source's CoverageCancelled.
     TerrainProfile sampleProfile(const GeoCoordinate& origin, double bearingDegrees, double distanceMeters,
                                  int sampleCount, double transmitterAntennaHeightAGL,
                                  double receiverAntennaHeightAGL, double frequencyMHz,

@@ -39,9 +39,14 @@ public:
         rowLengths.push_back(longitudes.size());
         ElevationProviding::readingsAlongParallel(latitude, longitudes, readings, stop);
     }
+    void readingsAt(std::span<const GeoCoordinate> points, std::span<ElevationReading> readings,
+                    const std::stop_token& stop) override {
+        rowLengths.push_back(points.size());
+        ElevationProviding::readingsAt(points, readings, stop);
+    }
     std::vector<std::string> sourceWarnings() const override { return {"last"}; }
 
-    std::vector<std::size_t> rowLengths;
+    std::vector<std::size_t> rowLengths;  // of the rows and paths asked for
 };
 
 // West of 10.5 the first source answers 100 m, except in a hole at 10.25 to 10.3;
@@ -82,23 +87,46 @@ TEST(LayeredElevationProviderTest, TheFirstSourceWithDataAnswersAndTheLastProvid
     EXPECT_EQ(layers.provider.sourceWarnings(), (std::vector<std::string>{"first a", "first b", "last"}));
 }
 
-TEST(LayeredElevationProviderTest, ARowReadsAsItsPointsAndLeavesOnlyTheUnansweredRunsToTheLastProvider) {
+TEST(LayeredElevationProviderTest, ARowOrAPathReadsAsItsPointsAndLeavesOnlyTheUnansweredRunsToTheLastProvider) {
     std::vector<double> longitudes;
-    for (int k = 0; k < 30; ++k) longitudes.push_back(10.0 + 0.05 * k);
-    Layers layers;
-    std::vector<ElevationReading> row(longitudes.size());
-    layers.provider.readingsAlongParallel(61.5, longitudes, row, {});
-    std::vector<double> meters(longitudes.size());
-    layers.provider.elevationsAlongParallel(61.5, longitudes, meters);
-    for (std::size_t i = 0; i < longitudes.size(); ++i) {
-        const ElevationReading single = layers.provider.readingUnlessStopped({61.5, longitudes[i]}, {});
-        EXPECT_EQ(row[i].meters, single.meters) << longitudes[i];
-        EXPECT_EQ(row[i].cellWithoutData, single.cellWithoutData) << longitudes[i];
-        EXPECT_EQ(meters[i], single.meters) << longitudes[i];
+    std::vector<GeoCoordinate> path;
+    for (int k = 0; k < 30; ++k) {
+        longitudes.push_back(10.0 + 0.05 * k);
+        path.push_back({61.5, longitudes.back()});
     }
-    // Only the run east of 10.75 reached the last provider, in one piece.
-    const auto east = std::count_if(longitudes.begin(), longitudes.end(), [](double l) { return l >= 10.75; });
-    EXPECT_EQ(layers.last->rowLengths, std::vector<std::size_t>{static_cast<std::size_t>(east)});
+    const auto east = static_cast<std::size_t>(
+        std::count_if(longitudes.begin(), longitudes.end(), [](double l) { return l >= 10.75; }));
+    for (const bool alongParallel : {true, false}) {
+        SCOPED_TRACE(alongParallel ? "row" : "path");
+        Layers layers;
+        std::vector<ElevationReading> row(longitudes.size());
+        if (alongParallel) {
+            layers.provider.readingsAlongParallel(61.5, longitudes, row, {});
+        } else {
+            layers.provider.readingsAt(path, row, {});
+        }
+        std::vector<double> meters(longitudes.size());
+        layers.provider.elevationsAlongParallel(61.5, longitudes, meters);
+        for (std::size_t i = 0; i < longitudes.size(); ++i) {
+            const ElevationReading single = layers.provider.readingUnlessStopped({61.5, longitudes[i]}, {});
+            EXPECT_EQ(row[i].meters, single.meters) << longitudes[i];
+            EXPECT_EQ(row[i].cellWithoutData, single.cellWithoutData) << longitudes[i];
+            EXPECT_EQ(meters[i], single.meters) << longitudes[i];
+        }
+        // Only the run east of 10.75 reached the last provider, in one piece
+        // (the second row is elevationsAlongParallel's).
+        EXPECT_EQ(layers.last->rowLengths.front(), east);
+    }
+}
+
+TEST(LayeredElevationProviderTest, AStopBetweenTwoPointsOfAPathEndsIt) {
+    Layers layers;
+    std::stop_source stop;
+    stop.request_stop();
+    std::vector<GeoCoordinate> path{{61.5, 10.1}, {61.5, 10.9}};
+    std::vector<ElevationReading> readings(path.size());
+    EXPECT_THROW(layers.provider.readingsAt(path, readings, stop.get_token()), CoverageCancelled);
+    EXPECT_TRUE(layers.last->rowLengths.empty());
 }
 
 TEST(LayeredElevationProviderTest, WithoutSourcesItIsTheLastProvider) {

@@ -155,6 +155,33 @@ TEST_F(TerrainHonestyTest, ARowReadsAndCountsAsItsPointsOneByOne) {
     EXPECT_EQ(byRow.account().cellsWithoutData, std::vector<std::string>{"N36W118"});
 }
 
+TEST_F(TerrainHonestyTest, APathReadsAndCountsAsItsPointsOneByOne) {
+    server.script("N36/N36W119.hgt.gz", served(tileWithOneVoid()));
+    server.script("N36/N36W118.hgt.gz", ScriptedResponse::statusOnly(404));
+    server.script("N37/N37W119.hgt.gz", served(completeTile()));
+    server.script("N37/N37W118.hgt.gz", ScriptedResponse::statusOnly(404));
+    const auto provider = makeProvider();
+    // A path over the void, into the sea cells, north into the complete tile and
+    // back into the cell with the void: each run of points in one cell is read
+    // from one copy of its tile, and a cell met again is read again.
+    std::vector<GeoCoordinate> path;
+    for (double t = 0.0; t <= 1.0; t += 1.0 / 64.0) path.push_back({36.75 + 0.4 * t, -118.6 + 1.0 * t});
+    for (double t = 0.0; t <= 1.0; t += 1.0 / 16.0) path.push_back({37.15 - 0.5 * t, -117.9 - 0.9 * t});
+    TerrainRecorder byPath(provider);
+    std::vector<ElevationReading> readings(path.size());
+    byPath.readingsAt(path, readings, {});
+    TerrainRecorder byPoint(provider);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const ElevationReading single = byPoint.readingUnlessStopped(path[i], {});
+        EXPECT_EQ(readings[i].meters, single.meters) << i;
+        EXPECT_EQ(readings[i].cellWithoutData, single.cellWithoutData) << i;
+        EXPECT_EQ(readings[i].onVoid, single.onVoid) << i;
+    }
+    EXPECT_EQ(byPath.account(), byPoint.account());
+    EXPECT_GT(byPath.account().voidSampleCount, 0);
+    EXPECT_EQ(byPath.account().cellsWithoutData, (std::vector<std::string>{"N36W118", "N37W118"}));
+}
+
 TEST_F(TerrainHonestyTest, ACellSRTMCannotHaveIsNeverAskedForAndIsToldApart) {
     // A tile someone placed in the cache is read, wherever its cell lies.
     ASSERT_TRUE(TileCacheFiles::writeAtomically(folder.path() / "N62E010.hgt", completeTile()));
