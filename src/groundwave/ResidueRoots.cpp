@@ -1,0 +1,48 @@
+#include "groundwave/ResidueRoots.h"
+
+#include "groundwave/AiryFunctions.h"
+#include "groundwave/AiryZeros.h"
+
+#include <cmath>
+
+namespace kestrova::groundwave {
+
+namespace {
+
+using Complex = std::complex<double>;
+
+const Complex rotateThird{-0.5, 0.86602540378443864676};  // e^{2πi/3}
+
+double normOne(Complex z) { return std::abs(z.real()) + std::abs(z.imag()); }
+
+Complex startingPoint(int s, Complex q) {
+    const double qSize = std::abs(q);
+    if (qSize * qSize * qSize <= 4.0 * s - 1.0) {
+        const Complex t = AiryZeros::ofAiSlope(s) * rotateThird;
+        return t + q / t;
+    }
+    return AiryZeros::ofAi(s) * rotateThird + 1.0 / q;
+}
+
+}  // namespace
+
+ResidueRoot residueRoot(int s, Complex q) {
+    // Newton's iteration on f(t) = w1'(t) − q w1(t), whose derivative is
+    // t w1(t) − q w1'(t) since w1'' = t w1.
+    constexpr int maximumSteps = 30;
+    constexpr double settled = 1e-11;  // relative step, near the Airy functions' own accuracy
+    constexpr double acceptable = 5e-7;
+    ResidueRoot root{startingPoint(s, q), false};
+    double lastStep = 1.0;
+    for (int step = 0; step < maximumSteps && lastStep > settled; ++step) {
+        const Airy::ValueAndSlope w = Airy::waitW1(root.t);
+        const Complex correction = (w.derivative - q * w.value) / (root.t * w.value - q * w.derivative);
+        if (!std::isfinite(correction.real()) || !std::isfinite(correction.imag())) break;
+        root.t -= correction;
+        lastStep = normOne(correction / root.t);
+    }
+    root.converged = lastStep <= acceptable;
+    return root;
+}
+
+}  // namespace kestrova::groundwave
