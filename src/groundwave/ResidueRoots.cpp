@@ -28,20 +28,25 @@ Complex startingPoint(int s, Complex q) {
 
 ResidueRoot residueRoot(int s, Complex q) {
     // Newton's iteration on f(t) = w1'(t) − q w1(t), whose derivative is
-    // t w1(t) − q w1'(t) since w1'' = t w1.
+    // t w1(t) − q w1'(t) since w1'' = t w1. Once a step is below `settled` the
+    // point it started from is as good as the Airy functions allow: that
+    // point is the root, with the w1 already computed there.
     constexpr int maximumSteps = 30;
-    constexpr double settled = 1e-11;  // relative step, near the Airy functions' own accuracy
+    constexpr double settled = 1e-11;
     constexpr double acceptable = 5e-7;
-    ResidueRoot root{startingPoint(s, q), false};
+    ResidueRoot root{startingPoint(s, q), {}, false};
     double lastStep = 1.0;
-    for (int step = 0; step < maximumSteps && lastStep > settled; ++step) {
+    for (int step = 0; step < maximumSteps; ++step) {
         const Airy::ValueAndSlope w = Airy::waitW1(root.t);
+        root.w1 = w.value;
         const Complex correction = (w.derivative - q * w.value) / (root.t * w.value - q * w.derivative);
         if (!std::isfinite(correction.real()) || !std::isfinite(correction.imag())) break;
-        root.t -= correction;
         lastStep = normOne(correction / root.t);
+        if (lastStep <= settled) break;
+        root.t -= correction;
     }
     root.converged = lastStep <= acceptable;
+    if (!root.converged) root.w1 = Airy::waitW1(root.t).value;
     return root;
 }
 

@@ -10,7 +10,8 @@ namespace kestrova::groundwave {
 // Plain value: safe to copy and to share between threads.
 struct ResidueRoot {
     std::complex<double> t;
-    bool converged = false;  // Newton's iteration settled
+    std::complex<double> w1;  // w1(t), which the series needs too
+    bool converged = false;   // Newton's iteration settled
 };
 
 // The s-th root (s ≥ 1). Newton's iteration starts from the root for q → 0,

@@ -34,8 +34,8 @@ Field fieldRatio(const PathConstants& c, double distanceKm) {
     for (int s = 1; s <= maximumTerms; ++s) {
         const ResidueRoot root = residueRoot(s, c.q);
         everyRootFound = everyRootFound && root.converged;
-        const Complex w1 = Airy::waitW1(root.t).value;
-        const Complex gains = heightGain(root.t, w1, yLower) * heightGain(root.t, w1, yHigher);
+        const Complex lowerGain = heightGain(root.t, root.w1, yLower);
+        const Complex gains = lowerGain * (yHigher == yLower ? lowerGain : heightGain(root.t, root.w1, yHigher));
         const Complex term = gains / (root.t - qSquared) * std::exp(Complex{0.0, -x} * root.t);
         sum += term;
         field.terms = s;

@@ -30,8 +30,11 @@ TEST(ResidueRoots, SolveTheRootEquationOncePerIndex) {
             const ResidueRoot root = residueRoot(s, q);
             ASSERT_TRUE(root.converged) << "s = " << s;
             const Airy::ValueAndSlope w = Airy::waitW1(root.t);
-            EXPECT_LE(std::abs(w.derivative - q * w.value), 1e-9 * (std::abs(w.derivative) + std::abs(q * w.value)))
-                << "s = " << s;
+            EXPECT_EQ(root.w1, w.value) << "s = " << s;
+            // The root's error implied by the equation's residual there, f/f'
+            // with f = w1' − q w1 and f' = t w1 − q w1'.
+            const Complex residualStep = (w.derivative - q * w.value) / (root.t * w.value - q * w.derivative);
+            EXPECT_LE(std::abs(residualStep), 1e-10 * std::abs(root.t)) << "s = " << s;
             // Each index its own root, farther out than the last (the zeros of
             // Ai are 0.4 apart at the 60th): a root found twice would count
             // its term twice in the series.
