@@ -70,8 +70,24 @@ TEST(GroundWaveInputs, RefusesWhatLiesOutsideTheMethodsRanges) {
 
 TEST(GroundWaveInputs, AcceptsTheEndsOfEveryRange) {
     for (const GroundWaveInputs& inputs : {
-             GroundWaveInputs{0.0, 50.0, 0.01, 1.0, 1e-6, 250.0, Polarization::horizontal, 0.001, 1e-3},
-             GroundWaveInputs{50.0, 0.0, 30.0, 81.0, 5.0, 400.0, Polarization::vertical, 10000.0, 1e6},
+             GroundWaveInputs{.transmitterHeightMeters = 0.0,
+                              .receiverHeightMeters = 50.0,
+                              .frequencyMHz = 0.01,
+                              .groundRelativePermittivity = 1.0,
+                              .groundConductivitySiemensPerMeter = 1e-6,
+                              .surfaceRefractivityNUnits = 250.0,
+                              .polarization = Polarization::horizontal,
+                              .distanceKm = 0.001,
+                              .transmitterPowerWatts = 1e-3},
+             GroundWaveInputs{.transmitterHeightMeters = 50.0,
+                              .receiverHeightMeters = 0.0,
+                              .frequencyMHz = 30.0,
+                              .groundRelativePermittivity = 81.0,
+                              .groundConductivitySiemensPerMeter = 5.0,
+                              .surfaceRefractivityNUnits = 400.0,
+                              .polarization = Polarization::vertical,
+                              .distanceKm = 10000.0,
+                              .transmitterPowerWatts = 1e6},
          }) {
         const GroundWaveResult r = basicTransmissionLoss(inputs);
         EXPECT_TRUE(r.ok()) << r.error;
