@@ -70,7 +70,6 @@ std::vector<ReferenceCase> readCases(const std::filesystem::path& file) {
         p.polarization = static_cast<Polarization>(static_cast<int>(at(row, "pol", lineNumber)));
         c.lossDb = at(row, "A_btl__db", lineNumber);
         c.fieldStrengthDbMicrovoltsPerMeter = at(row, "E_dBuVm", lineNumber);
-        c.receivedPowerDbm = at(row, "P_rx__dbm", lineNumber);
         c.method = static_cast<int>(at(row, "method", lineNumber));
         if (column.count("rtn") != 0) c.returnCode = static_cast<int>(at(row, "rtn", lineNumber));
         cases.push_back(c);

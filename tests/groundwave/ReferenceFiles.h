@@ -22,7 +22,6 @@ struct ReferenceCase {
     GroundWaveInputs inputs;
     double lossDb = 0.0;  // A_btl__db, referred to monopoles
     double fieldStrengthDbMicrovoltsPerMeter = 0.0;
-    double receivedPowerDbm = 0.0;
     int method = 0;
     int returnCode = 0;  // 0 where the file has no rtn column
     int line = 0;        // in the file, for messages
