@@ -17,12 +17,19 @@ std::string appUsageText() {
            "-geometry GEOMETRY, -style STYLE and -reverse.\n";
 }
 
-std::optional<AppCommandLineAnswer> answerWithoutWindow(const std::vector<std::string>& arguments) {
+std::optional<AppCommandLineAnswer> answerWithoutWindow(const std::vector<std::string>& arguments,
+                                                        bool platformNamed) {
     const auto names = [&arguments](const char* option) {
         return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
     };
-    if (names("--help")) return AppCommandLineAnswer{appUsageText(), 0};
-    if (names("--version")) return AppCommandLineAnswer{std::string("kestrova ") + KESTROVA_VERSION + "\n", 0};
+    if (names("--help")) return AppCommandLineAnswer{appUsageText(), "", 0};
+    if (names("--version")) return AppCommandLineAnswer{std::string("kestrova ") + KESTROVA_VERSION + "\n", "", 0};
+    if (!platformNamed && !names("-platform")) {
+        return AppCommandLineAnswer{"",
+                                    "kestrova: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
+                                    "unset); kestrova-coverage runs the calculation without one\n",
+                                    1};
+    }
     return std::nullopt;
 }
 

@@ -6,23 +6,33 @@
 namespace kestrova {
 namespace {
 
-TEST(AppCommandLine, HelpAndVersionAreAnsweredAndEverythingElseGoesToTheWindow) {
-    const AppCommandLineAnswer help{appUsageText(), 0};
-    const AppCommandLineAnswer version{"kestrova " KESTROVA_VERSION "\n", 0};
+TEST(AppCommandLine, HelpVersionAndNoDisplayAreAnsweredAndEverythingElseGoesToTheWindow) {
+    const AppCommandLineAnswer help{appUsageText(), "", 0};
+    const AppCommandLineAnswer version{"kestrova " KESTROVA_VERSION "\n", "", 0};
+    const AppCommandLineAnswer noDisplay{"",
+                                         "kestrova: no display to open the window on (DISPLAY and WAYLAND_DISPLAY "
+                                         "are unset); kestrova-coverage runs the calculation without one\n",
+                                         1};
     const struct {
         std::vector<std::string> arguments;
+        bool platformNamed;
         std::optional<AppCommandLineAnswer> answer;
     } cases[] = {
-        {{}, std::nullopt},
-        {{"--version"}, version},
-        {{"--help"}, help},
-        {{"--version", "--help"}, help},
-        {{"-platform", "offscreen", "--version"}, version},
-        {{"-platform", "offscreen"}, std::nullopt},
-        {{"--versions", "-help", "version"}, std::nullopt},
+        {{}, true, std::nullopt},
+        {{"--version"}, true, version},
+        {{"--version"}, false, version},
+        {{"--help"}, false, help},
+        {{"--version", "--help"}, true, help},
+        {{"-platform", "offscreen", "--version"}, true, version},
+        {{"-platform", "offscreen"}, true, std::nullopt},
+        {{"-platform", "offscreen"}, false, std::nullopt},
+        {{"--versions", "-help", "version"}, true, std::nullopt},
+        {{}, false, noDisplay},
+        {{"-style", "Fusion"}, false, noDisplay},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(answerWithoutWindow(c.arguments), c.answer) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(answerWithoutWindow(c.arguments, c.platformNamed), c.answer)
+            << ::testing::PrintToString(c.arguments) << (c.platformNamed ? " with" : " without") << " a display";
     }
 }
 
