@@ -6,12 +6,14 @@ set -uo pipefail
 cpack=$1
 build_dir=$2
 out_dir=$3
-source "$(dirname "$0")/test-support.sh"
+# shellcheck source=tests/packaging/test-support.sh
+source "${BASH_SOURCE[0]%/*}/test-support.sh"
 
+# No package from an earlier run is left for the tests to check.
+rm -rf "$out_dir"
 for tool in dpkg-deb dpkg-shlibdeps; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (Debian package dpkg-dev; scripts/install-deps installs it)"
 done
-rm -rf "$out_dir"
 mkdir -p "$out_dir"
 "$cpack" -G DEB --config "$build_dir/CPackConfig.cmake" -B "$out_dir" >"$out_dir/cpack.log" 2>&1 || {
   cat "$out_dir/cpack.log"

@@ -5,7 +5,8 @@
 set -uo pipefail
 completion_file=$1
 program=$2
-source "$(dirname "$0")/test-support.sh"
+# shellcheck source=tests/packaging/test-support.sh
+source "${BASH_SOURCE[0]%/*}/test-support.sh"
 
 bash_completion=/usr/share/bash-completion/bash_completion
 if [ ! -r "$bash_completion" ]; then
@@ -13,7 +14,9 @@ if [ ! -r "$bash_completion" ]; then
 fi
 # bash_completion reads unset variables and returns non-zero on purpose.
 set +u
+# shellcheck disable=SC1090 # named on the command line
 source "$bash_completion"
+# shellcheck disable=SC1090
 source "$completion_file"
 
 # The words offered for LINE, the text before the cursor (which is at its end),

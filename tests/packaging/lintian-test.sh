@@ -4,7 +4,8 @@
 # Usage: lintian-test.sh DEB_DIR
 set -uo pipefail
 deb_dir=$1
-source "$(dirname "$0")/test-support.sh"
+# shellcheck source=tests/packaging/test-support.sh
+source "${BASH_SOURCE[0]%/*}/test-support.sh"
 
 command -v lintian >/dev/null || skip "lintian is not installed (scripts/install-deps installs it)"
 deb=$(ls "$deb_dir"/kestrova_*.deb 2>/dev/null | head -n 1)

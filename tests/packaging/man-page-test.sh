@@ -6,7 +6,8 @@
 set -uo pipefail
 page=$1
 program=$2
-source "$(dirname "$0")/test-support.sh"
+# shellcheck source=tests/packaging/test-support.sh
+source "${BASH_SOURCE[0]%/*}/test-support.sh"
 
 if ! command -v man >/dev/null; then
   skip "man is not installed (Debian package man-db; scripts/install-deps installs it)"

@@ -3,7 +3,8 @@
 # Usage: metainfo-test.sh METAINFO_FILE
 set -uo pipefail
 metainfo=$1
-source "$(dirname "$0")/test-support.sh"
+# shellcheck source=tests/packaging/test-support.sh
+source "${BASH_SOURCE[0]%/*}/test-support.sh"
 
 if ! command -v appstreamcli >/dev/null; then
   skip "appstreamcli is not installed (Debian package appstream; scripts/install-deps installs it)"

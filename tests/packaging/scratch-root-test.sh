@@ -9,7 +9,8 @@ set -uo pipefail
 deb_dir=$1
 version=$2
 appstream_id=$3
-source "$(dirname "$0")/test-support.sh"
+# shellcheck source=tests/packaging/test-support.sh
+source "${BASH_SOURCE[0]%/*}/test-support.sh"
 
 command -v dpkg-deb >/dev/null || skip "dpkg-deb is not installed"
 deb=$(ls "$deb_dir"/kestrova_*.deb 2>/dev/null | head -n 1)

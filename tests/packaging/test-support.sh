@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the packaging tests: skipping, checks, a scratch folder of their own,
 # and the options a program's --help names. Sourced, not run.
 
