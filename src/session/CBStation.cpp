@@ -3,6 +3,7 @@
 #include "base/TextFormat.h"
 #include "cb/CBAntennaCatalog.h"
 #include "cb/CBChannels.h"
+#include "cb/CBGroundWaveModel.h"
 #include "cb/CBLongleyRiceModel.h"
 #include "cb/CBPower.h"
 #include "geodesy/CoordinateParsing.h"
@@ -94,6 +95,7 @@ std::optional<std::string> CBStation::runRefusal() const {
     }
     if (!(maxRangeKm <= maxAnalysisRangeKm)) return std::string(StationMessages::rangeTooLarge);
     if (auto refusal = heightRefusal()) return refusal;
+    if (auto refusal = groundWaveRefusal()) return refusal;
     return longleyRiceRefusal();
 }
 
@@ -109,6 +111,15 @@ std::optional<std::string> CBStation::heightRefusal() const {
         return std::string(StationMessages::heightTooLarge);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> CBStation::groundWaveRefusal() const {
+    if (predictionModel != CBPredictionModel::groundWave) return std::nullopt;
+    const CBSetup station = setup();
+    const groundwave::GroundWaveError error =
+        CBGroundWaveModel(station.antenna.polarization, station.prediction).inputError(*siteParameters());
+    if (error == groundwave::GroundWaveError::none) return std::nullopt;
+    return StationMessages::groundWaveRefuses(groundwave::errorSentence(error));
 }
 
 std::optional<std::string> CBStation::longleyRiceRefusal() const {

@@ -132,6 +132,8 @@ private:
     std::optional<std::string> heightRefusal() const;
     // What the Irregular Terrain Model can't take, when it is the station's model.
     std::optional<std::string> longleyRiceRefusal() const;
+    // What the ground wave can't take (a channel above 30 MHz), when it is the station's model.
+    std::optional<std::string> groundWaveRefusal() const;
 };
 
 std::ostream& operator<<(std::ostream& out, const CBStation& station);

@@ -48,7 +48,7 @@ cases=(
   # line | expected words, blank-separated
   "kestrova-coverage --mo|--model --mount-height-m"
   "kestrova-coverage --raster|--raster --raster-kmz"
-  "kestrova-coverage --model |cb-los itm"
+  "kestrova-coverage --model |cb-los itm groundwave"
   "kestrova-coverage --ground f|freshWater"
   "kestrova-coverage --climate=maritime|maritimeSubtropical maritimeTemperateOverLand maritimeTemperateOverSea"
   "kestrova-coverage --units |imperial metric"
