@@ -27,6 +27,7 @@ std::shared_ptr<GdalTerrainSource> modelsIn(const std::vector<std::filesystem::p
 
 KestrovaApp::KestrovaApp(AppSources sources)
     : sources_(std::move(sources)),
+      jobs_(sources_.workerCount),
       terrainFolders_(TerrainSourceSettings::folders(*settings())),
       terrainModels_(modelsIn(terrainFolders_)) {}
 
