@@ -73,7 +73,8 @@ struct StopCase {
 class FanOutStop : public ::testing::TestWithParam<std::tuple<StopCase, int>> {};
 
 TEST_P(FanOutStop, ThrowsTheCancellationAndReportsNothingAfterTheStop) {
-    const auto [when, workers] = GetParam();
+    const StopCase when = std::get<0>(GetParam());
+    const int workers = std::get<1>(GetParam());
     constexpr int items = 40;
     WorkerPool pool;
     for (int repeat = 0; repeat < testing::fanOutRepeats; ++repeat) {

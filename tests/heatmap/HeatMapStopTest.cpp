@@ -108,7 +108,8 @@ struct HeatMapStopCase {
 class HeatMapStopAt : public ::testing::TestWithParam<std::tuple<HeatMapStopCase, int>> {};
 
 TEST_P(HeatMapStopAt, EndsTheRunWithTheCancellationAndNoReportAfterIt) {
-    const auto [when, workers] = GetParam();
+    const HeatMapStopCase when = std::get<0>(GetParam());
+    const int workers = std::get<1>(GetParam());
     testing::FlatElevation ground(0.0);
     const CBSetup setup = whipSetup();
     const SiteParameters site = setup.siteParameters({36.5, -118.5}, 3.0, 2.0, 0.0);
