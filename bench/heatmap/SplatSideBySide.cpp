@@ -14,6 +14,7 @@
 
 #include "common/Timing.h"
 #include "common/TileTerrain.h"
+#include "common/Workers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     HeatMapInputs inputs;
     inputs.model = HeatMapModel::itm;
     inputs.postSpacingArcSeconds = oneArcSecond ? 1.0 : 3.0;
-    const HeatMapCalculator calculator;
+    const HeatMapCalculator calculator(bench::workerCount());
 
     std::vector<double> ours, splat, oursProcessor, splatProcessor;
     HeatMapRaster raster;

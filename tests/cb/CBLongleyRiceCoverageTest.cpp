@@ -13,6 +13,7 @@
 #include "geodesy/GeoMath.h"
 #include "itm/PointToPoint.h"
 #include "support/FakeElevationSources.h"
+#include "support/TestWorkerCount.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ CBSetup baseDipole() {
 
 // Eight bearings, 45 degrees apart.
 CoverageResult run(const CBSetup& setup, std::shared_ptr<ElevationProviding> terrain) {
-    CoverageCalculator calculator(std::move(terrain));
+    CoverageCalculator calculator(std::move(terrain), testing::workerCount());
     calculator.bearingCount = 8;
     return runCBCoverage(calculator, setup, setup.siteParameters(itmSite, itmRangeKm, itmReceiverHeightMeters, 0.0));
 }

@@ -11,10 +11,12 @@
 #include "elevation/ModuleHttpClient.h"
 #include "elevation/PostSpacing.h"
 #include "elevation/SRTMElevationProvider.h"
+#include "engine/WorkerCount.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -126,6 +128,7 @@ int main(int argc, char** argv) {
     environment.now = [] { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); };
     environment.errorIsTerminal = isatty(STDERR_FILENO) == 1;
     environment.standardInput = &std::cin;
+    environment.workerCount = defaultWorkerCount(std::getenv(workerCountVariable));
     if (interrupts) environment.stop = interrupts->token();
     return runCoverageCommand(arguments, std::cout, std::cerr, environment);
 }
