@@ -17,6 +17,7 @@
 #include <exception>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace kestrova {
 
@@ -78,6 +79,15 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
     // One pool for the run's calculations, one after the other.
     const int workers = settings.workerCount > 0 ? settings.workerCount : environment.workerCount;
     const auto helpers = std::make_shared<WorkerPool>();
+    // The module's libraries (GDAL's hundred) take tens of milliseconds to load on
+    // one core. The pool's threads start first: a thread started while a module
+    // loads waits for the load to end.
+    std::jthread filesLoading;
+    if (settings.loadFilesEarly && environment.files
+        && (options.rasterFile || options.rasterKmzFile || options.reliefFile)) {
+        helpers->reserve(workers - 1);
+        filesLoading = std::jthread([files = environment.files] { files->load(); });
+    }
     StationOutcome outcome;
     try {
         const CoverageCalculator calculator(terrain, workers, helpers);

@@ -25,6 +25,10 @@ struct StationRunSettings {
     FileDurability durability = FileDurability::synced;
     // Where the summary text goes as a file, written last; none: only in the outcome.
     std::optional<std::filesystem::path> summaryFile;
+    // Loads the files module beside the calculations of a run that ends in a heat
+    // map or relief file, rather than after them (a single run; a batch's stations
+    // share the module the first of them loads).
+    bool loadFilesEarly = false;
 };
 
 // What came of one station's run. A plain value.
