@@ -48,4 +48,21 @@ constexpr std::string_view commandName(CBPredictionModel model) {
     return {};
 }
 
+// One line for the user under the model picker: what the model assumes and
+// where it holds.
+constexpr std::string_view explanation(CBPredictionModel model) {
+    switch (model) {
+    case CBPredictionModel::cbLineOfSight:
+        return "Assumes the ground's reflection cancels the direct wave and ignores the ground wave: most pessimistic "
+               "for vertical antennas, and nothing beyond the radio horizon.";
+    case CBPredictionModel::longleyRice:
+        return "Terrain, diffraction and troposcatter for median conditions, validated from 40 MHz: at 27 MHz an "
+               "estimate, with no surface wave.";
+    case CBPredictionModel::groundWave:
+        return "The ITU method for this band (ITU-R P.368): the surface wave over real ground, carried over the "
+               "terrain; valid from 10 kHz to 30 MHz.";
+    }
+    return {};
+}
+
 }  // namespace kestrova
