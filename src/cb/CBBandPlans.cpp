@@ -86,9 +86,10 @@ std::string_view use(CBBandPlan which, const CBChannel& channel) {
     return {};
 }
 
-std::string label(CBBandPlan which, const CBChannel& channel) {
+std::string useSentence(CBBandPlan which, const CBChannel& channel) {
     const std::string_view purpose = use(which, channel);
-    return channel.displayName() + (purpose.empty() ? "" : " (" + std::string(purpose) + ")");
+    if (purpose.empty()) return {};
+    return "Channel " + std::to_string(channel.number) + " is the " + std::string(purpose) + " channel.";
 }
 
 std::string key(const CBChannel& channel) {

@@ -37,8 +37,8 @@ CBEmission::Mask emissions(CBBandPlan plan, const CBChannel& channel);
 // What the plan sets the channel aside for ("emergency"), or empty.
 std::string_view use(CBBandPlan plan, const CBChannel& channel);
 
-// The picker's text: the channel's name and its use, "Channel 9 — 27.065 MHz (emergency)".
-std::string label(CBBandPlan plan, const CBChannel& channel);
+// "Channel 9 is the emergency channel." for a channel set aside for a use; empty otherwise.
+std::string useSentence(CBBandPlan plan, const CBChannel& channel);
 
 // The channel as the command takes it: "19", or "UK19" / "CEPT19" in a plan of two sets.
 std::string key(const CBChannel& channel);

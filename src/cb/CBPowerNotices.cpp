@@ -18,6 +18,16 @@ std::optional<std::string> limitWarning(CBBandPlan plan, const CBChannel& channe
            + TextFormat::general(limit) + (ssb ? " W PEP (" : " W (") + CBEmission::names(allowed, "/") + ").";
 }
 
+std::string limitsSentence(CBBandPlan plan) {
+    const auto& rules = CBBandPlans::plan(plan);
+    CBEmission::Mask allowed = 0;
+    for (const CBChannel& channel : CBBandPlans::channels(plan)) allowed |= CBBandPlans::emissions(plan, channel);
+    const std::string carrier = CBEmission::names(allowed & CBEmission::ofPowerMode(CBPowerMode::amCarrier), "/");
+    return std::string(rules.ruleName) + " limits: " + TextFormat::general(rules.carrierLimitWatts)
+           + (rules.limitNamesEmissions ? " W (" : " W carrier (") + carrier + "), "
+           + TextFormat::general(rules.ssbLimitWatts) + " W PEP (SSB).";
+}
+
 std::optional<std::string> modeWarning(CBBandPlan plan, const CBChannel& channel, CBPowerMode mode) {
     const CBEmission::Mask allowed = CBBandPlans::emissions(plan, channel);
     const CBEmission::Mask refused = CBEmission::ofPowerMode(mode) & ~allowed;

@@ -17,6 +17,11 @@ namespace kestrova {
 // the limit, for `custom`, or when the channel allows none of the emissions.
 std::optional<std::string> limitWarning(CBBandPlan plan, const CBChannel& channel, CBPowerMode mode, double watts);
 
+// The plan's limits as the power section states them: "FCC Part 95 limits: 4 W
+// carrier (AM/FM), 12 W PEP (SSB).", "Australian limits: 4 W (AM), 12 W PEP (SSB).";
+// the emissions are those the plan allows on any of its channels.
+std::string limitsSentence(CBBandPlan plan);
+
 // "AM is not allowed on German channel 41: FM only." when the power type stands
 // for an emission the channel does not allow; nothing otherwise.
 std::optional<std::string> modeWarning(CBBandPlan plan, const CBChannel& channel, CBPowerMode mode);

@@ -102,28 +102,30 @@ TEST(CBBandPlanTest, ChannelsAndFrequenciesOfEachPlan) {
     EXPECT_EQ(uk.back(), (CBChannel{40, 27.405, "CEPT"}));
 }
 
-TEST(CBBandPlanTest, LabelsNameTheSetAndTheUse) {
+TEST(CBBandPlanTest, NamesShowTheSetAndUsesHaveASentence) {
     struct Row {
         CBBandPlan plan;
         CBChannel channel;
-        const char* label;
+        const char* name;
+        const char* use;
     };
     const Row rows[] = {
-        {CBBandPlan::us, {19, 27.185}, "Channel 19 \u2014 27.185 MHz"},
-        {CBBandPlan::us, {9, 27.065}, "Channel 9 \u2014 27.065 MHz"},
-        {CBBandPlan::uk, {19, 27.78125, "UK"}, "UK 19 \u2014 27.78125 MHz"},
-        {CBBandPlan::uk, {19, 27.185, "CEPT"}, "CEPT 19 \u2014 27.185 MHz"},
-        {CBBandPlan::uk, {1, 27.60125, "UK"}, "UK 1 \u2014 27.60125 MHz"},
-        {CBBandPlan::de80, {41, 26.565}, "Channel 41 \u2014 26.565 MHz"},
-        {CBBandPlan::pl, {19, 27.18}, "Channel 19 \u2014 27.180 MHz"},
-        {CBBandPlan::au, {9, 27.065}, "Channel 9 \u2014 27.065 MHz (emergency)"},
-        {CBBandPlan::au, {11, 27.085}, "Channel 11 \u2014 27.085 MHz (AM calling)"},
-        {CBBandPlan::au, {16, 27.155}, "Channel 16 \u2014 27.155 MHz (SSB calling)"},
-        {CBBandPlan::au, {19, 27.185}, "Channel 19 \u2014 27.185 MHz"},
+        {CBBandPlan::us, {19, 27.185}, "Channel 19 \u2014 27.185 MHz", ""},
+        {CBBandPlan::us, {9, 27.065}, "Channel 9 \u2014 27.065 MHz", ""},
+        {CBBandPlan::uk, {19, 27.78125, "UK"}, "UK 19 \u2014 27.78125 MHz", ""},
+        {CBBandPlan::uk, {19, 27.185, "CEPT"}, "CEPT 19 \u2014 27.185 MHz", ""},
+        {CBBandPlan::uk, {1, 27.60125, "UK"}, "UK 1 \u2014 27.60125 MHz", ""},
+        {CBBandPlan::de80, {41, 26.565}, "Channel 41 \u2014 26.565 MHz", ""},
+        {CBBandPlan::pl, {19, 27.18}, "Channel 19 \u2014 27.180 MHz", ""},
+        {CBBandPlan::au, {9, 27.065}, "Channel 9 \u2014 27.065 MHz", "Channel 9 is the emergency channel."},
+        {CBBandPlan::au, {11, 27.085}, "Channel 11 \u2014 27.085 MHz", "Channel 11 is the AM calling channel."},
+        {CBBandPlan::au, {16, 27.155}, "Channel 16 \u2014 27.155 MHz", "Channel 16 is the SSB calling channel."},
+        {CBBandPlan::au, {19, 27.185}, "Channel 19 \u2014 27.185 MHz", ""},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.label);
-        EXPECT_EQ(CBBandPlans::label(row.plan, row.channel), row.label);
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.channel.displayName(), row.name);
+        EXPECT_EQ(CBBandPlans::useSentence(row.plan, row.channel), row.use);
     }
 }
 
@@ -208,6 +210,13 @@ TEST(CBPowerNoticesTest, LimitAndModeUnderEachPlan) {
         {CBBandPlan::de80, "41", CBPowerMode::custom, 1000.0, none, none},
         {CBBandPlan::uk, "UK19", CBPowerMode::custom, 50.0, none, none},
     };
+    for (const auto& [plan, sentence] : {
+             std::pair{CBBandPlan::us, "FCC Part 95 limits: 4 W carrier (AM/FM), 12 W PEP (SSB)."},
+             std::pair{CBBandPlan::de80, "German limits: 4 W (AM/FM), 12 W PEP (SSB)."},
+             std::pair{CBBandPlan::au, "Australian limits: 4 W (AM), 12 W PEP (SSB)."},
+         }) {
+        EXPECT_EQ(limitsSentence(plan), sentence);
+    }
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(rawValue(row.plan)) + " " + row.key + " " + std::string(rawValue(row.mode)) + " "
                      + std::to_string(row.watts));
