@@ -28,6 +28,7 @@ std::shared_ptr<GdalTerrainSource> modelsIn(const std::vector<std::filesystem::p
 
 KestrovaApp::KestrovaApp(AppSources sources)
     : sources_(std::move(sources)),
+      jobs_(sources_.workerCount),
       terrainFolders_(TerrainSourceSettings::folders(*settings())),
       terrainModels_(modelsIn(terrainFolders_)) {
     // Before any window starts a job: the terrain folders' lookups and the heat

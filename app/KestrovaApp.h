@@ -28,6 +28,8 @@ struct AppSources {
     std::optional<std::filesystem::path> elevationCacheDirectory;  // none: the user's own
     MapPluginSettings mapPlugin = MapPluginSettings::openStreetMap();
     std::optional<std::filesystem::path> settingsFile;  // an INI file; none: the user's own settings
+    // The threads one calculation spreads over; main() gives the program's defaultWorkerCount.
+    int workerCount = 1;
 };
 
 // The application: the background jobs shared by every window, the terrain

@@ -1,5 +1,6 @@
 #include "AppCommandLine.h"
 #include "KestrovaApp.h"
+#include "engine/WorkerCount.h"
 #include "ui/UiResources.h"
 #include "ui/map/MapTileWarnings.h"
 
@@ -33,7 +34,9 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("kestrova"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kestrova/icons/kestrova.svg")));
 
-    kestrova::KestrovaApp kestrova;
+    kestrova::AppSources sources;
+    sources.workerCount = kestrova::defaultWorkerCount(std::getenv(kestrova::workerCountVariable));
+    kestrova::KestrovaApp kestrova(std::move(sources));
     kestrova.openWindow();
     return QApplication::exec();
 }

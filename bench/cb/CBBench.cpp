@@ -5,6 +5,7 @@
 #include "cb/CBSetup.h"
 #include "engine/CoverageCalculator.h"
 #include "engine/ElevationProviding.h"
+#include "common/Workers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,7 @@ CBSetup mobileStation(const CBAntenna& antenna) {
 
 // One CB coverage run as the station session makes it: 72 bearings x 120 samples.
 void BM_CBCoverage72x120(benchmark::State& state) {
-    const CoverageCalculator calculator(std::make_shared<RollingTerrain>());
+    const CoverageCalculator calculator(std::make_shared<RollingTerrain>(), bench::workerCount());
     const CBSetup setup = mobileStation(CBAntennaCatalog::whip107());
     const SiteParameters parameters = setup.siteParameters({45.0, 7.0}, 30.0, 1.5, 0.0);
     for (auto _ : state) benchmark::DoNotOptimize(runCBCoverage(calculator, setup, parameters));

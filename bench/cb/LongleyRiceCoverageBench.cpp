@@ -9,6 +9,7 @@
 #include "engine/CoverageCalculator.h"
 #include "support/ScratchFolder.h"
 #include "support/SyntheticTerrain.h"
+#include "common/Workers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,7 +42,7 @@ private:
     CBSetup setup_{CBSetupCategory::mobile, CBAntennaCatalog::whip107(), CBGainBasis::realisticEstimate,
                    std::nullopt, 4.0, CBChannels::defaultChannel, CBPolarization::vertical, 0.0};
     SiteParameters parameters_ = setup_.siteParameters(site_, 16.09344, 2.0, 0.0);
-    CoverageCalculator calculator_{provider_};
+    CoverageCalculator calculator_{provider_, bench::workerCount()};
 };
 
 // 72 bearings x 120 samples, each scored with the model's median over its ray

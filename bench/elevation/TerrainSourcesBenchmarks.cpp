@@ -18,6 +18,7 @@
 #include "support/GeoTiffWriting.h"
 #include "support/ScratchFolder.h"
 #include "support/SyntheticTerrain.h"
+#include "common/Workers.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -124,7 +125,7 @@ const GeoCoordinate site{36.5, -118.5};
 void BM_CBCoverage72x120Warm(benchmark::State& state) {
     const std::shared_ptr<ElevationProviding> provider = terrain(state.range(0));
     warm(*provider);
-    CoverageCalculator calculator(provider);
+    CoverageCalculator calculator(provider, bench::workerCount());
     calculator.workerCount = 2;
     const SiteParameters parameters = mobileWhip.siteParameters(site, 16.09344, 2.0, 0.0);
     benchmark::DoNotOptimize(runCBCoverage(calculator, mobileWhip, parameters));
@@ -143,7 +144,7 @@ BENCHMARK(BM_CBCoverage72x120Warm)
 void BM_CBCoverage72x120Cold(benchmark::State& state) {
     const SiteParameters parameters = mobileWhip.siteParameters(site, 16.09344, 2.0, 0.0);
     for (auto _ : state) {
-        CoverageCalculator calculator(terrain(state.range(0)));
+        CoverageCalculator calculator(terrain(state.range(0)), bench::workerCount());
         calculator.workerCount = 2;
         benchmark::DoNotOptimize(runCBCoverage(calculator, mobileWhip, parameters));
     }

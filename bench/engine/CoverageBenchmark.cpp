@@ -1,6 +1,7 @@
 #include "engine/CoverageCalculator.h"
 #include "engine/SimpleLOSModel.h"
 #include "engine/TerrainProfileSampler.h"
+#include "common/Workers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,7 @@ const std::vector<CoverageBand> losBands{{"los.marginal", "Partial Fresnel clear
 
 // The whole default fan: 72 bearings x 120 samples, every prefix scored.
 void BM_CoverageFlat72x120SimpleLOS(benchmark::State& state) {
-    const CoverageCalculator calculator(std::make_shared<FlatTerrain>());
+    const CoverageCalculator calculator(std::make_shared<FlatTerrain>(), bench::workerCount());
     const SimpleLOSModel model;
     for (auto _ : state) {
         auto result = calculator.computeCoverage(station, model, losBands);
@@ -34,7 +35,7 @@ BENCHMARK(BM_CoverageFlat72x120SimpleLOS)->Unit(benchmark::kMillisecond)->UseRea
 
 // The same on one worker: its CPU time is the whole calculation's arithmetic.
 void BM_CoverageFlat72x120SimpleLOSOneWorker(benchmark::State& state) {
-    CoverageCalculator calculator(std::make_shared<FlatTerrain>());
+    CoverageCalculator calculator(std::make_shared<FlatTerrain>(), bench::workerCount());
     calculator.workerCount = 1;
     const SimpleLOSModel model;
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include "heatmap/HeatMapCalculator.h"
 #include "support/ScratchFolder.h"
 #include "support/SyntheticTerrain.h"
+#include "common/Workers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +51,7 @@ void runHeatMap(benchmark::State& state, HeatMapModel model, double radiusKm, in
     HeatMapInputs inputs;
     inputs.model = model;
     inputs.postSpacingArcSeconds = 1.0;
-    HeatMapCalculator calculator;
+    HeatMapCalculator calculator(bench::workerCount());
     calculator.workerCount = workers;
     std::size_t pixels = 0;
     for (auto _ : state) {

@@ -14,6 +14,7 @@
 
 #include "common/Timing.h"
 #include "common/TileTerrain.h"
+#include "common/Workers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     HeatMapInputs inputs;
     inputs.model = HeatMapModel::itm;
     inputs.postSpacingArcSeconds = oneArcSecond ? 1.0 : 3.0;
-    HeatMapCalculator calculator;
+    HeatMapCalculator calculator(bench::workerCount());
     calculator.workerCount = workers;
 
     std::vector<double> seconds;

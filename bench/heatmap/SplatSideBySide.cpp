@@ -14,6 +14,7 @@
 
 #include "common/Timing.h"
 #include "common/TileTerrain.h"
+#include "common/Workers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     HeatMapInputs inputs;
     inputs.model = HeatMapModel::itm;
     inputs.postSpacingArcSeconds = oneArcSecond ? 1.0 : 3.0;
-    const HeatMapCalculator calculator;
+    const HeatMapCalculator calculator(bench::workerCount());
 
     std::vector<double> ours, splat, oursProcessor, splatProcessor;
     HeatMapRaster raster;
@@ -182,6 +183,11 @@ int main(int argc, char** argv) {
                 "SPLAT!'s over half of ours (two cores fully used): %.1f\n",
                 median(oursProcessor), median(splatProcessor),
                 median(splatProcessor) / (0.5 * median(oursProcessor)));
+    // Parallel efficiency: the processor time over the wall time of all the
+    // threads the map may use; 1 when every thread works all the time.
+    std::printf("processor time SPLAT! / ours: %.2f; parallel efficiency %.2f on %d threads\n",
+                median(splatProcessor) / median(oursProcessor),
+                median(oursProcessor) / (median(ours) * calculator.workerCount), calculator.workerCount);
     std::printf("agreement over %zu of SPLAT!'s %zu pixels: median |difference| %.2f dB, %.1f %% within 3 dB\n",
                 differences.size(), splatPixels, median(differences), 100.0 * within3);
     std::printf("splat command: %s\n", command.str().c_str());

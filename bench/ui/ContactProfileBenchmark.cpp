@@ -14,6 +14,7 @@
 #include "session/qt/CBViewModel.h"
 #include "session/qt/ContactCheckViewModel.h"
 #include "session/qt/QtLocationSource.h"
+#include "common/Workers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,7 +37,7 @@ using bench::RollingHills;
 // The argument is the path length in km: 30 km gives a 1001-sample profile,
 // 120 km the 4000-sample cap.
 void BM_LongestInterfaceStallDuringAContactCheck(benchmark::State& state) {
-    BackgroundJobs runs;
+    BackgroundJobs runs{bench::workerCount()};
     CBViewModel session(std::make_shared<RollingHills>(), runs, std::make_unique<QtLocationSource>());
     ContactCheckViewModel check(session, runs);
     DesktopUrlOpener urlOpener;

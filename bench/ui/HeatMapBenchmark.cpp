@@ -22,6 +22,7 @@
 #include "session/qt/CBViewModel.h"
 #include "session/qt/ContactCheckViewModel.h"
 #include "session/qt/QtLocationSource.h"
+#include "common/Workers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -50,8 +51,8 @@ void BM_HeatMapPicture10mi(benchmark::State& state) {
     const CBStation station;
     RollingHills hills;
     const SiteParameters site = *station.siteParameters();
-    const HeatMapResult heatMap =
-        HeatMapCalculator().compute(station.setup(), site, heatMapInputs(station.setup(), site, 1.0), hills);
+    const HeatMapResult heatMap = HeatMapCalculator(bench::workerCount())
+                                      .compute(station.setup(), site, heatMapInputs(station.setup(), site, 1.0), hills);
     const MapPicturePlacement placement = *HeatMapPicture::placement(heatMap.raster.grid);
     for (auto _ : state) {
         QImage picture = toQImage(HeatMapPicture::render(heatMap.raster, CBBands::all(), placement));
@@ -99,7 +100,7 @@ public:
     }
 
 private:
-    BackgroundJobs runs_;
+    BackgroundJobs runs_{bench::workerCount()};
     CBViewModel session_;
     ContactCheckViewModel check_;
     DesktopUrlOpener urlOpener_;

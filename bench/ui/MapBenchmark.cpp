@@ -12,6 +12,7 @@
 #include "session/qt/CBViewModel.h"
 #include "session/qt/ContactCheckViewModel.h"
 #include "session/qt/QtLocationSource.h"
+#include "common/Workers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -100,7 +101,7 @@ public:
 // form alone, 1 the whole window content (form and map): the map redraws once
 // the old result is cleared at the start of a run.
 void BM_LongestInterfaceStallDuringARun(benchmark::State& state) {
-    BackgroundJobs runs;
+    BackgroundJobs runs{bench::workerCount()};
     CBViewModel session(std::make_shared<SlowTerrain>(), runs, std::make_unique<QtLocationSource>());
     DesktopUrlOpener urlOpener;
     DialogFileChooser fileChooser;

@@ -4,6 +4,7 @@
 #include "itm/ItmProfile.h"
 #include "itm/ModelLimits.h"
 #include "itm/PointToPoint.h"
+#include "itm/RayPredictor.h"
 
 #include <algorithm>
 #include <array>
@@ -92,8 +93,23 @@ void CBLongleyRiceModel::scoreSamples(const TerrainProfile& ray, std::size_t str
                                       std::span<double> scores) const {
     const std::vector<double> heights = elevations(ray);
     const double interval = intervalMeters(ray);
+    if (heights.size() < 2) {
+        for (std::size_t n = 1; n <= scores.size(); ++n) {
+            scores[n - 1] = predict(heights, interval, n * stride, parameters).levelDbm;
+        }
+        return;
+    }
+    // The prefixes share the parameters' terms and the sample distances: the
+    // ray predictor works them out once and gives each prefix exactly what
+    // predict() gives it.
+    const itm::ItmProfile whole{heights, interval};
+    itm::RayPredictor predictor(itmParameters(parameters));
+    predictor.setRay(whole);
+    const double radiated = CBLineOfSightModel::radiatedDbm(parameters);
     for (std::size_t n = 1; n <= scores.size(); ++n) {
-        scores[n - 1] = predict(heights, interval, n * stride, parameters).levelDbm;
+        const std::size_t receiver = std::min(n * stride, whole.intervalCount());
+        const itm::ItmResult result = predictor.predict(modelIntervals(receiver, interval, whole.intervalCount()));
+        scores[n - 1] = result.ok() ? radiated - result.basicTransmissionLossDb : refusedScore;
     }
 }
 

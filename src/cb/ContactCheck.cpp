@@ -151,8 +151,8 @@ ContactReport checkContact(const CBSetup& setup, const SiteParameters& parameter
     requireCheckable(parameters, target, distance);
     const double bearing = GeoMath::initialBearingDegrees(parameters.location, target);
 
-    // The check borrows `elevation` for its own duration only.
-    const CoverageCalculator calculator(std::shared_ptr<ElevationProviding>(std::shared_ptr<void>{}, &elevation));
+    // The check borrows `elevation` for its own duration only and samples with it on this thread.
+    const CoverageCalculator calculator(std::shared_ptr<ElevationProviding>(std::shared_ptr<void>{}, &elevation), 1);
     const CBLongleyRiceModel longleyRice(setup.antenna.polarization, setup.prediction);
     ScoredPath path;
     SiteParameters scoring;

@@ -1,29 +1,18 @@
 #include "engine/CoverageCalculator.h"
 
-#include "engine/CoverageCancelled.h"
+#include "engine/FanOut.h"
 #include "engine/WorkerPool.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <new>
-#include <thread>
 #include <utility>
 
 namespace kestrova {
 
 namespace {
-
-int defaultWorkerCount() {
-    return static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
-}
 
 // The PropagationModel of a plain calculation, scoring each fan sample's prefix alone.
 class EachPrefix final : public RayModel {
@@ -68,85 +57,13 @@ BearingSample makeSample(double bearingDegrees, const std::vector<CoverageBand>&
     return sample;
 }
 
-// The shared state of one calculation. Helpers reach it through a shared_ptr, so
-// a helper that starts after the call has returned touches nothing else; the
-// caller's arguments are used only by a worker holding a bearing.
-struct BearingRun {
-    explicit BearingRun(int bearingCount) : count(bearingCount), samples(static_cast<std::size_t>(bearingCount)) {}
-
-    const int count;
-    std::stop_source stop;  // requested on the first error and by the caller's stop token
-
-    std::mutex mutex;  // guards the fields below
-    std::condition_variable idle;
-    int next = 0;
-    int held = 0;
-    std::exception_ptr firstError;
-    std::vector<BearingSample> samples;
-
-    // Progress is reported outside `mutex` by whichever worker wins `reporting`;
-    // it reports every finished bearing not yet reported, in order.
-    std::atomic<int> completed{0};
-    std::atomic<int> reported{0};
-    std::atomic<bool> reporting{false};
-
-    void fail(std::exception_ptr error) {
-        std::lock_guard lock(mutex);
-        if (!firstError) firstError = std::move(error);  // the first failure is the run's
-        stop.request_stop();
-    }
-
-    std::optional<int> takeBearing() {
-        std::lock_guard lock(mutex);
-        if (stop.stop_requested() || next >= count) return std::nullopt;
-        ++held;
-        return next++;
-    }
-
-    void releaseBearing() {
-        std::lock_guard lock(mutex);
-        if (--held == 0) idle.notify_all();
-    }
-
-    // Stores a finished bearing; false when the run is already stopping.
-    bool store(int index, BearingSample sample) {
-        std::lock_guard lock(mutex);
-        if (stop.stop_requested()) return false;
-        samples[static_cast<std::size_t>(index)] = std::move(sample);
-        completed.fetch_add(1);
-        return true;
-    }
-
-    void report(const CoverageCalculator::Progress& progress) {
-        // A worker that finds another one reporting leaves its bearing to it: the
-        // reporter looks at `completed` again after letting go of `reporting`.
-        while (!reporting.exchange(true)) {
-            try {
-                for (int k = reported.load() + 1; k <= completed.load() && !stop.stop_requested(); ++k) {
-                    reported.store(k);
-                    progress(static_cast<double>(k) / static_cast<double>(count));
-                }
-            } catch (...) {
-                fail(std::current_exception());
-            }
-            reporting.store(false);
-            if (stop.stop_requested() || reported.load() == completed.load()) return;
-        }
-    }
-
-    // Gives the run's first error, if any, taken out of the run.
-    std::exception_ptr waitUntilNoBearingIsHeld() {
-        std::unique_lock lock(mutex);
-        idle.wait(lock, [&] { return held == 0; });
-        return std::exchange(firstError, nullptr);
-    }
-};
-
 }  // namespace
 
-CoverageCalculator::CoverageCalculator(std::shared_ptr<ElevationProviding> elevationProvider)
-    : sampler(std::move(elevationProvider)), workerCount(defaultWorkerCount()),
-      helpers_(std::make_shared<WorkerPool>()) {}
+CoverageCalculator::CoverageCalculator(std::shared_ptr<ElevationProviding> elevationProvider, int workers,
+                                       std::shared_ptr<WorkerPool> helpers)
+    : sampler(std::move(elevationProvider)),
+      workerCount(workers),
+      helpers_(helpers ? std::move(helpers) : std::make_shared<WorkerPool>()) {}
 
 CoverageResult CoverageCalculator::computeCoverage(const SiteParameters& parameters, const PropagationModel& model,
                                                    std::vector<CoverageBand> bands,
@@ -166,45 +83,22 @@ CoverageResult CoverageCalculator::computeCoverage(const SiteParameters& paramet
     }
     std::stable_sort(bands.begin(), bands.end(),
                      [](const CoverageBand& a, const CoverageBand& b) { return a.strength < b.strength; });
-    const auto run = std::make_shared<BearingRun>(bearingCount);
-    const std::stop_callback forwardStop(stop, [&run] { run->stop.request_stop(); });
-
     const int subdivision = raySubdivision(parameters, terrainSpacingMeters);
-    auto computeBearing = [&](int i, std::stop_token stopSampling) {
-        const double bearing = fanBearingDegrees(i);
-        const TerrainProfile ray = rayProfile(parameters, bearing, subdivision, std::move(stopSampling));
-        return makeSample(
-            bearing, bands,
-            bandReach(ray, static_cast<std::size_t>(subdivision), model,
-                      bearingParameters(parameters, gainOffsetDbForBearing ? gainOffsetDbForBearing(bearing) : 0.0),
-                      bands));
-    };
-    // Runs on the caller and on the helpers until no bearing is left; never throws.
-    auto work = [computeBearing, &progress](BearingRun& r) {
-        while (const std::optional<int> i = r.takeBearing()) {
-            try {
-                if (r.store(*i, computeBearing(*i, r.stop.get_token())) && progress) r.report(progress);
-            } catch (const TerrainProfileSampler::Stopped&) {
-            } catch (...) {
-                r.fail(std::current_exception());
-            }
-            r.releaseBearing();
-        }
-    };
-
-    const int wanted = std::min(std::max(workerCount, 1), std::max(bearingCount, 1)) - 1;
-    try {
-        const int helperCount = std::min(wanted, helpers_->reserve(wanted));
-        for (int t = 0; t < helperCount; ++t) helpers_->submit([run, work] { work(*run); });
-    } catch (const std::bad_alloc&) {
-        // Fewer helpers than asked for: the workers there are share the bearings.
-    }
-    work(*run);
-    // A helper that starts late may drop the last reference to `run` on its own
-    // thread; the error is taken out first so that it stays with this thread.
-    if (std::exception_ptr error = run->waitUntilNoBearingIsHeld()) std::rethrow_exception(std::move(error));
-    if (run->completed.load() < bearingCount) throw CoverageCancelled{};
-    return CoverageResult{parameters, std::move(bands), std::move(run->samples)};
+    std::vector<BearingSample> samples(static_cast<std::size_t>(bearingCount));
+    // Each bearing writes only its own sample.
+    runFanOut(
+        *helpers_, workerCount, bearingCount, std::move(stop),
+        [&](int i, const std::stop_token& stopSampling) {
+            const double bearing = fanBearingDegrees(i);
+            const TerrainProfile ray = rayProfile(parameters, bearing, subdivision, stopSampling);
+            samples[static_cast<std::size_t>(i)] = makeSample(
+                bearing, bands,
+                bandReach(ray, static_cast<std::size_t>(subdivision), model,
+                          bearingParameters(parameters, gainOffsetDbForBearing ? gainOffsetDbForBearing(bearing) : 0.0),
+                          bands));
+        },
+        progress);
+    return CoverageResult{parameters, std::move(bands), std::move(samples)};
 }
 
 double CoverageCalculator::fanBearingDegrees(int index) const {

@@ -21,23 +21,25 @@ class WorkerPool;
 // the farthest distance at which the band is met.
 //
 // Threads: a value; one calculator (and its copies) may run several calculations
-// at once. A calculation runs its bearings on `workerCount` threads: the calling
-// thread and helpers from a pool that the calculator and its copies share, started
-// on first use and joined when the last copy goes. Whichever way a call ends
-// (result, failure, cancellation, a throwing callback), it returns only once no
-// worker holds one of its bearings.
+// at once. A calculation fans its bearings out (runFanOut) over `workerCount`
+// threads, the helpers from a pool that the calculator and its copies share
+// (given, so that other runs can share it too, or made for it) and started on
+// first use. Whichever way a call ends (result, failure, cancellation, a throwing
+// callback), it returns only once no thread holds one of its bearings.
 class CoverageCalculator {
 public:
     // Antenna pattern correction in dB for a bearing in degrees; called from any thread.
     using GainOffset = std::function<double(double bearingDegrees)>;
-    // Fraction of bearings finished, 1/bearingCount ... 1.0, in that order, one call
-    // at a time, never after the call has returned. It runs on the worker that
-    // finished a bearing, which may be the calling thread, so it must not block
-    // waiting for the caller; a slow callback holds up only the worker running it.
+    // Fraction of bearings finished, rising to 1.0 in steps of one bearing (of
+    // 1/100 beyond 100 bearings), on the calling thread, one call at a time, never
+    // after the call has returned; 1.0 only for a call that returns its result.
     // An exception it throws ends the run as its first error.
     using Progress = std::function<void(double fraction)>;
 
-    explicit CoverageCalculator(std::shared_ptr<ElevationProviding> elevationProvider);
+    // `workerCount` threads per calculation (the program's defaultWorkerCount, or
+    // 1 to keep to the calling thread); helpers from `helpers`, or a pool of its own.
+    CoverageCalculator(std::shared_ptr<ElevationProviding> elevationProvider, int workerCount,
+                       std::shared_ptr<WorkerPool> helpers = nullptr);
 
     TerrainProfileSampler sampler;
     int bearingCount = 72;
@@ -46,8 +48,8 @@ public:
 
     // Fails with the first error (of the elevation source or the progress callback,
     // rethrown unchanged, no partial result). A stop requested through `stop`
-    // before every bearing is done ends the run within the elevation request each
-    // worker has in hand, and the call throws CoverageCancelled.
+    // before the call returns ends the run within the elevation request each
+    // thread has in hand, and the call throws CoverageCancelled.
     CoverageResult computeCoverage(const SiteParameters& parameters, const PropagationModel& model,
                                    std::vector<CoverageBand> bands, const GainOffset& gainOffsetDbForBearing = {},
                                    const Progress& progress = {}, std::stop_token stop = {}) const;

@@ -3,11 +3,11 @@
 #include "cb/CBLineOfSightModel.h"
 #include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCalculator.h"
+#include "engine/FanOut.h"
 #include "engine/WorkerPool.h"
 #include "heatmap/CBRayScorer.h"
 #include "heatmap/HeatMapLayout.h"
 #include "heatmap/ItmRayScorer.h"
-#include "heatmap/ParallelItems.h"
 #include "heatmap/PostHeights.h"
 #include "heatmap/RayPixels.h"
 #include "heatmap/RayWalk.h"
@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 namespace kestrova {
 
@@ -60,26 +59,32 @@ std::unique_ptr<RayScorer> makeScorer(const CBSetup& setup, const SiteParameters
     return std::make_unique<CBRayScorer>(site);
 }
 
-// Reports the whole run's fraction from the stages' own counts.
+// Reports the whole run's fraction from the stages' own fractions. Only the
+// last stage's end is the run's 1.0: the fan-out gives it only to a run that
+// returns its result.
 class StagedProgress {
 public:
     StagedProgress(const HeatMapCalculator::Progress& progress, StageWeights weights)
         : progress_(progress), weights_(weights) {}
 
-    // The callback of a stage of `items` items, starting after `before` of the run.
-    auto stage(double before, double weight, int items) {
-        return [this, before, weight, items](int finished) {
-            report(before + weight * static_cast<double>(finished) / std::max(items, 1));
+    // The callback of a stage that takes `weight` of the run, starting after
+    // `before` of it; none without a callback to call.
+    FanOutProgress stage(double before, double weight, bool last = false) {
+        if (!progress_) return {};
+        return [this, before, weight, last](double fraction) {
+            report(last && fraction == 1.0 ? 1.0 : std::min(before + weight * fraction, nextToLast));
         };
-    }
-    void report(double fraction) {
-        if (!progress_ || !(fraction > reported_)) return;
-        reported_ = std::min(fraction, 1.0);
-        progress_(reported_);
     }
     const StageWeights& weights() const { return weights_; }
 
 private:
+    static constexpr double nextToLast = 1.0 - 1e-9;
+
+    void report(double fraction) {
+        if (!(fraction > reported_)) return;
+        reported_ = fraction;
+        progress_(reported_);
+    }
     const HeatMapCalculator::Progress& progress_;
     StageWeights weights_;
     double reported_ = 0.0;
@@ -87,9 +92,8 @@ private:
 
 }  // namespace
 
-HeatMapCalculator::HeatMapCalculator()
-    : workerCount(static_cast<int>(std::max(2u, std::thread::hardware_concurrency()))),
-      helpers_(std::make_shared<WorkerPool>()) {}
+HeatMapCalculator::HeatMapCalculator(int workers, std::shared_ptr<WorkerPool> helpers)
+    : workerCount(workers), helpers_(helpers ? std::move(helpers) : std::make_shared<WorkerPool>()) {}
 
 HeatMapResult HeatMapCalculator::compute(const CBSetup& setup, const SiteParameters& site,
                                          const HeatMapInputs& inputs, ElevationProviding& terrain,
@@ -101,8 +105,8 @@ HeatMapResult HeatMapCalculator::compute(const CBSetup& setup, const SiteParamet
     // The run keeps its own account; the source is only borrowed.
     TerrainRecorder recorder(std::shared_ptr<ElevationProviding>(std::shared_ptr<void>{}, &terrain));
     StagedProgress staged(progress, weights(inputs.model));
-    const auto parallel = [&](int items, const auto& work, const std::function<void(int)>& finished) {
-        runParallelItems(*helpers_, workerCount, items, stop, work, finished);
+    const auto parallel = [&](int items, const FanOutWork& work, const FanOutProgress& finished) {
+        runFanOut(*helpers_, workerCount, items, stop, work, finished);
     };
 
     // Every post a ray sample can lean on: the disc and a margin of a few posts.
@@ -125,7 +129,7 @@ HeatMapResult HeatMapCalculator::compute(const CBSetup& setup, const SiteParamet
             }
             posts.fillRow(row, first, end, recorder, stopReading);
         },
-        staged.stage(before, staged.weights().terrain, postGrid.rows));
+        staged.stage(before, staged.weights().terrain));
     before += staged.weights().terrain;
 
     // Two passes over the pixels, each half of the stage.
@@ -133,7 +137,11 @@ HeatMapResult HeatMapCalculator::compute(const CBSetup& setup, const SiteParamet
     const RayPixels owners(layout, [&](int bands, const std::function<void(int)>& band) {
         const double half = 0.5 * staged.weights().owners;
         parallel(
-            bands, [&](int b, const std::stop_token&) { band(b); }, staged.stage(before + half * passes++, half, bands));
+            bands,
+            [&](int b, const std::stop_token& stopBands) {
+                if (!stopBands.stop_requested()) band(b);
+            },
+            staged.stage(before + half * passes++, half));
     });
     before += staged.weights().owners;
 
@@ -143,11 +151,11 @@ HeatMapResult HeatMapCalculator::compute(const CBSetup& setup, const SiteParamet
     const int items = (rays.count() + raysPerItem - 1) / raysPerItem;
     parallel(
         items,
-        [&](int item, const std::stop_token&) {
+        [&](int item, const std::stop_token& stopRays) {
             const std::unique_ptr<RayScorer> scorer = makeScorer(setup, site, inputs);
             std::vector<double> heights(static_cast<std::size_t>(rays.sampleCount()));
             const int end = std::min(rays.count(), (item + 1) * raysPerItem);
-            for (int ray = item * raysPerItem; ray < end; ++ray) {
+            for (int ray = item * raysPerItem; ray < end && !stopRays.stop_requested(); ++ray) {
                 const double bearing = rays[ray].bearingDegrees;
                 walk.heightsAlong(bearing, posts, heights);
                 scorer->beginRay(heights, rays.stepMeters());
@@ -164,8 +172,7 @@ HeatMapResult HeatMapCalculator::compute(const CBSetup& setup, const SiteParamet
                 }
             }
         },
-        staged.stage(before, staged.weights().rays, items));
-    staged.report(1.0);
+        staged.stage(before, staged.weights().rays, true));
 
     return HeatMapResult{std::move(raster), recorder.account(), HeatMapGrids::coarseningNotice(grid, inputs.maximumGridSide)};
 }

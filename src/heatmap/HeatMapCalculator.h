@@ -22,26 +22,33 @@ class WorkerPool;
 // chosen model on the terrain between).
 //
 // Threads: a value; one calculator (and its copies) may run several heat maps
-// at once. A heat map runs on `workerCount` threads: the calling thread and
-// helpers from a pool the calculator and its copies share, started on first
-// use and joined when the last copy goes. However a call ends, it returns only
-// once no helper holds a part of it.
+// at once. Each stage of a heat map fans out (runFanOut) over `workerCount`
+// threads, the helpers from a pool the calculator and its copies share (given,
+// so that other runs can share it too, or made for it), started on first use.
+// However a call ends, it returns only once no thread holds a part of it.
 class HeatMapCalculator {
 public:
-    // Fraction done, rising to 1.0, one call at a time, on the calling thread,
-    // never after the call has returned. An exception it throws ends the run.
+    // Fraction done, rising strictly to 1.0 (each stage in steps of one of its
+    // items, or of 1/100 of it beyond 100 items), one call at a time, on the
+    // calling thread, never after the call has returned nor after a stop; 1.0
+    // only for a call that returns its heat map. An exception it throws ends
+    // the run.
     using Progress = std::function<void(double fraction)>;
 
-    HeatMapCalculator();
+    // `workerCount` threads per stage (the program's defaultWorkerCount, or 1 to
+    // keep to the calling thread); helpers from `helpers`, or a pool of its own.
+    explicit HeatMapCalculator(int workerCount, std::shared_ptr<WorkerPool> helpers = nullptr);
 
     int workerCount;
+    // The pool its helpers come from, for other calculations to share.
+    const std::shared_ptr<WorkerPool>& helpers() const { return helpers_; }
 
     // The heat map of `setup` at `site` (as CBSetup::siteParameters makes them;
     // the radius is site.maxAnalysisRangeKm), heights read through `terrain`
     // (each post of the disc once; borrowed for the call). Throws HeatMapError
     // for inputs no heat map can be made of, the terrain source's errors
-    // unchanged, and CoverageCancelled when `stop` is requested first: the
-    // run then ends within the part each thread has in hand.
+    // unchanged, and CoverageCancelled when `stop` is requested before the call
+    // returns: the run then ends within the ray or row each thread has in hand.
     HeatMapResult compute(const CBSetup& setup, const SiteParameters& site, const HeatMapInputs& inputs,
                           ElevationProviding& terrain, const Progress& progress = {},
                           std::stop_token stop = {}) const;

@@ -1,21 +1,23 @@
 #include "relief/ReliefRenderer.h"
 
+#include "engine/FanOut.h"
+#include "engine/WorkerCount.h"
+#include "engine/WorkerPool.h"
 #include "relief/Hillshade.h"
 #include "relief/HypsometricTint.h"
-#include "relief/ParallelRows.h"
 #include "relief/ReliefGrid.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <thread>
 
 namespace kestrova {
 
 namespace {
 
 constexpr int largestSidePixels = 8192;
+constexpr int rowsPerBand = 8;
 constexpr double radiansPerDegree = std::numbers::pi / 180.0;
 
 // The heights at the pixel centres, row-major, north first; NaN where not held.
@@ -152,7 +154,7 @@ void shadeRows(const HeightGrid& grid, const Painting& painting, int firstRow, i
 double automaticExaggeration(double pixelMeters) { return std::clamp(std::sqrt(pixelMeters / 6.0), 1.0, 10.0); }
 
 ArgbImage renderRelief(ElevationProviding& heights, const GeoArea& area, int widthPixels, int heightPixels,
-                       const ReliefStyle& style, std::stop_token stop) {
+                       const ReliefStyle& style, std::stop_token stop, WorkerPool* helpers) {
     ArgbImage image;
     image.width = std::clamp(widthPixels, 1, largestSidePixels);
     image.height = std::clamp(heightPixels, 1, largestSidePixels);
@@ -165,23 +167,29 @@ ArgbImage renderRelief(ElevationProviding& heights, const GeoArea& area, int wid
     grid.latitudes = ReliefGrid::rowLatitudes(area, grid.height, style.rowSpacing);
     grid.longitudes = ReliefGrid::columnLongitudes(area, grid.width);
     grid.meters.resize(image.argb.size());
-    const int threads = style.threadCount > 0 ? style.threadCount
-                                              : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 
-    forEachRowBand(grid.height, threads, stop, [&](int firstRow, int endRow) {
+    // Bands of rows, each written by one thread only.
+    WorkerPool alone;  // never asked for a thread: the calling thread does every band
+    WorkerPool& pool = helpers ? *helpers : alone;
+    const int threads = !helpers ? 1 : style.threadCount > 0 ? style.threadCount : defaultWorkerCount(nullptr);
+    const int bands = (grid.height + rowsPerBand - 1) / rowsPerBand;
+    const auto forEachBand = [&](const auto& rows) {
+        runFanOut(pool, threads, bands, stop, [&](int band, const std::stop_token&) {
+            rows(band * rowsPerBand, std::min(grid.height, (band + 1) * rowsPerBand));
+        });
+    };
+
+    forEachBand([&](int firstRow, int endRow) {
         for (int row = firstRow; row < endRow; ++row) {
             const std::span<double> out(grid.meters.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.width),
                                         static_cast<std::size_t>(grid.width));
             heights.elevationsAlongParallel(grid.latitudes[static_cast<std::size_t>(row)], grid.longitudes, out);
         }
     });
-    if (stop.stop_requested()) return image;
 
     const Painting painting(style, style.verticalExaggeration > 0.0 ? style.verticalExaggeration
                                                                     : exaggerationForScale(grid));
-    forEachRowBand(grid.height, threads, stop, [&](int firstRow, int endRow) {
-        shadeRows(grid, painting, firstRow, endRow, image);
-    });
+    forEachBand([&](int firstRow, int endRow) { shadeRows(grid, painting, firstRow, endRow, image); });
     return image;
 }
 

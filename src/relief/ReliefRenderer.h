@@ -9,6 +9,8 @@
 
 namespace kestrova {
 
+class WorkerPool;
+
 // The shaded relief of `area` at `widthPixels` × `heightPixels` (each clamped to
 // 1 … 8192; an empty, inverted or non-finite area gives a transparent image).
 // Heights are read once at each pixel centre, a row at a time
@@ -16,12 +18,13 @@ namespace kestrova {
 // from the 3 × 3 pixels around each pixel, the edge pixels using the nearest
 // inside. A NaN height means "not held": its pixel is transparent, and a pixel
 // beside it uses its own height in that neighbour's place. Rows are filled in
-// parallel on a bounded pool owned by the call. A stop request ends the call
-// early with an incomplete image (rows not yet shaded are transparent).
-// Exceptions from `heights` propagate.
+// bands in parallel (runFanOut) on `helpers`, when given, with up to
+// style.threadCount threads; without it, on the calling thread alone. A stop
+// requested before the call returns ends it within the band each thread has in
+// hand, and the call throws CoverageCancelled. Exceptions from `heights` propagate.
 // Threads: a pure function; `heights` is called from several threads at once.
 ArgbImage renderRelief(ElevationProviding& heights, const GeoArea& area, int widthPixels, int heightPixels,
-                       const ReliefStyle& style = {}, std::stop_token stop = {});
+                       const ReliefStyle& style = {}, std::stop_token stop = {}, WorkerPool* helpers = nullptr);
 
 // The vertical exaggeration a style of 0 gets, for pixels `pixelMeters` across on
 // the ground (their mean width and height): 1 at 6 m, 2 at 24 m, 4 at 96 m, 8 at

@@ -22,7 +22,8 @@ struct ReliefStyle {
     // (more for a wide area, where pixels span more ground than the hills are high).
     double verticalExaggeration = 0.0;
     ReliefRowSpacing rowSpacing = ReliefRowSpacing::webMercator;
-    // At most this many threads fill rows; 0 uses the hardware's thread count.
+    // At most this many threads fill rows when the rendering is given a pool; 0:
+    // as many as the processor has (defaultWorkerCount).
     int threadCount = 0;
 };
 

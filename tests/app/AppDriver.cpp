@@ -14,6 +14,7 @@
 //   close             closes the first open window
 // Usage: kestrova_app_driver TILE_SERVER_URL CACHE_FOLDER SETTINGS_FILE
 #include "KestrovaApp.h"
+#include "engine/WorkerCount.h"
 #include "session/qt/CBViewModel.h"
 #include "ui/MainWindow.h"
 #include "ui/UiResources.h"
@@ -28,6 +29,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -101,9 +103,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     kestrova::silenceMapTileFetchWarnings();
     kestrova::registerUiResources();
-    kestrova::KestrovaApp kestrova(kestrova::AppSources{argv[1], std::filesystem::path(argv[2]),
-                                                        kestrova::MapPluginSettings::offline(),
-                                                        std::filesystem::path(argv[3])});
+    kestrova::KestrovaApp kestrova(kestrova::AppSources{
+        argv[1], std::filesystem::path(argv[2]), kestrova::MapPluginSettings::offline(), std::filesystem::path(argv[3]),
+        kestrova::defaultWorkerCount(std::getenv(kestrova::workerCountVariable))});
     kestrova.openWindow();
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);

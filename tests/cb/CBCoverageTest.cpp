@@ -7,6 +7,7 @@
 #include "engine/CoverageCalculator.h"
 #include "geodesy/GeoMath.h"
 #include "support/FakeElevationSources.h"
+#include "support/TestWorkerCount.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ constexpr double receiverHeightMeters = 1.5;
 constexpr double receiverGainDbi = 0.0;
 
 CoverageResult runCoverage(const CBSetup& setup, std::shared_ptr<ElevationProviding> terrain) {
-    return runCBCoverage(CoverageCalculator(std::move(terrain)), setup,
+    return runCBCoverage(CoverageCalculator(std::move(terrain), testing::workerCount()), setup,
                          setup.siteParameters(site, rangeKm, receiverHeightMeters, receiverGainDbi));
 }
 

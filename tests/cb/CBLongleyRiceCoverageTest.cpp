@@ -13,11 +13,13 @@
 #include "geodesy/GeoMath.h"
 #include "itm/PointToPoint.h"
 #include "support/FakeElevationSources.h"
+#include "support/TestWorkerCount.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace kestrova {
@@ -49,7 +51,7 @@ CBSetup baseDipole() {
 
 // Eight bearings, 45 degrees apart.
 CoverageResult run(const CBSetup& setup, std::shared_ptr<ElevationProviding> terrain) {
-    CoverageCalculator calculator(std::move(terrain));
+    CoverageCalculator calculator(std::move(terrain), testing::workerCount());
     calculator.bearingCount = 8;
     return runCBCoverage(calculator, setup, setup.siteParameters(itmSite, itmRangeKm, itmReceiverHeightMeters, 0.0));
 }
@@ -182,6 +184,36 @@ TEST(CBLongleyRiceCoverageTest, NearerThanAKilometreTheModelsShortestPathAnswers
     const auto farther = model.predict(ray, 25.0, 41, parameters);
     EXPECT_EQ(farther.modelDistanceMeters, 1025.0);
     EXPECT_GT(farther.lossDb, atKilometre.lossDb);
+}
+
+TEST(CBLongleyRiceCoverageTest, ARaysScoresAreEachSamplesOwnPredictionBitForBit) {
+    const CBSetup setup = longleyRice(mobileWhip(), CBGround::seaWater);
+    const CBLongleyRiceModel model(setup.antenna.polarization, setup.prediction);
+    const SiteParameters parameters = setup.siteParameters(itmSite, itmRangeKm, itmReceiverHeightMeters, 0.0);
+    // Rough ground: hills, a cliff and a sea-level stretch, 28 m apart.
+    std::minstd_rand random(7);
+    struct Case {
+        const char* name;
+        int points;
+        std::size_t stride;
+    };
+    for (const Case& c : {Case{"30 km, every ninth point", 1072, 9}, Case{"2 km, every point", 72, 1},
+                          Case{"shorter than 1 km", 30, 2}, Case{"one interval", 2, 1}}) {
+        SCOPED_TRACE(c.name);
+        TerrainProfile ray{{}, parameters.antennaHeightAboveGroundMeters, parameters.receiverHeightAboveGroundMeters,
+                           parameters.frequencyMHz};
+        for (int i = 0; i < c.points; ++i) {
+            const double hills = 200.0 + 150.0 * std::sin(i / 37.0) + static_cast<double>(random() % 40);
+            ray.points.push_back({28.0 * i, i > c.points / 2 && i < 3 * c.points / 4 ? 0.0 : hills});
+        }
+        const std::size_t samples = static_cast<std::size_t>(c.points - 1) / c.stride;
+        std::vector<double> scores(samples);
+        model.scoreSamples(ray, c.stride, parameters, scores);
+        const std::vector<double> heights = CBLongleyRiceModel::elevations(ray.view());
+        for (std::size_t n = 1; n <= samples; ++n) {
+            EXPECT_EQ(scores[n - 1], model.predict(heights, 28.0, n * c.stride, parameters).levelDbm) << n;
+        }
+    }
 }
 
 TEST(CBLongleyRiceCoverageTest, PathsTheModelRefusesScoreBelowEveryBandAndSayWhy) {

@@ -15,6 +15,7 @@
 #include "support/LoopbackTileServer.h"
 #include "support/ScratchFolder.h"
 #include "support/SyntheticTerrain.h"
+#include "support/TestWorkerCount.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST(ContactSamplingTest, CoverageSampleLevelsAreTheRunsOwnScoresAndGiveItsBandB
                         120.0, 0.01, CBChannels::defaultChannel, CBPolarization::horizontal, 90.0);
     const SiteParameters parameters = setup.siteParameters(cellSite, 20.0, 10.0, 2.0);
 
-    const CoverageCalculator calculator(terrain);
+    const CoverageCalculator calculator(terrain, testing::workerCount());
     const RecordingCBModel model;
     const auto& bands = CBBands::all();
     const CoverageResult run = calculator.computeCoverage(
@@ -177,7 +178,7 @@ TEST(ContactSamplingTest, LongleyRiceCoverageSampleLevelsAreTheRunsOwnScores) {
     setup.prediction = {CBPredictionModel::longleyRice, CBGround::poor, CBRadioClimate::desert};
     const SiteParameters parameters = setup.siteParameters(cellSite, 20.0, 10.0, 2.0);
 
-    CoverageCalculator calculator(terrain);
+    CoverageCalculator calculator(terrain, testing::workerCount());
     calculator.bearingCount = 24;
     const RecordingLongleyRice model(setup);
     const auto& bands = CBBands::all();

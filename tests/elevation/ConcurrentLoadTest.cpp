@@ -13,6 +13,7 @@
 #include "support/LoopbackTileServer.h"
 #include "support/ScratchFolder.h"
 #include "support/SyntheticTerrain.h"
+#include "support/TestWorkerCount.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ CoverageResult runCoverage(const std::shared_ptr<ElevationProviding>& provider) 
     const CBSetup setup(CBSetupCategory::base, CBAntennaCatalog::antennas(CBSetupCategory::base).front(),
                         CBGainBasis::realisticEstimate, 10.0, 100.0, CBChannels::defaultChannel,
                         CBPolarization::vertical, 90.0);
-    CoverageCalculator calculator(provider);
+    CoverageCalculator calculator(provider, testing::workerCount());
     calculator.workerCount = 2;
     return runCBCoverage(calculator, setup, setup.siteParameters(site, 12.0, 1.5, 0.0));
 }

@@ -12,6 +12,7 @@
 #include "support/GeoTiffWriting.h"
 #include "support/LoopbackTileServer.h"
 #include "support/ScratchFolder.h"
+#include "support/TestWorkerCount.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ RunOutcome runAt(const GeoCoordinate& site, const std::vector<fs::path>& terrain
     std::vector<std::shared_ptr<TerrainSource>> sources;
     if (!terrainFolders.empty()) sources.push_back(std::make_shared<GdalTerrainSource>(terrainFolders));
     const auto terrain = std::make_shared<TerrainRecorder>(std::make_shared<LayeredElevationProvider>(sources, srtm));
-    const CoverageCalculator calculator(terrain);
+    const CoverageCalculator calculator(terrain, testing::workerCount());
     CoverageResult result = runCBCoverage(calculator, mobileWhip, mobileWhip.siteParameters(site, 10.0, 2.0, 0.0));
     return {std::move(result), terrainNotice(terrain->account())};
 }

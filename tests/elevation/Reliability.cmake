@@ -5,4 +5,4 @@ kestrova_add_test(elevation_fault_injection_tests
   LIBS kestrova_elevation kestrova_elevation_test_support)
 kestrova_add_test(elevation_concurrent_load_tests
   SOURCES ConcurrentLoadTest.cpp
-  LIBS kestrova_elevation kestrova_cb kestrova_elevation_test_support)
+  LIBS kestrova_elevation kestrova_cb kestrova_test_support kestrova_elevation_test_support)

@@ -9,6 +9,7 @@
 #include "support/LoopbackTileServer.h"
 #include "support/ScratchFolder.h"
 #include "support/SyntheticTerrain.h"
+#include "support/TestWorkerCount.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,10 @@ TEST(ServedTerrainCoverageTest, MatchesTheSameCalculationOverAnInMemoryCopy) {
                               1.5, 0.0};
     const std::vector<CoverageBand> bands{band("los.marginal", 0, 0.0), band("los.clear", 1, 60.0)};
 
-    const CoverageResult overServedTiles = CoverageCalculator(provider).computeCoverage(site, SimpleLOSModel(), bands);
-    const CoverageResult overCopy = CoverageCalculator(copy).computeCoverage(site, SimpleLOSModel(), bands);
+    const CoverageResult overServedTiles =
+        CoverageCalculator(provider, testing::workerCount()).computeCoverage(site, SimpleLOSModel(), bands);
+    const CoverageResult overCopy =
+        CoverageCalculator(copy, testing::workerCount()).computeCoverage(site, SimpleLOSModel(), bands);
 
     EXPECT_EQ(overServedTiles, overCopy);
     EXPECT_EQ(cellsAsked.size(), 5u);

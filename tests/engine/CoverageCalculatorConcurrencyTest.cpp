@@ -3,6 +3,7 @@
 #include "CalculatorTestSite.h"
 #include "engine/SimpleLOSModel.h"
 #include "support/FakeElevationSources.h"
+#include "support/TestWorkerCount.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ double hills(const GeoCoordinate& at) {
 }
 
 CoverageCalculator smallFan(std::shared_ptr<ElevationProviding> provider) {
-    CoverageCalculator calculator(std::move(provider));
+    CoverageCalculator calculator(std::move(provider), testing::workerCount());
     calculator.bearingCount = 24;
     calculator.samplesPerBearing = 30;
     calculator.workerCount = 4;
@@ -120,7 +121,7 @@ private:
 };
 
 TEST(CoverageCalculatorConcurrency, ALaterFailureNeverReplacesTheFirst) {
-    CoverageCalculator calculator(std::make_shared<TwoFailures>());
+    CoverageCalculator calculator(std::make_shared<TwoFailures>(), testing::workerCount());
     calculator.bearingCount = 4;
     calculator.samplesPerBearing = 5;
     calculator.workerCount = 2;
@@ -137,7 +138,7 @@ TEST(CoverageCalculatorConcurrency, FailureEverywhereStopsHandingOutBearingsAndN
         SCOPED_TRACE(workers);
         auto counting = std::make_shared<CountingElevation>(std::make_shared<FailingElevation>(
             std::make_shared<FlatElevation>(0.0), [](const GeoCoordinate& at) { return !(at == calculatorTestSite); }));
-        CoverageCalculator calculator(counting);
+        CoverageCalculator calculator(counting, testing::workerCount());
         calculator.bearingCount = 8;  // fewer bearings than some worker counts
         calculator.workerCount = workers;
         EXPECT_THROW((void)calculator.computeCoverage(calculatorTestStation(), SimpleLOSModel(), calculatorTestBands),

@@ -4,16 +4,20 @@
 #include "engine/CoverageCancelled.h"
 #include "engine/SimpleLOSModel.h"
 #include "support/FakeElevationSources.h"
+#include "support/ProgressLog.h"
+#include "support/TestWorkerCount.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <stdexcept>
 #include <stop_token>
+#include <string>
 #include <thread>
 
 namespace kestrova {
@@ -21,6 +25,7 @@ namespace {
 
 using namespace kestrova::testing;
 using namespace std::chrono_literals;
+using testing::ProgressLog;
 
 // Flat ground that takes a while to answer, so that other workers still hold
 // bearings whenever one of them reports progress.
@@ -32,7 +37,7 @@ std::shared_ptr<CountingElevation> slowFlatGround() {
 }
 
 CoverageCalculator fan(std::shared_ptr<ElevationProviding> provider, int workers = 4) {
-    CoverageCalculator calculator(std::move(provider));
+    CoverageCalculator calculator(std::move(provider), testing::workerCount());
     calculator.bearingCount = 24;
     calculator.samplesPerBearing = 20;
     calculator.workerCount = workers;
@@ -46,24 +51,11 @@ void expectNoSamplingAfterReturn(const CountingElevation& elevation) {
     EXPECT_EQ(elevation.calls(), atReturn) << "a bearing was still being sampled after the call returned";
 }
 
-struct ThrowingProgressCase {
-    const char* name;
-    bool onCallingThread;  // else on a helper
-};
-
-class ThrowingProgress : public ::testing::TestWithParam<ThrowingProgressCase> {};
-
-TEST_P(ThrowingProgress, BecomesTheRunsErrorAndNoBearingOutlivesTheCall) {
+TEST(CoverageCalculatorStop, AThrowingProgressIsTheRunsErrorAndNoBearingOutlivesTheCall) {
     const auto elevation = slowFlatGround();
-    const auto calculator = fan(elevation);
-    const auto caller = std::this_thread::get_id();
-    const bool onCaller = GetParam().onCallingThread;
     try {
-        (void)calculator.computeCoverage(calculatorTestStation(), SimpleLOSModel(), calculatorTestBands, {},
-                                         [&](double) {
-                                             if ((std::this_thread::get_id() == caller) == onCaller)
-                                                 throw std::runtime_error("window closed");
-                                         });
+        (void)fan(elevation).computeCoverage(calculatorTestStation(), SimpleLOSModel(), calculatorTestBands, {},
+                                             [&](double) { throw std::runtime_error("window closed"); });
         ADD_FAILURE() << "the calculation returned a result";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "window closed");
@@ -71,10 +63,55 @@ TEST_P(ThrowingProgress, BecomesTheRunsErrorAndNoBearingOutlivesTheCall) {
     expectNoSamplingAfterReturn(*elevation);
 }
 
-INSTANTIATE_TEST_SUITE_P(CoverageCalculatorStop, ThrowingProgress,
-                         ::testing::Values(ThrowingProgressCase{"OnTheCallingThread", true},
-                                           ThrowingProgressCase{"OnAHelper", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// A fan of 24 bearings on flat ground, quick enough to run many times.
+CoverageCalculator quickFan(int workers) {
+    CoverageCalculator calculator = fan(std::make_shared<FlatElevation>(0.0), workers);
+    calculator.samplesPerBearing = 10;
+    return calculator;
+}
+
+class CoverageCalculatorFanOut : public ::testing::TestWithParam<int> {};
+
+TEST_P(CoverageCalculatorFanOut, ReportsEveryBearingOnTheCallingThreadUpToTheEnd) {
+    const CoverageCalculator calculator = quickFan(GetParam());
+    for (int repeat = 0; repeat < testing::fanOutRepeats; ++repeat) {
+        ProgressLog log;
+        const CoverageResult result = calculator.computeCoverage(calculatorTestStation(), SimpleLOSModel(),
+                                                                 calculatorTestBands, {}, std::ref(log));
+        EXPECT_EQ(result.bearingSamples.size(), 24u);
+        log.expectSteady(1.0 / 24.0);
+        EXPECT_EQ(log.last(), 1.0);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+TEST_P(CoverageCalculatorFanOut, AStopFromAReportThrowsAndNothingIsReportedAfterIt) {
+    const CoverageCalculator calculator = quickFan(GetParam());
+    // The first report at or above the fraction asks for the stop: midway, and at
+    // the last report before the end, when every bearing may be done or in hand.
+    for (const double atReport : {0.5, 23.0 / 24.0}) {
+        SCOPED_TRACE(atReport);
+        for (int repeat = 0; repeat < testing::fanOutRepeats; ++repeat) {
+            std::stop_source stop;
+            ProgressLog log(&stop);
+            EXPECT_THROW((void)calculator.computeCoverage(
+                             calculatorTestStation(), SimpleLOSModel(), calculatorTestBands, {},
+                             [&](double fraction) {
+                                 log(fraction);
+                                 if (fraction >= atReport) stop.request_stop();
+                             },
+                             stop.get_token()),
+                         CoverageCancelled);
+            log.expectSteady(1.0 / 24.0);
+            EXPECT_FALSE(log.reportedTheEnd());
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CoverageCalculatorStop, CoverageCalculatorFanOut,
+                         ::testing::ValuesIn(testing::fanOutWorkerCounts),
+                         [](const auto& info) { return std::to_string(info.param) + "Workers"; });
 
 TEST(CoverageCalculatorStop, AllocationFailureInProgressIsRethrownUnchanged) {
     const auto elevation = slowFlatGround();
@@ -117,8 +154,9 @@ TEST(CoverageCalculatorStop, AStopEndsTheRunWithinTheSampleEachWorkerHasInHand) 
                              stop.get_token()),
                      CoverageCancelled);
         ASSERT_GE(callsAtStop.load(), 0);
-        // Each worker finishes at most the elevation request it is waiting for.
-        EXPECT_LE(elevation->calls() - callsAtStop.load(), workers);
+        // Each worker finishes at most the elevation request it is waiting for (and
+        // the caller one more, had it stood in for helpers slow to start).
+        EXPECT_LE(elevation->calls() - callsAtStop.load(), workers == 1 ? 1 : workers + 1);
         EXPECT_EQ(reportsAfterStop.load(), 0);
         expectNoSamplingAfterReturn(*elevation);
     }

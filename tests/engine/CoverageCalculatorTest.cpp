@@ -4,6 +4,7 @@
 #include "geodesy/GeoMath.h"
 #include "support/FakeElevationSources.h"
 #include "support/FakePropagationModels.h"
+#include "support/TestWorkerCount.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ CoverageBand fanBand(const char* id, int strength, double minimumScore) {
 const std::vector<CoverageBand> losBands{fanBand("los.marginal", 0, 0.0), fanBand("los.clear", 1, 60.0)};
 
 TEST(CoverageCalculator, DefaultFanOverFlatGround) {
-    const CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0));
+    const CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0), testing::workerCount());
     EXPECT_EQ(calculator.bearingCount, 72);
     EXPECT_EQ(calculator.samplesPerBearing, 120);
 
@@ -59,7 +60,7 @@ TEST(CoverageCalculator, DefaultFanOverFlatGround) {
 }
 
 TEST(CoverageCalculator, ZeroRangeKeepsEveryBoundaryAtZero) {
-    CoverageCalculator calculator(std::make_shared<FlatElevation>(250.0));
+    CoverageCalculator calculator(std::make_shared<FlatElevation>(250.0), testing::workerCount());
     calculator.bearingCount = 8;
     auto parameters = tenKilometres();
     parameters.maxAnalysisRangeKm = 0.0;
@@ -72,7 +73,7 @@ TEST(CoverageCalculator, ZeroRangeKeepsEveryBoundaryAtZero) {
 }
 
 TEST(CoverageCalculator, EachSampleIsScoredOnThePrefixEndingThere) {
-    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0));
+    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0), testing::workerCount());
     calculator.bearingCount = 3;
     auto parameters = tenKilometres();
     parameters.maxAnalysisRangeKm = 1.19;  // a sample every 10 m
@@ -96,7 +97,7 @@ TEST(CoverageCalculator, BandLostBehindARidgeAndRegainedFartherOutKeepsTheFarthe
         if (km >= 2.0 && km <= 3.0) return 60.0;
         return km > 6.0 ? 150.0 * (km - 6.0) : 0.0;
     };
-    CoverageCalculator calculator(std::make_shared<FunctionElevation>(ground));
+    CoverageCalculator calculator(std::make_shared<FunctionElevation>(ground), testing::workerCount());
     calculator.bearingCount = 4;
 
     // The premise: some samples in the ridge's shadow are blocked.
@@ -112,7 +113,7 @@ TEST(CoverageCalculator, BandLostBehindARidgeAndRegainedFartherOutKeepsTheFarthe
 }
 
 TEST(CoverageCalculator, GainOffsetIsAppliedPerBearingAndNotFoldedIntoTheResult) {
-    const CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0));
+    const CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0), testing::workerCount());
     auto parameters = tenKilometres();
     parameters.antennaGainDbi = 3.0;
 
@@ -143,7 +144,7 @@ TEST(CoverageCalculator, GainOffsetIsAppliedPerBearingAndNotFoldedIntoTheResult)
 }
 
 TEST(CoverageCalculator, BandsComeBackWeakestFirstKeepingTheOrderOfEqualStrengths) {
-    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0));
+    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0), testing::workerCount());
     calculator.bearingCount = 2;
     const std::vector<CoverageBand> given{fanBand("strong", 3, -73), fanBand("marginal", 1, -109),
                                           fanBand("good", 2, -91), fanBand("good.second", 2, -91),
@@ -170,7 +171,7 @@ TEST(CoverageCalculator, BandsComeBackWeakestFirstKeepingTheOrderOfEqualStrength
 }
 
 TEST(CoverageCalculator, BandsSharingAnIdShareTheFarthestReach) {
-    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0));
+    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0), testing::workerCount());
     calculator.bearingCount = 4;
     const double lastSample = 10000.0;
     const double firstSample = 10000.0 / 119.0;
@@ -198,7 +199,7 @@ TEST(CoverageCalculator, BandsSharingAnIdShareTheFarthestReach) {
 }
 
 TEST(CoverageCalculator, ZeroBearingsGiveAnEmptyResultAndNoProgress) {
-    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0));
+    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0), testing::workerCount());
     calculator.bearingCount = 0;
     int reports = 0;
     const auto result = calculator.computeCoverage(tenKilometres(), SimpleLOSModel(), {losBands[1], losBands[0]},
@@ -210,7 +211,7 @@ TEST(CoverageCalculator, ZeroBearingsGiveAnEmptyResultAndNoProgress) {
 
 TEST(CoverageCalculator, EveryCalculationFetchesEachSampleOnce) {
     auto counting = std::make_shared<CountingElevation>(std::make_shared<FlatElevation>(0.0));
-    CoverageCalculator calculator(counting);
+    CoverageCalculator calculator(counting, testing::workerCount());
     calculator.bearingCount = 12;
     calculator.samplesPerBearing = 30;
     (void)calculator.computeCoverage(tenKilometres(), SimpleLOSModel(), losBands);
@@ -221,7 +222,7 @@ TEST(CoverageCalculator, EveryCalculationFetchesEachSampleOnce) {
 
 TEST(CoverageCalculatorDeathTest, NegativeBearingCountStopsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0));
+    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0), testing::workerCount());
     calculator.bearingCount = -1;
     EXPECT_DEATH((void)calculator.computeCoverage(tenKilometres(), SimpleLOSModel(), losBands), "bearingCount");
 }

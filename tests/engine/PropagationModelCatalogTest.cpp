@@ -4,6 +4,7 @@
 #include "engine/SimpleLOSModel.h"
 #include "engine/TerrainDiffractionModel.h"
 #include "support/FakeElevationSources.h"
+#include "support/TestWorkerCount.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ protected:
     // Rolling ground, so that the bands end at different distances on different bearings.
     std::shared_ptr<ElevationProviding> terrain = std::make_shared<testing::FunctionElevation>(
         [](const GeoCoordinate& at) { return 80.0 * std::sin(at.latitude * 300.0) * std::cos(at.longitude * 200.0); });
-    CoverageCalculator calculator{terrain};
+    CoverageCalculator calculator{terrain, testing::workerCount()};
 
     ConvenienceEntryTest() {
         calculator.bearingCount = 12;
@@ -114,7 +115,8 @@ TEST_F(ConvenienceEntryTest, RunsTheModelAndBandsNamedInTheParameters) {
 
 TEST_F(ConvenienceEntryTest, PassesElevationFailuresThrough) {
     calculator = CoverageCalculator(std::make_shared<testing::FailingElevation>(
-        terrain, [](const GeoCoordinate& at) { return at.latitude > 45.05; }));
+                                        terrain, [](const GeoCoordinate& at) { return at.latitude > 45.05; }),
+                                    testing::workerCount());
     EXPECT_THROW(calculator.computeCoverage(site(PropagationModelType::terrainDiffraction)),
                  testing::FakeElevationFailure);
 }

@@ -3,6 +3,7 @@
 
 #include "geodesy/GeoMath.h"
 #include "support/FakeElevationSources.h"
+#include "support/TestWorkerCount.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ CoverageBand rayBand(const char* id, int strength, double minimumScore) {
 }
 
 TEST(RayModelRun, SubdivisionKeepsTheRaysPointsWithinTheSpacing) {
-    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0));
+    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0), testing::workerCount());
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
     struct Case {
@@ -74,7 +75,7 @@ private:
 };
 
 TEST(RayModelRun, RaysAreReadFinerButBoundariesAreTheFansSamples) {
-    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0));
+    CoverageCalculator calculator(std::make_shared<FlatElevation>(0.0), testing::workerCount());
     calculator.bearingCount = 6;
     const RecordingRayModel model;
     const SiteParameters parameters = withRangeKm(11.9);  // 100 m fan steps
@@ -99,7 +100,7 @@ TEST(RayModelRun, RaysAreReadFinerButBoundariesAreTheFansSamples) {
 TEST(RayModelRun, ARayOfOneSubdivisionIsTheBearingProfile) {
     auto ground = std::make_shared<FunctionElevation>(
         [](const GeoCoordinate& at) { return 100.0 + 50.0 * std::sin(GeoMath::distanceMeters(raySite, at) / 700.0); });
-    const CoverageCalculator calculator(ground);
+    const CoverageCalculator calculator(ground, testing::workerCount());
     const SiteParameters parameters = withRangeKm(12.0);
     EXPECT_EQ(calculator.rayProfile(parameters, 35.0, 1), calculator.bearingProfile(parameters, 35.0));
 

@@ -7,6 +7,7 @@
 #include "geodesy/GeoMath.h"
 #include "heatmap/CBRayScorer.h"
 #include "support/FakeElevationSources.h"
+#include "support/TestWorkerCount.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,8 @@ TEST(HeatMapComputation, OverFlatGroundTheLevelDependsOnDistanceAloneAndNothingL
     const CBSetup setup = baseSetup();
     const SiteParameters site = setup.siteParameters(baseStation, 10.0, 2.0, 0.0);
     FlatElevation ground(120.0);
-    const HeatMapResult result = HeatMapCalculator().compute(setup, site, threeArcSeconds(), ground);
+    const HeatMapResult result =
+        HeatMapCalculator(testing::workerCount()).compute(setup, site, threeArcSeconds(), ground);
     // Well inside the radio horizon (about 19 km for 10.9 m and 2 m antennas): every pixel in sight.
     int levels = 0;
     forEachPixel(result.raster, [&](int row, int column, double distance, float level) {
@@ -80,7 +82,8 @@ TEST(HeatMapComputation, ARidgeCastsAShadowBehindItAndNowhereElse) {
     });
     const CBSetup setup = baseSetup();
     const SiteParameters site = setup.siteParameters(baseStation, 8.0, 2.0, 0.0);
-    const HeatMapResult result = HeatMapCalculator().compute(setup, site, threeArcSeconds(), ground);
+    const HeatMapResult result =
+        HeatMapCalculator(testing::workerCount()).compute(setup, site, threeArcSeconds(), ground);
 
     int shadowed = 0;
     forEachPixel(result.raster, [&](int row, int column, double distance, float level) {
@@ -109,7 +112,7 @@ TEST(HeatMapComputation, AGridOverTheCapSkipsPostsAndSaysSo) {
     HeatMapInputs inputs = threeArcSeconds();
     inputs.maximumGridSide = 64;
     FlatElevation ground(0.0);
-    const HeatMapResult result = HeatMapCalculator().compute(setup, site, inputs, ground);
+    const HeatMapResult result = HeatMapCalculator(testing::workerCount()).compute(setup, site, inputs, ground);
     EXPECT_LE(std::max(result.raster.grid.rows, result.raster.grid.columns), 64);
     EXPECT_GT(result.raster.grid.coarsening, 1);
     EXPECT_EQ(result.gridNotice, HeatMapGrids::coarseningNotice(result.raster.grid, 64));
@@ -123,14 +126,15 @@ TEST(HeatMapComputation, TheTerrainSourcesFailureIsTheRunsAndBadInputIsRefused) 
     auto failing = testing::FailingElevation(std::make_shared<FlatElevation>(0.0), [](const GeoCoordinate& at) {
         return at.latitude > 36.55;
     });
-    EXPECT_THROW(HeatMapCalculator().compute(setup, setup.siteParameters(baseStation, 10.0, 2.0, 0.0),
-                                             threeArcSeconds(), failing),
+    EXPECT_THROW(HeatMapCalculator(testing::workerCount())
+                     .compute(setup, setup.siteParameters(baseStation, 10.0, 2.0, 0.0), threeArcSeconds(), failing),
                  testing::FakeElevationFailure);
     FlatElevation ground(0.0);
     for (const double radiusKm : {0.0, -1.0, 1e9, std::nan("")}) {
-        EXPECT_THROW(HeatMapCalculator().compute(setup, setup.siteParameters(baseStation, radiusKm, 2.0, 0.0),
-                                                 threeArcSeconds(), ground),
-                     HeatMapError)
+        EXPECT_THROW(
+            HeatMapCalculator(testing::workerCount())
+                .compute(setup, setup.siteParameters(baseStation, radiusKm, 2.0, 0.0), threeArcSeconds(), ground),
+            HeatMapError)
             << radiusKm;
     }
 }

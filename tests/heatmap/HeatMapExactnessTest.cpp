@@ -13,6 +13,7 @@
 #include "itm/PointToPoint.h"
 #include "support/FakeElevationSources.h"
 #include "support/SyntheticTerrain.h"
+#include "support/TestWorkerCount.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST_P(HeatMapExactness, APixelsLevelIsTheCheckOfItsOwnRay) {
     HeatMapInputs inputs;
     inputs.model = GetParam().model;
     inputs.postSpacingArcSeconds = 3.0;
-    const HeatMapResult result = HeatMapCalculator().compute(setup, site, inputs, *terrain);
+    const HeatMapResult result = HeatMapCalculator(testing::workerCount()).compute(setup, site, inputs, *terrain);
     const HeatMapLayout layout(site.location, site.maxAnalysisRangeKm * 1000.0, 3.0);
     ASSERT_EQ(layout.grid(), result.raster.grid);
 

@@ -1,14 +1,20 @@
 #include "relief/ReliefRenderer.h"
 
+#include "engine/CoverageCancelled.h"
+#include "engine/WorkerPool.h"
 #include "relief/ReliefGrid.h"
 #include "support/FakeElevationSources.h"
+#include "support/FanOutCases.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <ios>
 #include <mutex>
 #include <numbers>
+#include <span>
+#include <string>
 #include <vector>
 
 namespace kestrova {
@@ -197,16 +203,72 @@ TEST(ReliefRendererTest, BadRequestsGiveTransparentImagesAndFailuresPropagate) {
     EXPECT_EQ(clamped.width, 1);
     EXPECT_EQ(clamped.height, 8192);
 
-    std::stop_source stopped;
-    stopped.request_stop();
-    for (const std::uint32_t pixel : renderRelief(flat, area, 16, 16, {}, stopped.get_token()).argb) {
-        ASSERT_EQ(pixel, 0u);
-    }
-
     auto inner = std::make_shared<testing::FlatElevation>(100.0);
     testing::FailingElevation failing(inner, [](const GeoCoordinate& at) { return at.latitude > 45.09; });
     EXPECT_THROW(renderRelief(failing, area, 64, 64), testing::FakeElevationFailure);
 }
+
+// Rolling heights, read a row at a time; the row `stopAtRow` (counted as read)
+// requests `stop` once it has been read, and ends normally.
+class StoppingRows final : public ElevationProviding {
+public:
+    StoppingRows(std::stop_source& stop, int stopAtRow) : stop_(stop), stopAtRow_(stopAtRow) {}
+
+    double elevationMeters(const GeoCoordinate& at) override {
+        return 300.0 + 200.0 * std::sin(at.latitude * 400.0) * std::cos(at.longitude * 300.0);
+    }
+    void elevationsAlongParallel(double latitude, std::span<const double> longitudes,
+                                 std::span<double> meters) override {
+        for (std::size_t i = 0; i < longitudes.size(); ++i) meters[i] = elevationMeters({latitude, longitudes[i]});
+        if (++rowsRead_ == stopAtRow_) stop_.request_stop();
+    }
+    int rowsRead() const { return rowsRead_.load(); }
+
+private:
+    std::stop_source& stop_;
+    const int stopAtRow_;
+    std::atomic<int> rowsRead_{0};
+};
+
+class ReliefFanOut : public ::testing::TestWithParam<int> {
+protected:
+    WorkerPool pool;
+    ReliefStyle style() const {
+        ReliefStyle style = measuringStyle();
+        style.threadCount = GetParam();
+        return style;
+    }
+};
+
+TEST_P(ReliefFanOut, RowsInParallelMakeTheLoneThreadsPicture) {
+    std::stop_source never;
+    StoppingRows heights(never, -1);
+    const ArgbImage alone = renderRelief(heights, area, 40, 50, measuringStyle());
+    for (int repeat = 0; repeat < testing::fanOutRepeats; ++repeat) {
+        ASSERT_EQ(renderRelief(heights, area, 40, 50, style(), {}, &pool).argb, alone.argb);
+    }
+}
+
+TEST_P(ReliefFanOut, AStopBeforeTheCallReturnsThrowsTheCancellation) {
+    constexpr int rows = 50;
+    // The row whose reading requests the stop; 0: requested before the call.
+    for (const int stopAtRow : {0, 1, rows / 2, rows}) {
+        SCOPED_TRACE(stopAtRow);
+        for (int repeat = 0; repeat < testing::fanOutRepeats; ++repeat) {
+            std::stop_source stop;
+            if (stopAtRow == 0) stop.request_stop();
+            StoppingRows heights(stop, stopAtRow);
+            EXPECT_THROW(renderRelief(heights, area, 40, rows, style(), stop.get_token(), &pool), CoverageCancelled);
+            if (stopAtRow == 0) {
+                EXPECT_EQ(heights.rowsRead(), 0);
+            }
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ReliefRendererTest, ReliefFanOut, ::testing::ValuesIn(testing::fanOutWorkerCounts),
+                         [](const auto& info) { return std::to_string(info.param) + "Workers"; });
 
 }  // namespace
 }  // namespace kestrova

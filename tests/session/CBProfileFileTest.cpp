@@ -7,6 +7,7 @@
 #include "session/CBProfileError.h"
 #include "session/CBStation.h"
 #include "support/FakeElevationSources.h"
+#include "support/TestWorkerCount.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST(CBProfileFile, DefaultStationWritesTwentySortedKeysWithoutMetrics) {
 
 TEST(CBProfileFile, AfterACalculationMetricsFollowStrongestFirst) {
     // A real run over flat ground, so the bands come as the calculator stores them.
-    CoverageCalculator calculator(std::make_shared<testing::FlatElevation>(100.0));
+    CoverageCalculator calculator(std::make_shared<testing::FlatElevation>(100.0), testing::workerCount());
     const CBStation station;
     const CoverageResult result = runCBCoverage(calculator, station.setup(), *station.siteParameters());
 

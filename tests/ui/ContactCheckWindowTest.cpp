@@ -17,6 +17,7 @@
 #include "ui/contact/ContactProfilePlot.h"
 #include "ui/contact/ContactProfileView.h"
 #include "ui/map/CoverageMapView.h"
+#include "support/TestWorkerCount.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -56,7 +57,7 @@ bool colourNear(const QImage& image, QPoint at, QColor expected, int reach = 2, 
 }
 
 TEST(ContactCheckWindow, AMapClickPicksTheOtherStationAndThePathProfileAndReadingAppear) {
-    BackgroundJobs runs;
+    BackgroundJobs runs{testing::workerCount()};
     MainWindow window(hillTerrain(), runs, std::make_unique<testing::FakeLocationSource>(),
                       MapPluginSettings::offline(), [] {});
     window.resize(1200, 780);

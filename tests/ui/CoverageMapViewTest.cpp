@@ -14,6 +14,7 @@
 #include "geodesy/GeoMath.h"
 #include "session/CBStation.h"
 #include "support/FakeElevationSources.h"
+#include "support/TestWorkerCount.h"
 
 #include <QColor>
 #include <QDir>
@@ -50,7 +51,8 @@ CoverageResult finishedResult() {
         const double d = GeoMath::distanceMeters(at, hill);
         return 100.0 + 400.0 * std::exp(-(d * d) / (2.0 * 1500.0 * 1500.0));
     });
-    return runCBCoverage(CoverageCalculator(terrain), station.setup(), *station.siteParameters());
+    return runCBCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(),
+                         *station.siteParameters());
 }
 
 QColor over(QColor below, const ColorRGBA& c) {
@@ -215,7 +217,7 @@ TEST_F(CoverageMapViewTest, ANewResultAsksForTheReliefOfItsAnalysisArea) {
     // Detached from the camera, the layer never sees the map come to rest: what it
     // renders, the view alone asked for.
     relief->watchMap(nullptr);
-    BackgroundJobs jobs;
+    BackgroundJobs jobs{testing::workerCount()};
     view->setReliefTerrain([terrain = testing::hillTerrain()] { return terrain; }, jobs);
     EXPECT_FALSE(relief->isRendering()) << "no result yet: nothing to render";
 

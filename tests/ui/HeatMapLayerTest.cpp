@@ -4,6 +4,7 @@
 #include "session/qt/BackgroundJobs.h"
 #include "ui/map/HeatMapLayerModel.h"
 #include "ui/map/HeatMapPicture.h"
+#include "support/TestWorkerCount.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -33,7 +34,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !layer.isDrawing(); }, 10000));
     }
 
-    BackgroundJobs jobs;
+    BackgroundJobs jobs{testing::workerCount()};
     HeatMapLayerModel layer;
 };
 

@@ -25,6 +25,7 @@
 #include "ui/map/CoverageMapView.h"
 #include "ui/map/HeatMapLayerModel.h"
 #include "ui/map/ReliefLayerModel.h"
+#include "support/TestWorkerCount.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -144,7 +145,7 @@ protected:
     GeoCoordinate site;
     testing::ScratchFolder cache;
     std::shared_ptr<SRTMElevationProvider> provider;
-    BackgroundJobs runs;
+    BackgroundJobs runs{testing::workerCount()};
     std::unique_ptr<MainWindow> window;
     CoverageMapView* map = nullptr;
 };

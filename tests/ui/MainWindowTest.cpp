@@ -14,6 +14,7 @@
 #include "ui/map/ColorLegendView.h"
 #include "ui/map/CoverageMapModel.h"
 #include "ui/map/CoverageMapView.h"
+#include "support/TestWorkerCount.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -52,7 +53,7 @@ std::unique_ptr<MainWindow> openWindow(BackgroundJobs& runs, std::shared_ptr<Ele
 }
 
 TEST(MainWindow, SplitsFormAndMapWithTheStatedSizes) {
-    BackgroundJobs runs;
+    BackgroundJobs runs{testing::workerCount()};
     int requests = 0;
     auto window = openWindow(runs, std::make_shared<testing::FlatElevation>(0.0), &requests);
     EXPECT_EQ(window->windowTitle(), "Kestrova");
@@ -71,7 +72,7 @@ TEST(MainWindow, SplitsFormAndMapWithTheStatedSizes) {
 }
 
 TEST(MainWindow, AFinishedRunShowsOnTheMapAndTheScreenshotIsWritten) {
-    BackgroundJobs runs;
+    BackgroundJobs runs{testing::workerCount()};
     auto window = openWindow(runs, hillTerrain());
     CoverageMapView* map = window->content()->map();
     EXPECT_FALSE(map->legend()->isVisible()) << "no legend before the first result";
@@ -92,7 +93,7 @@ TEST(MainWindow, AFinishedRunShowsOnTheMapAndTheScreenshotIsWritten) {
 }
 
 TEST(MainWindow, WithLongleyRiceChosenTheWindowIsPicturedBeforeAndAfterARunOverTheHill) {
-    BackgroundJobs runs;
+    BackgroundJobs runs{testing::workerCount()};
     auto window = openWindow(runs, hillTerrain());
     CoverageMapView* map = window->content()->map();
     auto* model = window->findChild<QComboBox*>("predictionModel");
@@ -119,7 +120,7 @@ TEST(MainWindow, WithLongleyRiceChosenTheWindowIsPicturedBeforeAndAfterARunOverT
 }
 
 TEST(MainWindow, ClosingAWindowMidRunStopsItsRunWithoutACrash) {
-    BackgroundJobs runs;
+    BackgroundJobs runs{testing::workerCount()};
     auto slow = std::make_shared<testing::FunctionElevation>([](const GeoCoordinate&) {
         std::this_thread::sleep_for(std::chrono::microseconds(300));
         return 0.0;

@@ -18,6 +18,7 @@
 #include "ui/PreferencesDialog.h"
 #include "ui/map/CoverageMapView.h"
 #include "ui/map/ReliefLayerModel.h"
+#include "support/TestWorkerCount.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -111,7 +112,7 @@ protected:
     testing::ScratchFolder cache;
     std::shared_ptr<testing::NoNetwork> network = std::make_shared<testing::NoNetwork>();
     std::shared_ptr<SRTMElevationProvider> srtm;
-    BackgroundJobs runs;
+    BackgroundJobs runs{testing::workerCount()};
     std::unique_ptr<MainWindow> window;
     CoverageMapView* map = nullptr;
 };

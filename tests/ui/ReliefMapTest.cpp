@@ -18,6 +18,7 @@
 #include "ui/map/CoverageMapView.h"
 #include "ui/map/CoverageSectorListModel.h"
 #include "ui/map/ReliefLayerModel.h"
+#include "support/TestWorkerCount.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -108,7 +109,7 @@ protected:
     testing::ScratchFolder cache;
     std::shared_ptr<testing::NoNetwork> network;
     std::shared_ptr<SRTMElevationProvider> provider;
-    BackgroundJobs runs;
+    BackgroundJobs runs{testing::workerCount()};
     std::unique_ptr<MainWindow> window;
     CoverageMapView* map = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "support/FakeElevationSources.h"
 #include "ui/map/ReliefLayerModel.h"
 #include "ui/map/ReliefProducer.h"
+#include "support/TestWorkerCount.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -39,7 +40,7 @@ MapPicturePlacement placementOf(GeoArea area, int side) { return *MapPicturePlac
 const GeoArea someGround{36.4, -118.5, 36.7, -118.1};
 
 TEST(ReliefProducer, DeliversTheRequestedImageOnTheInterfaceThread) {
-    BackgroundJobs jobs;
+    BackgroundJobs jobs{testing::workerCount()};
     ReliefProducer producer(sourceOf(slope()), jobs);
     QThread* deliveredOn = nullptr;
     QObject::connect(&producer, &ReliefProducer::produced,
@@ -62,7 +63,7 @@ TEST(ReliefProducer, ANewerRequestSupersedesTheOneInHand) {
         std::this_thread::sleep_for(std::chrono::microseconds(50));
         return 100.0 + 2000.0 * (at.longitude + 118.5);
     });
-    BackgroundJobs jobs;
+    BackgroundJobs jobs{testing::workerCount()};
     ReliefProducer producer(sourceOf(slow), jobs);
     QSignalSpy produced(&producer, &ReliefProducer::produced);
     const MapPicturePlacement first = placementOf(someGround, 600);
@@ -90,7 +91,7 @@ TEST(ReliefProducer, FailuresAndCancelsDeliverNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        BackgroundJobs jobs;
+        BackgroundJobs jobs{testing::workerCount()};
         ReliefProducer producer(c.terrain, jobs);
         QSignalSpy produced(&producer, &ReliefProducer::produced);
         producer.request(placementOf(someGround, 128));
@@ -108,7 +109,7 @@ TEST(ReliefProducer, DestroyingItStopsTheRenderingInHand) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         return 100.0;
     });
-    BackgroundJobs jobs;
+    BackgroundJobs jobs{testing::workerCount()};
     auto producer = std::make_unique<ReliefProducer>(sourceOf(slow), jobs);
     // A tall, narrow strip: many short rows, so a stop is seen soon.
     const MapPicturePlacement strip = placementOf({36.0, -118.3, 37.0, -118.29}, 2048);
@@ -141,7 +142,7 @@ CoverageResult resultAround(GeoCoordinate site) {
 }
 
 TEST(ReliefLayerModel, AResultShowsItsAnalysisAreaAndTheBoxSwitchesIt) {
-    BackgroundJobs jobs;
+    BackgroundJobs jobs{testing::workerCount()};
     ReliefLayerModel layer;
     layer.setTerrain(sourceOf(slope()), jobs);
     EXPECT_FALSE(layer.shown());
@@ -183,7 +184,7 @@ TEST(ReliefLayerModel, WithoutTerrainNothingIsRenderedOrShown) {
 }
 
 TEST(ReliefLayerModel, AnIdleMapOverGroundNotYetShownRendersIt) {
-    BackgroundJobs jobs;
+    BackgroundJobs jobs{testing::workerCount()};
     ReliefLayerModel layer;
     layer.setTerrain(sourceOf(slope()), jobs);
     layer.mapIdle(someGround, 800.0);

@@ -9,14 +9,13 @@
 #include "StationRun.h"
 #include "base/AtomicFile.h"
 #include "engine/CoverageCancelled.h"
+#include "engine/FanOut.h"
 #include "engine/WorkerPool.h"
-#include "heatmap/ParallelItems.h"
 
 #include <algorithm>
 #include <exception>
 #include <optional>
 #include <ostream>
-#include <thread>
 
 namespace kestrova {
 
@@ -93,29 +92,23 @@ std::string oneLine(std::string name) {
     return name;
 }
 
-int processorCount() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
 // Runs every station; rows of stations the stop kept from starting stay empty.
 std::vector<std::optional<AtlasTable::Row>> runAll(const BatchCommandOptions& batch, const Plan& plan,
                                                    const std::shared_ptr<ElevationProviding>& source,
                                                    const CoverageCommandEnvironment& environment, ProgressBar* bar) {
     const int count = static_cast<int>(plan.stations.size());
     std::vector<std::optional<AtlasTable::Row>> rows(plan.stations.size());
-    int shownPercent = -1;
-    const auto finished = [&](int done) {
-        const int percent = count == 0 ? 100 : static_cast<int>(static_cast<long long>(done) * 100 / count);
-        if (bar && percent != shownPercent) bar->show(static_cast<double>(done) / count);
-        shownPercent = percent;
-    };
+    const FanOutProgress shown = [bar](double fraction) { bar->show(fraction); };
     WorkerPool pool;
     try {
         // Each item writes only its own row.
-        runParallelItems(pool, batch.jobs > 0 ? batch.jobs : processorCount(), count, environment.stop,
-                         [&](int item, const std::stop_token& stop) {
-                             const auto i = static_cast<std::size_t>(item);
-                             rows[i] = runOne(batch, plan.stations[i], plan.stems[i], source, environment, stop);
-                         },
-                         finished);
+        runFanOut(
+            pool, batch.jobs > 0 ? batch.jobs : environment.workerCount, count, environment.stop,
+            [&](int item, const std::stop_token& stop) {
+                const auto i = static_cast<std::size_t>(item);
+                rows[i] = runOne(batch, plan.stations[i], plan.stems[i], source, environment, stop);
+            },
+            bar ? shown : FanOutProgress{});
     } catch (const CoverageCancelled&) {
         // Stopped: the rows of the stations not started stay empty.
     }

@@ -25,7 +25,9 @@ inline constexpr int unusableBatchStatus = 255;
 // 1 to 100 that many stations failed, 101 more than 100 failed, 130 stopped early,
 // unusableStatus when the stations file or the output folder can't be used
 // (nothing run) or atlas.csv can't be written.
-// Runs on the calling thread and `jobs` - 1 helpers, joined before it returns.
+// The stations fan out (runFanOut) on a pool of its own, joined before it returns:
+// on `jobs` threads (0: environment.workerCount), the calling thread among them
+// unless it draws the progress bar as stations end.
 int runBatchCommand(const BatchCommandOptions& batch, std::ostream& out, std::ostream& err,
                     const CoverageCommandEnvironment& environment);
 

@@ -34,7 +34,7 @@ struct BatchCommandOptions {
 
     std::string stationsFile;  // "-": standard input
     std::filesystem::path outDirectory;
-    int jobs = 0;  // stations at once; 0: one per processor
+    int jobs = 0;  // stations at once; 0: the program's worker count
     BatchFilePatterns patterns;
     // The other arguments, read before each row's own options.
     std::vector<std::string> stationArguments;

@@ -63,6 +63,7 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
     }
     StationRunSettings settings;
     if (showProgress) settings.bar = &bar;
+    settings.loadFilesEarly = true;
     const StationOutcome outcome = runStation(options, source, environment, settings);
     for (const std::string& notice : outcome.notices) err << notice << "\n";
     if (outcome.status != 0) {

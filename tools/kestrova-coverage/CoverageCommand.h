@@ -46,6 +46,9 @@ struct CoverageCommandEnvironment {
     std::istream* standardInput = nullptr;
     // Asked to stop (Ctrl+C): a batch ends early, as its status says.
     std::stop_token stop;
+    // The threads one calculation spreads over, and a batch's stations at once
+    // unless --jobs says; main() gives the program's defaultWorkerCount.
+    int workerCount = 1;
 };
 
 // kestrova-coverage: one CB coverage calculation as the station window runs it

@@ -25,9 +25,8 @@ bool reportFailure(const std::filesystem::path& file, const std::function<void()
 
 HeatMapResult compute(const CBSetup& setup, const SiteParameters& site, double postSpacingArcSeconds,
                       ElevationProviding& terrain, const std::function<void(double)>& progress, int workerCount,
-                      std::stop_token stop) {
-    HeatMapCalculator calculator;
-    if (workerCount > 0) calculator.workerCount = workerCount;
+                      std::shared_ptr<WorkerPool> helpers, std::stop_token stop) {
+    const HeatMapCalculator calculator(workerCount, std::move(helpers));
     return calculator.compute(setup, site, heatMapInputs(setup, site, postSpacingArcSeconds), terrain, progress,
                               std::move(stop));
 }

@@ -11,8 +11,13 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <stop_token>
+
+namespace kestrova {
+class WorkerPool;
+}
 
 namespace kestrova::CoverageHeatMap {
 
@@ -21,12 +26,12 @@ inline constexpr double fallbackPostSpacingArcSeconds = kestrova::fallbackPostSp
 
 // The command's heat map of the station with the CB model, on posts
 // `postSpacingArcSeconds` apart, heights through `terrain`, fractions to
-// `progress`, on `workerCount` threads (0: the calculator's default). Throws as
+// `progress`, on `workerCount` threads, the helpers from `helpers`. Throws as
 // HeatMapCalculator::compute does, CoverageCancelled once `stop` is requested
-// among them. Runs on the calling thread and the calculator's helpers.
+// among them. Runs on the calling thread and the helpers.
 HeatMapResult compute(const CBSetup& setup, const SiteParameters& site, double postSpacingArcSeconds,
-                      ElevationProviding& terrain, const std::function<void(double)>& progress, int workerCount = 0,
-                      std::stop_token stop = {});
+                      ElevationProviding& terrain, const std::function<void(double)>& progress, int workerCount,
+                      std::shared_ptr<WorkerPool> helpers, std::stop_token stop = {});
 
 // Writes the GeoTIFF and the KMZ that are asked for, made by `files`, each
 // atomically with `durability`; a failure (no `files` among them) is reported on

@@ -52,13 +52,15 @@ private:
 
 }  // namespace
 
-ReliefScene reliefScene(const CoverageResult& result, ElevationProviding& heights, int widthPixels) {
+ReliefScene reliefScene(const CoverageResult& result, ElevationProviding& heights, const ReliefThreads& threads,
+                        int widthPixels) {
     const GeoArea area = analysisArea(result.siteParameters);
     const int width = std::clamp(widthPixels, 1, 8192);
     const int height = Placement::heightFor(area, width);
     ReliefStyle style;
     style.opacity = 1.0;
-    ReliefScene scene{renderRelief(heights, area, width, height, style), {}, {}};
+    style.threadCount = threads.count;
+    ReliefScene scene{renderRelief(heights, area, width, height, style, {}, threads.pool), {}, {}};
     const Placement placement(area, width, height);
     for (const CoverageSector& sector : SectorPolygonBuilder::buildSectors(result)) {
         ReliefScene::Wedge wedge{{}, sector.colorRGBA};

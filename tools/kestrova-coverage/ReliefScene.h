@@ -9,6 +9,8 @@
 
 namespace kestrova {
 
+class WorkerPool;
+
 // A point on a picture, in pixels from its top-left corner.
 struct PicturePoint {
     double x = 0.0;
@@ -29,10 +31,18 @@ struct ReliefScene {
     PicturePoint station;
 };
 
+// The threads a relief's rows fan out over: `count` of them, the helpers from `pool`
+// (none: the calling thread alone).
+struct ReliefThreads {
+    int count = 1;
+    WorkerPool* pool = nullptr;
+};
+
 // The scene of `result`, `widthPixels` wide (1 to 8192; the height keeps the
 // Mercator aspect). Heights come from `heights` (NaN: not held, left clear);
 // throws whatever `heights` throws.
 // Threads: a function; `heights` is called from several threads at once.
-ReliefScene reliefScene(const CoverageResult& result, ElevationProviding& heights, int widthPixels = 1024);
+ReliefScene reliefScene(const CoverageResult& result, ElevationProviding& heights, const ReliefThreads& threads,
+                        int widthPixels = 1024);
 
 }  // namespace kestrova

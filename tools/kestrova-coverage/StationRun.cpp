@@ -8,6 +8,7 @@
 #include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCalculator.h"
 #include "engine/CoverageCancelled.h"
+#include "engine/WorkerPool.h"
 #include "heatmap/HeatMapGrid.h"
 #include "heatmap/HeatMapPostSpacing.h"
 #include "session/CBProfileDocument.h"
@@ -16,6 +17,7 @@
 #include <exception>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace kestrova {
 
@@ -27,13 +29,13 @@ constexpr const char* stationLabel = "CB station";
 // Writes the --relief picture; a failure is reported as one line and gives false.
 bool drawRelief(const std::optional<std::filesystem::path>& file, const CoverageResult& result,
                 ElevationProviding& runSource, const CoverageCommandEnvironment& environment,
-                FileDurability durability, std::ostream& err) {
+                const ReliefThreads& threads, FileDurability durability, std::ostream& err) {
     if (!file) return true;
     try {
         const std::unique_ptr<ElevationProviding> held =
             environment.reliefHeights ? environment.reliefHeights(runSource) : nullptr;
         if (!environment.files) throw std::runtime_error("this build writes no pictures");
-        writeFileAtomically(*file, environment.files->reliefPng(reliefScene(result, held ? *held : runSource)),
+        writeFileAtomically(*file, environment.files->reliefPng(reliefScene(result, held ? *held : runSource, threads)),
                             durability);
         return true;
     } catch (const std::exception& error) {
@@ -74,10 +76,21 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
     };
 
     const auto terrain = std::make_shared<TerrainRecorder>(source);
+    // One pool for the run's calculations, one after the other.
+    const int workers = settings.workerCount > 0 ? settings.workerCount : environment.workerCount;
+    const auto helpers = std::make_shared<WorkerPool>();
+    // The module's libraries (GDAL's hundred) take tens of milliseconds to load on
+    // one core. The pool's threads start first: a thread started while a module
+    // loads waits for the load to end.
+    std::jthread filesLoading;
+    if (settings.loadFilesEarly && environment.files
+        && (options.rasterFile || options.rasterKmzFile || options.reliefFile)) {
+        helpers->reserve(workers - 1);
+        filesLoading = std::jthread([files = environment.files] { files->load(); });
+    }
     StationOutcome outcome;
     try {
-        CoverageCalculator calculator(terrain);
-        if (settings.workerCount > 0) calculator.workerCount = settings.workerCount;
+        const CoverageCalculator calculator(terrain, workers, helpers);
         outcome.result = runCBCoverage(calculator, setup, parameters, bar ? CoverageCalculator::Progress(showFraction)
                                                                           : CoverageCalculator::Progress{},
                                        settings.stop);
@@ -99,7 +112,7 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
                                              ? environment.postSpacing(*source, parameters.location, settings.stop)
                                              : std::nullopt);
             heatMap = CoverageHeatMap::compute(setup, parameters, spacing.arcSeconds, *terrain, showFraction,
-                                               settings.workerCount, settings.stop);
+                                               workers, helpers, settings.stop);
             endBar();
         } catch (const HeatMapError& error) {
             endBar();
@@ -132,14 +145,18 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
     std::ostringstream err;
     std::string summary = *station.summaryText(result) + "\n";
     const bool written =
-        exportFile(options.geoJSONFile, [&] { return CoverageExport::geoJSON(result, stationLabel); }, err,
-                   durability) &&
-        exportFile(options.kmlFile, [&] { return CoverageExport::kml(result, stationLabel); }, err, durability) &&
-        exportFile(options.csvFile, [&] { return CoverageExport::csv(result); }, err, durability) &&
-        drawRelief(options.reliefFile, result, *source, environment, durability, err) &&
+        exportFile(
+            options.geoJSONFile, [&] { return CoverageExport::geoJSON(result, stationLabel); }, err, durability) &&
+        exportFile(
+            options.kmlFile, [&] { return CoverageExport::kml(result, stationLabel); }, err, durability) &&
+        exportFile(
+            options.csvFile, [&] { return CoverageExport::csv(result); }, err, durability) &&
+        drawRelief(options.reliefFile, result, *source, environment, ReliefThreads{workers, helpers.get()}, durability,
+                   err) &&
         (!heatMap || CoverageHeatMap::writeFiles(heatMap->raster, options.rasterFile, options.rasterKmzFile,
                                                  stationLabel, environment.files.get(), err, durability)) &&
-        exportFile(settings.summaryFile, [&] { return summary; }, err, durability);
+        exportFile(
+            settings.summaryFile, [&] { return summary; }, err, durability);
     if (!written) {
         outcome.status = 1;
         outcome.error = firstLine(err.str());

@@ -17,7 +17,7 @@ namespace kestrova {
 
 // How one station's coverage run goes, beyond what its options ask.
 struct StationRunSettings {
-    // Threads of the coverage run and the heat map; 0: their calculators' default.
+    // Threads of the coverage run, the heat map and the relief; 0: the environment's.
     int workerCount = 0;
     // Draws each calculation's progress when set.
     ProgressBar* bar = nullptr;
@@ -25,6 +25,10 @@ struct StationRunSettings {
     FileDurability durability = FileDurability::synced;
     // Where the summary text goes as a file, written last; none: only in the outcome.
     std::optional<std::filesystem::path> summaryFile;
+    // Loads the files module beside the calculations of a run that ends in a heat
+    // map or relief file, rather than after them (a single run; a batch's stations
+    // share the module the first of them loads).
+    bool loadFilesEarly = false;
 };
 
 // What came of one station's run. A plain value.
@@ -44,8 +48,8 @@ struct StationOutcome {
 // map when a raster is asked for, then the files `options` ask for (profile,
 // GeoJSON, KML, CSV, relief, heat map files), then `settings.summaryFile`. A
 // failure stops at the failing step and leaves the files already written.
-// Runs on the calling thread and, with workerCount other than 1, the calculators'
-// helpers; `source` is called from all of them.
+// Runs on the calling thread and, with workerCount other than 1, helpers of a pool
+// of its own that the calculations share; `source` is called from all of them.
 StationOutcome runStation(const CoverageCommandOptions& options, const std::shared_ptr<ElevationProviding>& source,
                           const CoverageCommandEnvironment& environment, const StationRunSettings& settings);
 

@@ -11,15 +11,16 @@
 #include "elevation/ModuleHttpClient.h"
 #include "elevation/PostSpacing.h"
 #include "elevation/SRTMElevationProvider.h"
+#include "engine/WorkerCount.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 #include <iostream>
 
@@ -37,20 +38,6 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 // its suppressions from the program at start, before any module is loaded.
 extern "C" const char* __tsan_default_suppressions() { return "deadlock:libgdal.so\n"; }
 #endif
-
-namespace {
-
-bool writesLibraryFiles(const std::vector<std::string>& arguments) {
-    bool writes = false;
-    for (const std::string& argument : arguments) {
-        if (argument == "--help" || argument == "--version") return false;
-        const std::string_view option(argument);
-        writes = writes || option.starts_with("--raster") || option.starts_with("--relief");
-    }
-    return writes;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace kestrova;
@@ -84,13 +71,6 @@ int main(int argc, char** argv) {
         } catch (const std::runtime_error&) {
             // The KMZ's writing reports the module that can't be loaded, as one line.
         }
-    }
-    // A run that ends in a heat map or relief file loads the files module (GDAL's
-    // hundred libraries, tens of milliseconds on one core) beside its calculation
-    // rather than after it. Joined when main returns.
-    std::jthread filesLoading;
-    if (!drawsText && writesLibraryFiles(arguments)) {
-        filesLoading = std::jthread([files = environment.files] { files->load(); });
     }
     ModuleTerrainFolders terrainModels(module("kestrova-coverage-terrain.so"), "kestrova_new_terrain_folders");
     // The run's terrain: the --terrain-dir models, then SRTM; the relief and the
@@ -126,6 +106,7 @@ int main(int argc, char** argv) {
     environment.now = [] { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); };
     environment.errorIsTerminal = isatty(STDERR_FILENO) == 1;
     environment.standardInput = &std::cin;
+    environment.workerCount = defaultWorkerCount(std::getenv(workerCountVariable));
     if (interrupts) environment.stop = interrupts->token();
     return runCoverageCommand(arguments, std::cout, std::cerr, environment);
 }

@@ -4,7 +4,10 @@
 
 namespace kestrova {
 
-BackgroundJobs::BackgroundJobs(int threadCount) { threads_.reserve(std::max(threadCount, 1)); }
+BackgroundJobs::BackgroundJobs(int fanOutWorkers, int threadCount)
+    : fanOutWorkers_(std::max(fanOutWorkers, 1)), fanOutPool_(std::make_shared<WorkerPool>()) {
+    threads_.reserve(std::max(threadCount, 1));
+}
 
 BackgroundJobs::~BackgroundJobs() {
     std::lock_guard lock(mutex_);

@@ -7,6 +7,7 @@ CBViewModel::CBViewModel(std::shared_ptr<ElevationProviding> elevationProvider, 
     : QObject(parent),
       elevationProvider_(std::move(elevationProvider)),
       locationService_(std::move(locationSource)),
+      heatMapCalculator_(jobs.fanOutWorkers(), jobs.fanOutPool()),
       export_(jobs),
       run_(jobs) {}
 

@@ -391,7 +391,7 @@ private:
     std::optional<CBProfileDocument> profileDocumentToExport_;
 
     PostSpacingSource postSpacing_;
-    HeatMapCalculator heatMapCalculator_;  // its helper threads serve every heat map of the session
+    HeatMapCalculator heatMapCalculator_;    // on the jobs' fan-out pool, which the coverage runs share
     std::optional<RunInputs> resultInputs_;  // of the result shown, while the station still matches
     std::optional<RunInHand> runInHand_;
     JobSlot<QString> export_;  // the file name written

@@ -83,7 +83,7 @@ void CBViewModel::queueRun(const RunInputs& inputs, RunParts parts) {
             double share = 0.0;
             if (parts != RunParts::heatMap) {
                 share = parts == RunParts::coverage ? 1.0 : coverageShare(inputs.setup);
-                const CoverageCalculator calculator(terrain);
+                const CoverageCalculator calculator(terrain, heatMaps.workerCount, heatMaps.helpers());
                 CoverageResult result = runCBCoverage(
                     calculator, inputs.setup, inputs.parameters, [&](double fraction) { show(share * fraction); }, stop);
                 if (parts == RunParts::coverage) return RunOutcome{std::move(result), kestrova::terrainNotice(terrain->account()), nullptr};

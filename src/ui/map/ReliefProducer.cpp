@@ -22,19 +22,33 @@ QImage toQImage(const ArgbImage& relief) {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+namespace {
+
+// The style's threads, or the application's when it names none.
+ReliefStyle withThreads(ReliefStyle style, int workers) {
+    if (style.threadCount <= 0) style.threadCount = workers;
+    return style;
+}
+
+}  // namespace
+
 ReliefProducer::ReliefProducer(ReliefTerrainSource terrain, BackgroundJobs& jobs, ReliefStyle style, QObject* parent)
-    : QObject(parent), terrain_(std::move(terrain)), style_(style), rendering_(jobs) {}
+    : QObject(parent),
+      terrain_(std::move(terrain)),
+      style_(withThreads(style, jobs.fanOutWorkers())),
+      helpers_(jobs.fanOutPool()),
+      rendering_(jobs) {}
 
 void ReliefProducer::request(const MapPicturePlacement& placement) {
     try {
         rendering_.start(
-            [placement, terrain = terrain_, style = style_](std::stop_token stop, const JobSlot<QImage>::Report&) {
+            [placement, terrain = terrain_, style = style_, helpers = helpers_](std::stop_token stop,
+                                                                                const JobSlot<QImage>::Report&) {
                 const std::shared_ptr<ElevationProviding> heights = terrain ? terrain() : nullptr;
                 if (!heights || stop.stop_requested()) return QImage();
-                QImage image = toQImage(renderRelief(*heights, placement.area, placement.widthPixels,
-                                                     placement.heightPixels, style, stop));
-                // A picture stopped part-way is not a picture of the area.
-                return stop.stop_requested() ? QImage() : image;
+                // A picture stopped part-way throws CoverageCancelled: no picture of the area.
+                return toQImage(renderRelief(*heights, placement.area, placement.widthPixels, placement.heightPixels,
+                                             style, stop, helpers.get()));
             },
             [this, placement](QImage image) {
                 if (!image.isNull()) emit produced(placement, image);

@@ -22,7 +22,7 @@ using ReliefTerrainSource = std::function<std::shared_ptr<ElevationProviding>()>
 // Renders relief images one at a time as background jobs, from terrain that is
 // already held. A new request stops the one in hand and supersedes it: only the
 // newest request's image is ever delivered, as produced(). A rendering that fails
-// delivers nothing.
+// delivers nothing. Its rows fan out on the jobs' fan-out pool.
 // Threads: an object of the interface thread (every call there); the job reads the
 // terrain and hands its image back only on the interface thread. The destructor
 // stops the work in hand and drops its image.
@@ -46,6 +46,7 @@ signals:
 private:
     const ReliefTerrainSource terrain_;
     const ReliefStyle style_;
+    const std::shared_ptr<WorkerPool> helpers_;  // the jobs' fan-out pool
     JobSlot<QImage> rendering_;  // last: stopped first, while everything above still exists
 };
 

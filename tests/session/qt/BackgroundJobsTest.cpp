@@ -4,6 +4,7 @@
 // throws.
 #include "session/qt/BackgroundJobs.h"
 #include "session/qt/JobSlot.h"
+#include "support/TestWorkerCount.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -24,7 +25,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(BackgroundJobs, TwoJobsRunSideBySide) {
-    BackgroundJobs jobs;
+    BackgroundJobs jobs{testing::workerCount()};
     std::promise<void> firstStarted;
     std::promise<void> secondStarted;
     auto first = firstStarted.get_future();
@@ -51,7 +52,7 @@ TEST(BackgroundJobs, AReportThatThrowsIsLoggedOnceAndTheOthersStillArrive) {
         [](QtMsgType type, const QMessageLogContext&, const QString& text) {
             if (type == QtWarningMsg) warnings.push_back(text.toStdString());
         });
-    BackgroundJobs jobs;
+    BackgroundJobs jobs{testing::workerCount()};
     std::vector<int> arrived;
     jobs.post([&] { arrived.push_back(1); });
     jobs.post([] { throw std::runtime_error("the view is gone"); });
@@ -77,7 +78,7 @@ protected:
         };
     }
 
-    BackgroundJobs jobs;
+    BackgroundJobs jobs{testing::workerCount()};
     std::vector<int> outcomes;
     std::vector<bool> onInterfaceThread;
     JobSlot<int> slot{jobs};

@@ -8,6 +8,7 @@
 #include "heatmap/HeatMapCalculator.h"
 #include "heatmap/HeatMapInputs.h"
 #include "support/ScratchFolder.h"
+#include "support/TestWorkerCount.h"
 
 #include <QSignalSpy>
 
@@ -57,7 +58,8 @@ protected:
         const CBStation& station = session->station();
         const SiteParameters site = *station.siteParameters();
         FlatElevation flat(100.0);
-        return HeatMapCalculator().compute(station.setup(), site, heatMapInputs(station.setup(), site, spacing), flat);
+        return HeatMapCalculator(testing::workerCount())
+            .compute(station.setup(), site, heatMapInputs(station.setup(), site, spacing), flat);
     }
 };
 

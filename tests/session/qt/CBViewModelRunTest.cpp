@@ -9,6 +9,7 @@
 #include "support/LoopbackTileServer.h"
 #include "support/SyntheticTerrain.h"
 #include "support/ScratchFolder.h"
+#include "support/TestWorkerCount.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -53,12 +54,12 @@ TEST_F(Runs, TheChosenModelScoresTheRunAndARefusalOfItsOwnStopsItFirst) {
     waitForRun();
     ASSERT_TRUE(session->coverageResult().has_value());
     const CBStation& station = session->station();
-    EXPECT_EQ(*session->coverageResult(),
-              runCBCoverage(CoverageCalculator(provider), station.setup(), *station.siteParameters()));
+    EXPECT_EQ(*session->coverageResult(), runCBCoverage(CoverageCalculator(provider, testing::workerCount()),
+                                                        station.setup(), *station.siteParameters()));
     CBStation onTheCBModel = station;
     onTheCBModel.predictionModel = CBPredictionModel::cbLineOfSight;
-    EXPECT_NE(*session->coverageResult(),
-              runCBCoverage(CoverageCalculator(provider), onTheCBModel.setup(), *onTheCBModel.siteParameters()));
+    EXPECT_NE(*session->coverageResult(), runCBCoverage(CoverageCalculator(provider, testing::workerCount()),
+                                                        onTheCBModel.setup(), *onTheCBModel.siteParameters()));
 
     session->setReceiverHeightMeters(0.2);
     session->runCoverageCalculation();
@@ -196,7 +197,7 @@ std::shared_ptr<CountingElevation> slowRunTerrain() {
 }
 
 TEST(RunLifetime, DestroyingTheSessionMidRunStopsTheRunAndDropsItsReports) {
-    BackgroundJobs runs;
+    BackgroundJobs runs{testing::workerCount()};
     auto terrain = slowRunTerrain();
     const std::weak_ptr<ElevationProviding> provider = terrain;
     auto session = std::make_unique<CBViewModel>(terrain, runs, std::make_unique<FakeLocationSource>());
@@ -213,7 +214,7 @@ TEST(RunLifetime, DestroyingTheSessionMidRunStopsTheRunAndDropsItsReports) {
 }
 
 TEST(RunLifetime, StoppingAllRunsEndsThemWithoutAnErrorText) {
-    BackgroundJobs runs;
+    BackgroundJobs runs{testing::workerCount()};
     CBViewModel session(slowRunTerrain(), runs, std::make_unique<FakeLocationSource>());
     session.runCoverageCalculation();
     EXPECT_TRUE(runs.stopAll(std::chrono::seconds(30)));
@@ -327,7 +328,7 @@ TEST(RunLifetime, ClosedWindowsRunsNeverHoldBackAnotherWindowsRun) {
         return std::make_unique<CBViewModel>(provider, jobs, std::make_unique<FakeLocationSource>());
     };
 
-    BackgroundJobs jobs;
+    BackgroundJobs jobs{testing::workerCount()};
     std::vector<std::unique_ptr<CBViewModel>> windows;
     for (int n = 0; n < closing; ++n) {
         windows.push_back(window(n, jobs));

@@ -4,6 +4,7 @@
 #include "geodesy/CoordinateParsing.h"
 #include "geodesy/GeoMath.h"
 #include "session/qt/ContactCheckViewModel.h"
+#include "support/TestWorkerCount.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -304,7 +305,7 @@ TEST_F(SlowContactCheck, ANewTargetMidCheckDropsTheOldCheck) {
 }
 
 TEST(ContactCheckLifetime, DestroyingTheCheckMidCheckStopsItAndLetsTheProviderGo) {
-    BackgroundJobs runs;
+    BackgroundJobs runs{testing::workerCount()};
     auto terrain = slowCheckTerrain();
     const std::weak_ptr<ElevationProviding> provider = terrain;
     auto session = std::make_unique<CBViewModel>(terrain, runs, std::make_unique<FakeLocationSource>());

@@ -4,6 +4,7 @@
 #include "session/qt/CBViewModel.h"
 #include "session/qt/BackgroundJobs.h"
 #include "support/FakeElevationSources.h"
+#include "support/TestWorkerCount.h"
 
 #include <QtTest/QTest>
 
@@ -34,7 +35,7 @@ protected:
     }
 
     std::shared_ptr<ElevationProviding> provider;
-    BackgroundJobs runs;
+    BackgroundJobs runs{testing::workerCount()};
     FakeLocationSource* location = nullptr;
     std::unique_ptr<CBViewModel> session;
 };

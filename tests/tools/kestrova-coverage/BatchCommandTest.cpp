@@ -3,7 +3,9 @@
 #include "LinkedCoverageFiles.h"
 
 #include "support/FakeElevationSources.h"
+#include "support/ProgressLog.h"
 #include "support/ScratchFolder.h"
+#include "support/TestWorkerCount.h"
 #include "support/TextFiles.h"
 
 #include <gmock/gmock.h>
@@ -13,7 +15,10 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace kestrova {
 namespace {
@@ -43,6 +48,7 @@ BatchOutcome runBatch(const Arguments& arguments, std::shared_ptr<ElevationProvi
     environment.now = [] { return std::chrono::sys_seconds{std::chrono::seconds{1797403856}}; };
     environment.standardInput = standardInput;
     environment.errorIsTerminal = terminal;
+    environment.workerCount = testing::workerCount();
     std::ostringstream out, err;
     const int status = runCoverageCommand(arguments, out, err, environment);
     return {status, out.str(), err.str()};
@@ -359,6 +365,7 @@ TEST(BatchCommand, AStopBeforeTheStartRunsNoStationAndSaysSo) {
     environment.makeElevationProvider = [](const auto&, const auto&, const auto&) { return hills; };
     environment.now = [] { return std::chrono::sys_seconds{}; };
     environment.stop = stop.get_token();
+    environment.workerCount = testing::workerCount();
     std::ostringstream out, err;
     const fs::path atlas = folder.path() / "atlas";
     EXPECT_EQ(runCoverageCommand({"--batch", (folder.path() / "stations.csv").string(), "--out", atlas.string()}, out,
@@ -369,6 +376,95 @@ TEST(BatchCommand, AStopBeforeTheStartRunsNoStationAndSaysSo) {
               "Home,,,,,,,,,,not run: the batch was stopped\nAway,,,,,,,,,,not run: the batch was stopped\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(atlas), fs::directory_iterator()), 1) << "atlas.csv alone";
 }
+
+// The percentages the progress bar drew, in order.
+std::vector<int> barPercents(const std::string& err) {
+    std::vector<int> percents;
+    const std::regex drawn(R"(\] (\d+)%)");
+    for (auto match = std::sregex_iterator(err.begin(), err.end(), drawn); match != std::sregex_iterator(); ++match) {
+        percents.push_back(std::stoi((*match)[1]));
+    }
+    return percents;
+}
+
+// Rises strictly, a station at a time at most (its share, rounded).
+void expectStationSteps(const std::vector<int>& percents, int stations) {
+    int before = 0;
+    for (const int percent : percents) {
+        EXPECT_GT(percent, before) << ::testing::PrintToString(percents);
+        EXPECT_LE(percent - before, (100 + stations - 1) / stations + 1) << ::testing::PrintToString(percents);
+        before = percent;
+    }
+}
+
+class BatchFanOut : public ::testing::TestWithParam<int> {
+protected:
+    static constexpr int stations = 7;
+    testing::ScratchFolder folder;
+
+    static std::string stationsFile() {
+        std::string text = "name,lat,lon\n";
+        for (int i = 0; i < stations; ++i)
+            text += "s" + std::to_string(i) + ",36." + std::to_string(i + 1) + ",-118.5\n";
+        return text;
+    }
+    BatchOutcome run(int repeat, std::shared_ptr<ElevationProviding> terrain) {
+        std::istringstream input(stationsFile());
+        return runBatch({"--batch", "-", "--out", (folder.path() / std::to_string(repeat)).string(), "--radius-km", "1",
+                         "--jobs", std::to_string(GetParam())},
+                        std::move(terrain), nullptr, &input, true);
+    }
+};
+
+TEST_P(BatchFanOut, TheBarRisesAStationAtATimeToTheEnd) {
+    for (int repeat = 0; repeat < testing::fanOutRepeats; ++repeat) {
+        const BatchOutcome batch = run(repeat, hills);
+        ASSERT_EQ(batch.status, 0) << batch.err;
+        const std::vector<int> percents = barPercents(batch.err);
+        expectStationSteps(percents, stations);
+        ASSERT_FALSE(percents.empty());
+        EXPECT_EQ(percents.back(), 100);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+
+TEST_P(BatchFanOut, AStopWhileStationsAreInHandEndsTheBarShortOfTheEnd) {
+    // The terrain asks for the stop once about three stations' worth of heights
+    // were read, and again once all but the last station's were.
+    constexpr long perStation = 72 * 120;
+    for (const long stopAtRead : {3 * perStation, stations * perStation - perStation / 2}) {
+        SCOPED_TRACE(stopAtRead);
+        for (int repeat = 0; repeat < testing::fanOutRepeats; ++repeat) {
+            std::stop_source stop;
+            std::atomic<long> reads{0};
+            const auto stopping = std::make_shared<testing::FunctionElevation>([&](const GeoCoordinate& at) {
+                if (++reads == stopAtRead) stop.request_stop();
+                return hills->elevationMeters(at);
+            });
+            CoverageCommandEnvironment environment;
+            environment.makeElevationProvider = [stopping](const auto&, const auto&, const auto&) { return stopping; };
+            environment.now = [] { return std::chrono::sys_seconds{}; };
+            environment.errorIsTerminal = true;
+            environment.stop = stop.get_token();
+            environment.workerCount = testing::workerCount();
+            std::istringstream input(stationsFile());
+            environment.standardInput = &input;
+            std::ostringstream out, err;
+            const int status = runCoverageCommand(
+                {"--batch", "-", "--out", (folder.path() / ("stop" + std::to_string(repeat))).string(), "--radius-km",
+                 "1", "--jobs", std::to_string(GetParam())},
+                out, err, environment);
+            EXPECT_EQ(status, 130) << err.str();
+            const std::vector<int> percents = barPercents(err.str());
+            expectStationSteps(percents, stations);
+            EXPECT_TRUE(percents.empty() || percents.back() < 100) << err.str();
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchCommand, BatchFanOut, ::testing::ValuesIn(testing::fanOutWorkerCounts),
+                         [](const auto& info) { return std::to_string(info.param) + "Jobs"; });
 
 }  // namespace
 }  // namespace kestrova

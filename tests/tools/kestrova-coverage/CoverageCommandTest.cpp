@@ -7,6 +7,7 @@
 #include "session/CBStation.h"
 #include "support/FakeElevationSources.h"
 #include "support/ScratchFolder.h"
+#include "support/TestWorkerCount.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ Outcome run(const std::vector<std::string>& arguments, std::shared_ptr<Elevation
     environment.files = std::make_shared<LinkedCoverageFiles>();
     environment.now = [] { return std::chrono::sys_seconds{std::chrono::seconds{1797403856}}; };
     environment.errorIsTerminal = terminal;
+    environment.workerCount = testing::workerCount();
     std::ostringstream out, err;
     const int status = runCoverageCommand(arguments, out, err, environment);
     return {status, out.str(), err.str()};

@@ -18,6 +18,7 @@
 #include "support/ScratchFolder.h"
 #include "support/SyntheticTerrain.h"
 #include "support/TextFiles.h"
+#include "support/TestWorkerCount.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -143,7 +144,7 @@ TEST_F(KestrovaCoverageEndToEnd, FullRunPrintsTheSummaryOfTheSameCalculationInPr
     station.callsign = "KST 19";
     const auto terrain = std::make_shared<TerrainRecorder>(std::make_shared<SRTMElevationProvider>(
         folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL()));
-    const CoverageCalculator calculator(terrain);
+    const CoverageCalculator calculator(terrain, testing::workerCount());
     const CoverageResult result = runCBCoverage(calculator, station.setup(), *station.siteParameters());
     // The synthetic tile has voids: their count is the only line on standard error
     // (no progress bar when it is not a terminal).
@@ -283,11 +284,13 @@ TEST_F(KestrovaCoverageEndToEnd, HeatMapFilesHoldTheSameHeatMapInProcessOnTheTil
     const CBStation station;
     const auto terrain = std::make_shared<TerrainRecorder>(std::make_shared<SRTMElevationProvider>(
         folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL()));
-    const CoverageResult result = runCBCoverage(CoverageCalculator(terrain), station.setup(), *station.siteParameters());
+    const CoverageResult result =
+        runCBCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(), *station.siteParameters());
     HeatMapInputs inputs;
     inputs.postSpacingArcSeconds = 3.0;  // the served tile's 1201 × 1201 posts
-    const HeatMapRaster expected =
-        HeatMapCalculator().compute(station.setup(), *station.siteParameters(), inputs, *terrain).raster;
+    const HeatMapRaster expected = HeatMapCalculator(testing::workerCount())
+                                       .compute(station.setup(), *station.siteParameters(), inputs, *terrain)
+                                       .raster;
     EXPECT_EQ(outcome.err, terrainNotice(terrain->account()) + "\n");
     EXPECT_EQ(outcome.out, *station.summaryText(result) + "\n");
 
@@ -437,7 +440,7 @@ TEST_F(KestrovaCoverageEndToEnd, LongleyRiceRunAndCoverageSampleMatchTheSameInPr
     const ProgramOutcome run = runProgram(arguments, folder.path());
     ASSERT_EQ(run.status, 0) << run.err;
     const CoverageResult result =
-        runCBCoverage(CoverageCalculator(terrain), station.setup(), *station.siteParameters());
+        runCBCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(), *station.siteParameters());
     EXPECT_EQ(run.out, *station.summaryText(result) + "\n");
     EXPECT_THAT(run.out, HasSubstr("\nLongley\u2013Rice coverage results:\n"));
 
@@ -549,7 +552,7 @@ TEST_F(KestrovaCoverageEndToEnd, NorthOf60ATerrainFolderSuppliesTheGroundAndABro
         std::make_shared<SRTMElevationProvider>(folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(),
                                                 server.baseURL()));
     const CoverageResult result =
-        runCBCoverage(CoverageCalculator(terrain), station.setup(), *station.siteParameters());
+        runCBCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(), *station.siteParameters());
     EXPECT_EQ(with.out, *station.summaryText(result) + "\n");
     EXPECT_NE(with.out, without.out);
 
