@@ -621,7 +621,7 @@ TEST_F(KestrovaCoverageEndToEnd, AStationOnEachBandPlanRunsOnItsFrequencyAndItsS
     };
     const auto terrain = std::make_shared<SRTMElevationProvider>(
         folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL());
-    const CoverageCalculator calculator(terrain);
+    const CoverageCalculator calculator(terrain, testing::workerCount());
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.plan) + " " + row.channel);
         auto arguments = terrainOptions();
