@@ -61,6 +61,7 @@ std::string CBProfile::summaryText(const CBSetup& setup, const GeoCoordinate& lo
     if (setup.antenna.azimuthPattern != CBAzimuthPattern::omnidirectional) {
         lines.push_back("Dipole axis bearing: " + oneDecimal(setup.dipoleAxisBearingDegrees) + " degrees");
     }
+    if (setup.bandPlan != CBBandPlan::us) lines.push_back("Band plan: " + std::string(displayName(setup.bandPlan)));
     lines.push_back("Channel: " + setup.channel.displayName());
     lines.push_back("Analysis radius: " + distance(maxRangeKm));
     lines.push_back("Receiver assumption: " + height(receiverHeightMeters) + " up, " + oneDecimal(receiverGainDbi) +

@@ -602,5 +602,43 @@ TEST_F(KestrovaCoverageEndToEnd, AModelOfPostsTooFarApartForAGridGivesTheHeatMap
     EXPECT_NEAR(-transform[5], 1.0, 1e-12);
 }
 
+
+TEST_F(KestrovaCoverageEndToEnd, AStationOnEachBandPlanRunsOnItsFrequencyAndItsSummaryNamesIt) {
+    server.script("N36/N36W119.hgt.gz", answer(200, *tile));
+    struct Row {
+        const char* plan;
+        const char* channel;
+        const char* channelLine;
+    };
+    const Row rows[] = {
+        {"us", "9", "Channel: Channel 9 \u2014 27.065 MHz"},
+        {"cept", "19", "Channel: Channel 19 \u2014 27.185 MHz"},
+        {"de80", "41", "Channel: Channel 41 \u2014 26.565 MHz"},
+        {"uk", "UK19", "Channel: UK 19 \u2014 27.78125 MHz"},
+        {"uk", "CEPT19", "Channel: CEPT 19 \u2014 27.185 MHz"},
+        {"pl", "19", "Channel: Channel 19 \u2014 27.180 MHz"},
+        {"au", "11", "Channel: Channel 11 \u2014 27.085 MHz"},
+    };
+    const auto terrain = std::make_shared<SRTMElevationProvider>(
+        folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL());
+    const CoverageCalculator calculator(terrain, testing::workerCount());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.plan) + " " + row.channel);
+        auto arguments = terrainOptions();
+        arguments.insert(arguments.end(), {"--band-plan", row.plan, "--channel", row.channel, "--radius-km", "4"});
+        const ProgramOutcome outcome = runProgram(arguments, folder.path());
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+
+        CBStation station;
+        station.selectBandPlan(*fromRawValue<CBBandPlan>(row.plan));
+        ASSERT_TRUE(station.selectChannel(row.channel));
+        station.maxRangeKm = 4.0;
+        const CoverageResult result = runCBCoverage(calculator, station.setup(), *station.siteParameters());
+        EXPECT_EQ(result.siteParameters.frequencyMHz, station.setup().channel.frequencyMHz);
+        EXPECT_EQ(outcome.out, *station.summaryText(result) + "\n");
+        EXPECT_THAT(outcome.out, HasSubstr("\n" + std::string(row.channelLine) + "\n"));
+    }
+}
+
 }  // namespace
 }  // namespace kestrova
