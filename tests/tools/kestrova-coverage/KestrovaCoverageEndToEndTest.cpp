@@ -9,6 +9,7 @@
 #include "elevation/gdal/GdalTerrainSource.h"
 #include "engine/CoverageCalculator.h"
 #include "heatmap/HeatMapCalculator.h"
+#include "heatmap/HeatMapInputs.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBStation.h"
 #include "session/SectorPolygonBuilder.h"
@@ -272,54 +273,59 @@ TEST_F(KestrovaCoverageEndToEnd, ReliefPictureShowsTheWedgesOverTheShadedTerrain
 
 TEST_F(KestrovaCoverageEndToEnd, HeatMapFilesHoldTheSameHeatMapInProcessOnTheTilesOwnPosts) {
     server.script("N36/N36W119.hgt.gz", answer(200, *tile));
-    const fs::path tif = folder.path() / "heat.tif";
-    const fs::path kmz = folder.path() / "heat.kmz";
-    auto arguments = terrainOptions();
-    arguments.insert(arguments.end(), {"--raster", tif.string(), "--raster-kmz", kmz.string()});
-    const ProgramOutcome outcome = runProgram(arguments, folder.path());
-    ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(server.totalRequestCount(), 1) << "one request per cell";
+    for (const CBPredictionModel model : {CBPredictionModel::cbLineOfSight, CBPredictionModel::groundWave}) {
+        SCOPED_TRACE(commandName(model));
+        const int requestsBefore = server.totalRequestCount();
+        const fs::path tif = folder.path() / (std::string(commandName(model)) + ".tif");
+        const fs::path kmz = folder.path() / (std::string(commandName(model)) + ".kmz");
+        auto arguments = terrainOptions();
+        arguments.insert(arguments.end(), {"--raster", tif.string(), "--raster-kmz", kmz.string(), "--model",
+                                           std::string(commandName(model))});
+        const ProgramOutcome outcome = runProgram(arguments, folder.path());
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_LE(server.totalRequestCount() - requestsBefore, 1) << "one request per cell";
 
-    // The coverage run and then the heat map over one account, as the command does.
-    const CBStation station;
-    const auto terrain = std::make_shared<TerrainRecorder>(std::make_shared<SRTMElevationProvider>(
-        folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL()));
-    const CoverageResult result =
-        runCBCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(), *station.siteParameters());
-    HeatMapInputs inputs;
-    inputs.postSpacingArcSeconds = 3.0;  // the served tile's 1201 × 1201 posts
-    const HeatMapRaster expected = HeatMapCalculator(testing::workerCount())
-                                       .compute(station.setup(), *station.siteParameters(), inputs, *terrain)
-                                       .raster;
-    EXPECT_EQ(outcome.err, terrainNotice(terrain->account()) + "\n");
-    EXPECT_EQ(outcome.out, *station.summaryText(result) + "\n");
+        // The coverage run and then the heat map over one account, as the command does.
+        CBStation station;
+        station.predictionModel = model;
+        const auto terrain = std::make_shared<TerrainRecorder>(std::make_shared<SRTMElevationProvider>(
+            folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL()));
+        const CoverageResult result =
+            runCBCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(), *station.siteParameters());
+        const HeatMapInputs inputs = heatMapInputs(station.setup(), *station.siteParameters(), 3.0);  // the tile's posts
+        const HeatMapRaster expected = HeatMapCalculator(testing::workerCount())
+                                           .compute(station.setup(), *station.siteParameters(), inputs, *terrain)
+                                           .raster;
+        EXPECT_EQ(outcome.err, terrainNotice(terrain->account()) + "\n");
+        EXPECT_EQ(outcome.out, *station.summaryText(result) + "\n");
 
-    GDALAllRegister();
-    const std::unique_ptr<void, void (*)(void*)> dataset(GDALOpen(tif.c_str(), GA_ReadOnly),
-                                                         [](void* d) { GDALClose(d); });
-    ASSERT_TRUE(dataset);
-    const HeatMapGrid& grid = expected.grid;
-    ASSERT_EQ(GDALGetRasterXSize(dataset.get()), grid.columns);
-    ASSERT_EQ(GDALGetRasterYSize(dataset.get()), grid.rows);
-    std::vector<float> levels(grid.pixelCount());
-    ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(dataset.get(), 1), GF_Read, 0, 0, grid.columns, grid.rows, levels.data(),
-                           grid.columns, grid.rows, GDT_Float32, 0, 0),
-              CE_None);
-    std::size_t withSignal = 0;
-    for (std::size_t p = 0; p < levels.size(); ++p) {
-        if (std::isnan(expected.levelsDbm[p])) {
-            ASSERT_TRUE(std::isnan(levels[p])) << p;
-        } else {
-            ASSERT_EQ(levels[p], expected.levelsDbm[p]) << p;
-            ++withSignal;
+        GDALAllRegister();
+        const std::unique_ptr<void, void (*)(void*)> dataset(GDALOpen(tif.c_str(), GA_ReadOnly),
+                                                             [](void* d) { GDALClose(d); });
+        ASSERT_TRUE(dataset);
+        const HeatMapGrid& grid = expected.grid;
+        ASSERT_EQ(GDALGetRasterXSize(dataset.get()), grid.columns);
+        ASSERT_EQ(GDALGetRasterYSize(dataset.get()), grid.rows);
+        std::vector<float> levels(grid.pixelCount());
+        ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(dataset.get(), 1), GF_Read, 0, 0, grid.columns, grid.rows, levels.data(),
+                               grid.columns, grid.rows, GDT_Float32, 0, 0),
+                  CE_None);
+        std::size_t withSignal = 0;
+        for (std::size_t p = 0; p < levels.size(); ++p) {
+            if (std::isnan(expected.levelsDbm[p])) {
+                ASSERT_TRUE(std::isnan(levels[p])) << p;
+            } else {
+                ASSERT_EQ(levels[p], expected.levelsDbm[p]) << p;
+                ++withSignal;
+            }
         }
-    }
-    EXPECT_GT(withSignal, levels.size() / 20);
+        EXPECT_GT(withSignal, levels.size() / 20);
 
-    VSIStatBufL entry;
-    EXPECT_EQ(VSIStatL(("/vsizip/" + kmz.string() + "/doc.kml").c_str(), &entry), 0);
-    EXPECT_EQ(VSIStatL(("/vsizip/" + kmz.string() + "/heatmap.png").c_str(), &entry), 0);
-    EXPECT_EQ(VSIStatL(("/vsizip/" + kmz.string() + "/legend.png").c_str(), &entry), 0);
+        VSIStatBufL entry;
+        EXPECT_EQ(VSIStatL(("/vsizip/" + kmz.string() + "/doc.kml").c_str(), &entry), 0);
+        EXPECT_EQ(VSIStatL(("/vsizip/" + kmz.string() + "/heatmap.png").c_str(), &entry), 0);
+        EXPECT_EQ(VSIStatL(("/vsizip/" + kmz.string() + "/legend.png").c_str(), &entry), 0);
+    }
 }
 
 TEST_F(KestrovaCoverageEndToEnd, ErrorsGiveOneLineAndTheirStatusAndWriteNothing) {
