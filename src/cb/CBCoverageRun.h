@@ -19,4 +19,12 @@ CoverageResult runCBCoverage(const CoverageCalculator& calculator, const CBSetup
                              const SiteParameters& parameters, const CoverageCalculator::Progress& progress = {},
                              std::stop_token stop = {});
 
+// The same run in the three directions (CoverageCalculator::computeDirectedCoverage):
+// each sample's path loss once, the other station talking back with the setup's
+// receiverPowerWatts and the receiving end's gain, heard through the setup's
+// antenna and pattern. `heard` is runCBCoverage's result.
+DirectedCoverage runCBDirectedCoverage(const CoverageCalculator& calculator, const CBSetup& setup,
+                                       const SiteParameters& parameters,
+                                       const CoverageCalculator::Progress& progress = {}, std::stop_token stop = {});
+
 }  // namespace kestrova

@@ -2,6 +2,7 @@
 
 #include "cb/CBPower.h"
 #include "cb/CBRange.h"
+#include "engine/TalkBack.h"
 
 #include <ostream>
 
@@ -54,6 +55,10 @@ SiteParameters CBSetup::siteParameters(const GeoCoordinate& location, double max
     };
 }
 
+SiteParameters CBSetup::talkBackParameters(const SiteParameters& atBearing) const {
+    return kestrova::talkBackParameters(atBearing, CBPower::clampedToAppLimit(receiverPowerWatts));
+}
+
 double CBSetup::flatGroundRangeKm(const CoverageBand& band, double receiverHeightMeters,
                                   double receiverGainDbi) const {
     return CBRange::flatGroundRangeKm(eirpDbm(), receiverGainDbi - polarizationLossDb(), channel.frequencyMHz,
@@ -65,7 +70,8 @@ std::ostream& operator<<(std::ostream& out, const CBSetup& setup) {
                << rawValue(setup.gainBasis) << ", mount " << setup.mountHeightMeters << " m, "
                << setup.powerWatts() << " W, " << setup.channel << ", receiver "
                << rawValue(setup.receiverPolarization) << ", dipole axis " << setup.dipoleAxisBearingDegrees
-               << " deg, " << setup.prediction << ", " << rawValue(setup.bandPlan) << "}";
+               << " deg, " << setup.prediction << ", " << rawValue(setup.bandPlan) << ", other station "
+               << setup.receiverPowerWatts << " W}";
 }
 
 }  // namespace kestrova

@@ -45,6 +45,11 @@ public:
     CBPredictionSettings prediction;
     // The plan `channel` belongs to; its notices and the summary name it.
     CBBandPlan bandPlan = CBBandPlan::us;
+    // The other station's transmit power when it talks back (a mobile's 4 W by
+    // default), used unchanged whatever its power type; its antenna gain is the
+    // receiving end's.
+    double receiverPowerWatts = defaultReceiverPowerWatts;
+    static constexpr double defaultReceiverPowerWatts = 4.0;
 
     // Transmit power in watts, used unchanged whatever the power type; <= 1000.
     double powerWatts() const { return powerWatts_; }
@@ -65,6 +70,11 @@ public:
     // to the receiving side.
     SiteParameters siteParameters(const GeoCoordinate& location, double maxRangeKm, double receiverHeightMeters,
                                   double receiverGainDbi) const;
+
+    // The other station talking back toward a bearing: `atBearing` (this
+    // setup's parameters with the pattern's offset) with the ends' roles
+    // swapped and the other station's power (talkBackParameters).
+    SiteParameters talkBackParameters(const SiteParameters& atBearing) const;
 
     // Range over flat open ground at which `band` is still met; no pattern offset.
     double flatGroundRangeKm(const CoverageBand& band, double receiverHeightMeters, double receiverGainDbi) const;

@@ -30,11 +30,10 @@ private:
     const PropagationModel& model_;
 };
 
-// Farthest distance per band (index-aligned with the sorted bands) along one ray.
-std::vector<double> bandReach(const TerrainProfile& ray, std::size_t stride, const RayModel& model,
-                              const SiteParameters& parameters, const std::vector<CoverageBand>& bands) {
-    std::vector<double> scores((ray.points.size() - 1) / stride);
-    model.scoreSamples(ray, stride, parameters, scores);
+// Farthest distance per band (index-aligned with the sorted bands) of the scores
+// of one ray's fan samples.
+std::vector<double> bandReach(const TerrainProfile& ray, std::size_t stride, std::span<const double> scores,
+                              const std::vector<CoverageBand>& bands) {
     std::vector<double> reach(bands.size(), 0.0);
     for (std::size_t n = 1; n <= scores.size(); ++n) {
         const double score = scores[n - 1];
@@ -44,6 +43,13 @@ std::vector<double> bandReach(const TerrainProfile& ray, std::size_t stride, con
         }
     }
     return reach;
+}
+
+std::vector<double> rayScores(const TerrainProfile& ray, std::size_t stride, const RayModel& model,
+                              const SiteParameters& parameters) {
+    std::vector<double> scores((ray.points.size() - 1) / stride);
+    model.scoreSamples(ray, stride, parameters, scores);
+    return scores;
 }
 
 // Bands sharing an id share one boundary: the farthest of their reaches.
@@ -93,12 +99,55 @@ CoverageResult CoverageCalculator::computeCoverage(const SiteParameters& paramet
             const TerrainProfile ray = rayProfile(parameters, bearing, subdivision, stopSampling);
             samples[static_cast<std::size_t>(i)] = makeSample(
                 bearing, bands,
-                bandReach(ray, static_cast<std::size_t>(subdivision), model,
-                          bearingParameters(parameters, gainOffsetDbForBearing ? gainOffsetDbForBearing(bearing) : 0.0),
+                bandReach(ray, static_cast<std::size_t>(subdivision),
+                          rayScores(ray, static_cast<std::size_t>(subdivision), model,
+                                    bearingParameters(parameters, gainOffsetDbForBearing ? gainOffsetDbForBearing(bearing)
+                                                                                         : 0.0)),
                           bands));
         },
         progress);
     return CoverageResult{parameters, std::move(bands), std::move(samples)};
+}
+
+DirectedCoverage CoverageCalculator::computeDirectedCoverage(const SiteParameters& parameters, const RayModel& model,
+                                                             double terrainSpacingMeters, std::vector<CoverageBand> bands,
+                                                             const GainOffset& gainOffsetDbForBearing,
+                                                             const TalkBackShift& talkBackShift,
+                                                             const Progress& progress, std::stop_token stop) const {
+    if (bearingCount < 0) {
+        std::fprintf(stderr, "CoverageCalculator: negative bearingCount %d\n", bearingCount);
+        std::abort();
+    }
+    std::stable_sort(bands.begin(), bands.end(),
+                     [](const CoverageBand& a, const CoverageBand& b) { return a.strength < b.strength; });
+    const int subdivision = raySubdivision(parameters, terrainSpacingMeters);
+    const auto stride = static_cast<std::size_t>(subdivision);
+    const auto count = static_cast<std::size_t>(bearingCount);
+    std::vector<BearingSample> heard(count), hears(count), twoWay(count);
+    // Each bearing writes only its own samples.
+    runFanOut(
+        *helpers_, workerCount, bearingCount, std::move(stop),
+        [&](int i, const std::stop_token& stopSampling) {
+            const double bearing = fanBearingDegrees(i);
+            const TerrainProfile ray = rayProfile(parameters, bearing, subdivision, stopSampling);
+            const SiteParameters atBearing =
+                bearingParameters(parameters, gainOffsetDbForBearing ? gainOffsetDbForBearing(bearing) : 0.0);
+            const std::vector<double> scores = rayScores(ray, stride, model, atBearing);
+            const double shift = talkBackShift ? talkBackShift(atBearing) : 0.0;
+            std::vector<double> back(scores.size()), both(scores.size());
+            for (std::size_t n = 0; n < scores.size(); ++n) {
+                back[n] = scores[n] + shift;
+                both[n] = twoWayLevel(scores[n], back[n]);
+            }
+            const auto index = static_cast<std::size_t>(i);
+            heard[index] = makeSample(bearing, bands, bandReach(ray, stride, scores, bands));
+            hears[index] = makeSample(bearing, bands, bandReach(ray, stride, back, bands));
+            twoWay[index] = makeSample(bearing, bands, bandReach(ray, stride, both, bands));
+        },
+        progress);
+    return DirectedCoverage{CoverageResult{parameters, bands, std::move(heard)},
+                            CoverageResult{parameters, bands, std::move(hears)},
+                            CoverageResult{parameters, bands, std::move(twoWay)}};
 }
 
 double CoverageCalculator::fanBearingDegrees(int index) const {

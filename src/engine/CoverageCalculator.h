@@ -2,6 +2,7 @@
 
 #include "engine/CoverageBand.h"
 #include "engine/CoverageResult.h"
+#include "engine/DirectedCoverage.h"
 #include "engine/PropagationModel.h"
 #include "engine/RayModel.h"
 #include "engine/SiteParameters.h"
@@ -61,6 +62,20 @@ public:
                                    double terrainSpacingMeters, std::vector<CoverageBand> bands,
                                    const GainOffset& gainOffsetDbForBearing = {}, const Progress& progress = {},
                                    std::stop_token stop = {}) const;
+
+    // The dB a sample's score gains when the other station talks back, for a
+    // bearing's own parameters (its pattern included); called from any thread.
+    using TalkBackShift = std::function<double(const SiteParameters& atBearing)>;
+
+    // The same calculation in the three directions for a model whose score is a
+    // level: each sample scored once (one path loss both ways, by reciprocity),
+    // the other station's level its score plus `talkBackShift`, the two-way one
+    // the weaker of the two. `heard` is the plain calculation's result.
+    DirectedCoverage computeDirectedCoverage(const SiteParameters& parameters, const RayModel& model,
+                                             double terrainSpacingMeters, std::vector<CoverageBand> bands,
+                                             const GainOffset& gainOffsetDbForBearing,
+                                             const TalkBackShift& talkBackShift, const Progress& progress = {},
+                                             std::stop_token stop = {}) const;
 
     // Runs the built-in model and bands named by `parameters.propagationModel`, with no gain offset.
     CoverageResult computeCoverage(const SiteParameters& parameters, const Progress& progress = {},

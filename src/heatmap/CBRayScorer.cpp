@@ -52,9 +52,9 @@ void CBRayScorer::beginRay(std::span<const double> heights, double stepMeters) {
     }
 }
 
-double CBRayScorer::levelDbm(const PixelOnRay& pixel, double radiatedDbm) {
+double CBRayScorer::lossDb(const PixelOnRay& pixel) {
     const double distance = pixel.distanceMeters;
-    if (!(distance > 1.0)) return radiatedDbm;
+    if (!(distance > 1.0)) return 0.0;
     if (pixel.interiorSamples > 0 && pixel.interiorSamples < static_cast<int>(highestAngle_.size())) {
         const double receiverAngle =
             elevationAngle(pixel.groundMeters + receiverHeightMeters_, transmitterTopMeters_, distance);
@@ -62,7 +62,7 @@ double CBRayScorer::levelDbm(const PixelOnRay& pixel, double radiatedDbm) {
             return std::numeric_limits<double>::quiet_NaN();
         }
     }
-    return radiatedDbm - flatGroundLossDb(distance);
+    return flatGroundLossDb(distance);
 }
 
 }  // namespace kestrova

@@ -18,7 +18,7 @@ public:
     explicit CBRayScorer(const SiteParameters& site);
 
     void beginRay(std::span<const double> heights, double stepMeters) override;
-    double levelDbm(const PixelOnRay& pixel, double radiatedDbm) override;
+    double lossDb(const PixelOnRay& pixel) override;
 
     // CBRange::flatGroundLossDb for this site's heights and frequency, with
     // the terms that do not depend on distance worked out once; equal to it.

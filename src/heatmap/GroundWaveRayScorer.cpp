@@ -14,7 +14,7 @@ void GroundWaveRayScorer::beginRay(std::span<const double> heights, double stepM
     known_.assign(heights.size(), 0);
 }
 
-double GroundWaveRayScorer::levelDbm(const PixelOnRay& pixel, double radiatedDbm) {
+double GroundWaveRayScorer::lossDb(const PixelOnRay& pixel) {
     const std::size_t sample = modelSample(static_cast<std::size_t>(pixel.nearestSample));
     if (sample >= sampleCount_) return std::numeric_limits<double>::quiet_NaN();
     if (!known_[sample]) {
@@ -22,7 +22,7 @@ double GroundWaveRayScorer::levelDbm(const PixelOnRay& pixel, double radiatedDbm
         lossDb_[sample] = predictor_.predict(sample).lossDb;
         known_[sample] = 1;
     }
-    return radiatedDbm - lossDb_[sample];
+    return lossDb_[sample];
 }
 
 }  // namespace kestrova

@@ -23,7 +23,7 @@ public:
     explicit GroundWaveRayScorer(const groundwave::TerrainPathInputs& inputs) : predictor_(inputs) {}
 
     void beginRay(std::span<const double> heights, double stepMeters) override;
-    double levelDbm(const PixelOnRay& pixel, double radiatedDbm) override;
+    double lossDb(const PixelOnRay& pixel) override;
 
     // The sample whose prefix scores a pixel nearest `nearestSample`: itself,
     // or the first for the station's own. Pure: thread-safe.

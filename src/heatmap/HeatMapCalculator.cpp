@@ -163,6 +163,8 @@ HeatMapResult HeatMapCalculator::compute(const CBSetup& setup, const SiteParamet
 
     HeatMapRaster raster{grid, site.location, radius,
                          std::vector<float>(grid.pixelCount(), std::numeric_limits<float>::quiet_NaN())};
+    HeatMapRaster hears = raster;
+    HeatMapRaster twoWay = raster;
     const RayWalk walk(site.location, rays.stepMeters(), rays.sampleCount(), knotSpacing(inputs.model));
     const int items = (rays.count() + raysPerItem - 1) / raysPerItem;
     parallel(
@@ -175,8 +177,9 @@ HeatMapResult HeatMapCalculator::compute(const CBSetup& setup, const SiteParamet
                 const double bearing = rays[ray].bearingDegrees;
                 walk.heightsAlong(bearing, posts, heights);
                 scorer->beginRay(heights, rays.stepMeters());
-                const double radiated =
-                    radiatedDbm(CoverageCalculator::bearingParameters(site, setup.gainOffsetDb(bearing)));
+                const SiteParameters atBearing = CoverageCalculator::bearingParameters(site, setup.gainOffsetDb(bearing));
+                const double radiated = radiatedDbm(atBearing);
+                const double radiatedBack = radiatedDbm(setup.talkBackParameters(atBearing));
                 // Each pixel belongs to one ray: no two threads write the same level.
                 for (const std::uint32_t pixel : owners.ofRay(ray)) {
                     const int row = static_cast<int>(pixel / static_cast<std::uint32_t>(grid.columns));
@@ -184,13 +187,21 @@ HeatMapResult HeatMapCalculator::compute(const CBSetup& setup, const SiteParamet
                     const double distance = StationView::distanceMeters(layout.view().toPixel(row, column));
                     const PixelOnRay onRay =
                         pixelOnRay(distance, posts.atPixel(row, column), rays.stepMeters(), rays.sampleCount());
-                    raster.levelsDbm[pixel] = static_cast<float>(scorer->levelDbm(onRay, radiated));
+                    // One path loss for both ways, by reciprocity.
+                    const double loss = scorer->lossDb(onRay);
+                    const double heard = radiated - loss;
+                    const double back = radiatedBack - loss;
+                    raster.levelsDbm[pixel] = static_cast<float>(heard);
+                    hears.levelsDbm[pixel] = static_cast<float>(back);
+                    twoWay.levelsDbm[pixel] = static_cast<float>(twoWayLevel(heard, back));
                 }
             }
         },
         staged.stage(before, staged.weights().rays, true));
 
-    return HeatMapResult{std::move(raster), recorder.account(), HeatMapGrids::coarseningNotice(grid, inputs.maximumGridSide)};
+    return HeatMapResult{std::move(raster), recorder.account(),
+                         HeatMapGrids::coarseningNotice(grid, inputs.maximumGridSide), std::move(hears),
+                         std::move(twoWay)};
 }
 
 }  // namespace kestrova

@@ -19,7 +19,8 @@ class WorkerPool;
 // sampled at the grid's spacing; each pixel is scored once, by the ray that
 // passes nearest its centre, exactly as a coverage sample is scored (power,
 // antenna gain and pattern toward the ray, receiver gain and polarization, the
-// chosen model on the terrain between).
+// chosen model on the terrain between). The same path loss gives the other
+// station talking back (CBSetup::talkBackParameters) and the two-way level.
 //
 // Threads: a value; one calculator (and its copies) may run several heat maps
 // at once. Each stage of a heat map fans out (runFanOut) over `workerCount`

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elevation/TerrainAccount.h"
+#include "engine/SignalDirection.h"
 #include "heatmap/HeatMapGrid.h"
 
 #include <cmath>
@@ -31,11 +32,24 @@ struct HeatMapRaster {
 };
 
 // A finished heat map with what its run read of the terrain and, when the grid
-// had to skip posts, the sentence saying so. Plain value.
+// had to skip posts, the sentence saying so. `raster` is the station heard;
+// `hears` and `twoWay` the other station heard at it and the weaker of the two,
+// on the same grid from the same path loss. Plain value.
 struct HeatMapResult {
     HeatMapRaster raster;
     TerrainAccount terrain;
     std::string gridNotice;
+    HeatMapRaster hears;
+    HeatMapRaster twoWay;
+
+    const HeatMapRaster& layer(SignalDirection direction) const {
+        switch (direction) {
+        case SignalDirection::hears: return hears;
+        case SignalDirection::twoWay: return twoWay;
+        case SignalDirection::heard: break;
+        }
+        return raster;
+    }
 };
 
 }  // namespace kestrova

@@ -19,7 +19,7 @@ void ItmRayScorer::beginRay(std::span<const double> heights, double stepMeters) 
     known_.assign(heights.size(), 0);
 }
 
-double ItmRayScorer::levelDbm(const PixelOnRay& pixel, double radiatedDbm) {
+double ItmRayScorer::lossDb(const PixelOnRay& pixel) {
     const auto nearest = static_cast<std::size_t>(pixel.nearestSample);
     if (nearest >= sampleCount_) return std::numeric_limits<double>::quiet_NaN();
     const std::size_t sample = modelSample(nearest, stepMeters_, sampleCount_);
@@ -27,7 +27,7 @@ double ItmRayScorer::levelDbm(const PixelOnRay& pixel, double radiatedDbm) {
         lossDb_[sample] = predictor_.predict(sample).basicTransmissionLossDb;
         known_[sample] = 1;
     }
-    return radiatedDbm - lossDb_[sample];
+    return lossDb_[sample];
 }
 
 }  // namespace kestrova

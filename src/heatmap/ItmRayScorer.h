@@ -24,7 +24,7 @@ public:
     explicit ItmRayScorer(const itm::ItmParameters& parameters) : predictor_(parameters) {}
 
     void beginRay(std::span<const double> heights, double stepMeters) override;
-    double levelDbm(const PixelOnRay& pixel, double radiatedDbm) override;
+    double lossDb(const PixelOnRay& pixel) override;
 
     // The sample whose prefix scores a pixel nearest `nearestSample`: itself, or
     // the first at least the model's shortest path out. Pure: thread-safe.

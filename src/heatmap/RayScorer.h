@@ -26,10 +26,13 @@ public:
     virtual ~RayScorer() = default;
     // A new ray: the ground at its samples (sample 0 at the station), `stepMeters` apart.
     virtual void beginRay(std::span<const double> heights, double stepMeters) = 0;
+    // The path loss between the station and the pixel, dB, the same both ways;
+    // NaN where the model predicts no signal.
+    virtual double lossDb(const PixelOnRay& pixel) = 0;
     // The level a receiver at the pixel gets, dBm, from `radiatedDbm` (power,
     // antenna gain and pattern toward the ray, receiver gain and polarization);
     // NaN where the model predicts no signal.
-    virtual double levelDbm(const PixelOnRay& pixel, double radiatedDbm) = 0;
+    double levelDbm(const PixelOnRay& pixel, double radiatedDbm) { return radiatedDbm - lossDb(pixel); }
 };
 
 }  // namespace kestrova

@@ -61,6 +61,9 @@ struct CBProfile {
     // them with its load rules); none: the US plan, the plan's first set.
     std::optional<std::string> bandPlan;
     std::optional<std::string> channelSet;
+    // The other station's power type and power (as entered); none: the defaults.
+    std::optional<CBPowerMode> receiverPowerMode;
+    std::optional<double> receiverPowerWatts;
 
     friend bool operator==(const CBProfile&, const CBProfile&) = default;
 

@@ -183,6 +183,8 @@ std::string CBProfile::encoded() const {
     if (radioClimate) json["radioClimate"] = std::string(rawValue(*radioClimate));
     if (bandPlan) json["bandPlan"] = *bandPlan;
     if (channelSet) json["channelSet"] = *channelSet;
+    if (receiverPowerMode) json["receiverPowerMode"] = std::string(rawValue(*receiverPowerMode));
+    if (receiverPowerWatts) json["receiverPowerWatts"] = finiteNumber("receiverPowerWatts", *receiverPowerWatts);
     try {
         return JsonText::pretty(json);
     } catch (const Json::exception& error) {
@@ -235,6 +237,12 @@ CBProfile CBProfile::decoded(std::string_view text) {
     }
     if (const Json* value = reader.optional("bandPlan")) profile.bandPlan = reader.textOf("bandPlan", *value);
     if (const Json* value = reader.optional("channelSet")) profile.channelSet = reader.textOf("channelSet", *value);
+    if (const Json* value = reader.optional("receiverPowerMode")) {
+        profile.receiverPowerMode = reader.enumerationOf<CBPowerMode>("receiverPowerMode", *value);
+    }
+    if (const Json* value = reader.optional("receiverPowerWatts")) {
+        profile.receiverPowerWatts = reader.numberOf("receiverPowerWatts", *value);
+    }
     return profile;
 }
 

@@ -23,6 +23,8 @@ std::ostream& operator<<(std::ostream& out, const CBProfile& profile) {
     if (profile.radioClimate) out << ", " << rawValue(*profile.radioClimate) << " climate";
     if (profile.bandPlan) out << ", plan \"" << *profile.bandPlan << "\"";
     if (profile.channelSet) out << ", set \"" << *profile.channelSet << "\"";
+    if (profile.receiverPowerMode) out << ", other station " << rawValue(*profile.receiverPowerMode);
+    if (profile.receiverPowerWatts) out << ", other station " << *profile.receiverPowerWatts << " W";
     if (profile.bandMetrics) {
         out << ", metrics:";
         for (const auto& metric : *profile.bandMetrics) out << " " << metric;

@@ -50,6 +50,7 @@ CBSetup CBStation::setup() const {
                     receiverPolarization, dipoleAxisBearingDegrees);
     station.prediction = {predictionModel, ground, climate};
     station.bandPlan = bandPlan;
+    station.receiverPowerWatts = CBPower::clampedToAppLimit(receiverPowerWatts);
     return station;
 }
 
@@ -68,6 +69,11 @@ void CBStation::selectCategory(CBSetupCategory newCategory) {
 void CBStation::selectPowerMode(CBPowerMode mode) {
     powerMode = mode;
     if (mode != CBPowerMode::custom) powerWatts = defaultWatts(mode);
+}
+
+void CBStation::selectReceiverPowerMode(CBPowerMode mode) {
+    receiverPowerMode = mode;
+    if (mode != CBPowerMode::custom) receiverPowerWatts = defaultWatts(mode);
 }
 
 void CBStation::selectBandPlan(CBBandPlan plan) {
@@ -113,6 +119,7 @@ std::optional<std::string> CBStation::runRefusal() const {
         return std::string(StationMessages::needsPositiveNumbers);
     }
     if (!(maxRangeKm <= maxAnalysisRangeKm)) return std::string(StationMessages::rangeTooLarge);
+    if (!(receiverPowerWatts > 0.0)) return std::string(StationMessages::needsPositiveReceiverPower);
     if (auto refusal = heightRefusal()) return refusal;
     if (auto refusal = groundWaveRefusal()) return refusal;
     return longleyRiceRefusal();
@@ -172,6 +179,8 @@ std::optional<CBProfile> CBStation::profile(std::string name, std::chrono::sys_s
     if (climate != defaults.climate) saved.radioClimate = climate;
     if (bandPlan != defaults.bandPlan) saved.bandPlan = std::string(rawValue(bandPlan));
     if (!channelSet.empty()) saved.channelSet = channelSet;
+    if (receiverPowerMode != defaults.receiverPowerMode) saved.receiverPowerMode = receiverPowerMode;
+    if (receiverPowerWatts != defaults.receiverPowerWatts) saved.receiverPowerWatts = receiverPowerWatts;
     CBStationSettings::copyShared(*this, saved);
     if (result) saved.bandMetrics = CBProfile::metrics(*result);
     return saved;
@@ -194,6 +203,8 @@ std::vector<std::string> CBStation::apply(const CBProfile& loaded) {
     const auto plan = fromRawValue<CBBandPlan>(loaded.bandPlan.value_or(std::string(rawValue(defaults.bandPlan))));
     bandPlan = plan.value_or(defaults.bandPlan);
     channelSet = loaded.channelSet.value_or("");
+    receiverPowerMode = loaded.receiverPowerMode.value_or(defaults.receiverPowerMode);
+    receiverPowerWatts = CBPower::clampedToAppLimit(loaded.receiverPowerWatts.value_or(defaults.receiverPowerWatts));
     CBStationSettings::copyShared(loaded, *this);
 
     const CBAntenna used = antenna();
@@ -233,7 +244,8 @@ std::ostream& operator<<(std::ostream& out, const CBStation& station) {
     out << "CBStation{(" << station.latitudeText << ", " << station.longitudeText << ") ";
     CBStationSettings::printRadio(out, station, station.selectedAntennaID);
     out << " " << rawValue(station.bandPlan) << " plan" << (station.channelSet.empty() ? "" : " set " + station.channelSet);
-    return out << " " << rawValue(station.receiverPolarization) << ", dipole " << station.dipoleAxisBearingDegrees
+    return out << " " << rawValue(station.receiverPolarization) << ", other station "
+               << rawValue(station.receiverPowerMode) << " " << station.receiverPowerWatts << " W, dipole " << station.dipoleAxisBearingDegrees
                << " deg, " << CBPredictionSettings{station.predictionModel, station.ground, station.climate} << ", " << station.unitSystem << ", callsign \""
                << station.callsign << "\"}";
 }

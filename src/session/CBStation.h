@@ -56,6 +56,9 @@ struct CBStation {
     double receiverHeightMeters = 2.0;
     double receiverGainDbi = 0.0;
     CBPolarization receiverPolarization = defaultReceiverPolarization;
+    // The other station's power when it talks back, and its type: a mobile's 4 W carrier.
+    CBPowerMode receiverPowerMode = CBPowerMode::amCarrier;
+    double receiverPowerWatts = CBSetup::defaultReceiverPowerWatts;  // as typed; capped at 1000 W where used
     double dipoleAxisBearingDegrees = defaultDipoleAxisBearingDegrees;
     // How coverage is predicted; ground and climate serve the Irregular Terrain Model only.
     CBPredictionModel predictionModel = CBPredictionSettings{}.model;
@@ -82,6 +85,8 @@ struct CBStation {
     void selectCategory(CBSetupCategory newCategory);
     // Sets the power type and its default watts (custom keeps the typed power).
     void selectPowerMode(CBPowerMode mode);
+    // The same for the other station's power.
+    void selectReceiverPowerMode(CBPowerMode mode);
     // Sets the band plan; a channel the new plan lacks gives way to its channel 19.
     void selectBandPlan(CBBandPlan plan);
     // Takes the plan's channel of that key ("19", "CEPT19"); false, and the station
@@ -107,7 +112,7 @@ struct CBStation {
     static constexpr double maxHeightMeters = 1000.0;
 
     // Why a run can't start, as the text shown to the user, or none when it can:
-    // no valid location, a power, radius or height out of range, or, with the
+    // no valid location, a power (the other station's too), radius or height out of range, or, with the
     // Irregular Terrain Model, a radius under its 1 km or an antenna it refuses.
     std::optional<std::string> runRefusal() const;
     // Why a contact check can't start: the same reasons but the analysis radius,
@@ -116,7 +121,8 @@ struct CBStation {
 
     // The station as a profile, with the metrics of `result` when there is one;
     // none without a valid location. contactNotes is not saved, nor a prediction
-    // model, ground, climate or band plan that is the default, nor the channel
+    // model, ground, climate, band plan or other station's power and type that
+    // is the default, nor the channel
     // set of a plan's first set (so that a station on the defaults saves as it
     // did before there was a choice).
     std::optional<CBProfile> profile(std::string name, std::chrono::sys_seconds savedAt,
@@ -125,7 +131,8 @@ struct CBStation {
     // Takes a loaded profile's settings: an unknown antenna id gives the first
     // antenna of the profile's category, the power is capped at 1000 W, a missing
     // receiver polarization is vertical and a missing dipole bearing 90 degrees;
-    // a missing prediction model, ground, climate or band plan is the default one.
+    // a missing prediction model, ground, climate, band plan or other station's
+    // power or power type is the default one.
     // The antenna, mount height and power are otherwise taken as saved, and an
     // unknown channel number or set is kept. contactNotes is left alone. Returns
     // one sentence for each setting the form's pickers cannot show as saved: an

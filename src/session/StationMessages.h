@@ -14,6 +14,7 @@ inline constexpr std::string_view needsLocation = "Enter a valid latitude (-90 t
 inline constexpr std::string_view needsPositiveNumbers =
     "Power and range must be positive, and mount height can't be negative.";
 inline constexpr std::string_view needsPositivePower = "Power must be positive, and mount height can't be negative.";
+inline constexpr std::string_view needsPositiveReceiverPower = "The other station's power must be positive.";
 inline constexpr std::string_view rangeTooLarge = "The analysis radius can't be more than 200 km (124.3 mi).";
 inline constexpr std::string_view negativeReceiverHeight = "The receiver height can't be negative.";
 inline constexpr std::string_view heightTooLarge =

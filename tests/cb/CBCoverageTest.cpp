@@ -2,6 +2,7 @@
 #include "cb/CBBands.h"
 #include "cb/CBChannels.h"
 #include "cb/CBCoverageRun.h"
+#include "cb/CBPower.h"
 #include "cb/CBRange.h"
 #include "cb/CBSetup.h"
 #include "engine/CoverageCalculator.h"
@@ -124,6 +125,33 @@ TEST(CBCoverageTest, HorizontalDipoleIsShortOffTheEndsOfItsWire) {
         EXPECT_EQ(boundary(result, 270.0, band), boundary(result, 90.0, band));
         EXPECT_LT(alongWire, boundary(result, 90.0, band));
         EXPECT_LE(boundary(result, 45.0, band), boundary(result, 90.0, band));
+    }
+}
+
+TEST(CBCoverageTest, TheOtherStationTalksBackThroughTheStationsOwnPattern) {
+    // 25 W into a horizontal dipole, a vertical 4 W mobile at the other end.
+    CBSetup setup(CBSetupCategory::base, CBAntennaCatalog::horizontalDipole(), CBGainBasis::realisticEstimate,
+                  std::nullopt, 25.0, CBChannels::defaultChannel, CBPolarization::vertical, 0.0);
+    const auto terrain = std::make_shared<testing::FlatElevation>(120.0);
+    const SiteParameters parameters = setup.siteParameters(site, rangeKm, receiverHeightMeters, receiverGainDbi);
+    const DirectedCoverage directed =
+        runCBDirectedCoverage(CoverageCalculator(terrain, testing::workerCount()), setup, parameters);
+    EXPECT_EQ(directed.heard, runCoverage(setup, terrain));
+
+    for (std::size_t i = 0; i < directed.hears.bearingSamples.size(); ++i) {
+        const double bearing = directed.hears.bearingSamples[i].bearingDegrees;
+        for (const CoverageBand& band : CBBands::all()) {
+            SCOPED_TRACE(::testing::Message() << bearing << " deg " << band.id);
+            // The mobile's 4 W and its gain less the polarization loss, heard through the dipole toward it.
+            const double hears = lastSampleWithin(CBRange::flatGroundRangeKm(
+                CBPower::dbmFromWatts(4.0) + receiverGainDbi - setup.polarizationLossDb(),
+                setup.gainDbi() + setup.gainOffsetDb(bearing), setup.channel.frequencyMHz,
+                setup.effectiveHeightMeters(), receiverHeightMeters, band.minimumScore));
+            EXPECT_NEAR(directed.hears.bearingSamples[i].bandBoundaries.at(band.id), hears, 1e-6);
+            EXPECT_EQ(directed.twoWay.bearingSamples[i].bandBoundaries.at(band.id),
+                      std::min(directed.heard.bearingSamples[i].bandBoundaries.at(band.id),
+                               directed.hears.bearingSamples[i].bandBoundaries.at(band.id)));
+        }
     }
 }
 

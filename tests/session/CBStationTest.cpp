@@ -367,5 +367,41 @@ TEST(CBStation, SavingAndReloadingGivesTheSameStation) {
     EXPECT_FALSE(station.profile("CBProfile", testing::fixedSavedAt, std::nullopt).has_value());
 }
 
+TEST(CBStation, TheOtherStationsPowerIsSavedOnlyOffItsDefaultsAndReloaded) {
+    const CBStation defaults;
+    const auto plain = defaults.profile("CBProfile", testing::fixedSavedAt, std::nullopt);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_FALSE(plain->receiverPowerMode.has_value());
+    EXPECT_FALSE(plain->receiverPowerWatts.has_value());
+    EXPECT_EQ(plain->encoded().find("receiverPower"), std::string::npos);
+    EXPECT_EQ(defaults.setup().receiverPowerWatts, 4.0);
+
+    CBStation station;
+    station.selectReceiverPowerMode(CBPowerMode::ssbPEP);
+    EXPECT_EQ(station.receiverPowerWatts, 12.0);
+    station.selectReceiverPowerMode(CBPowerMode::custom);
+    station.receiverPowerWatts = 1500.0;  // kept as typed, capped where used
+    EXPECT_EQ(station.setup().receiverPowerWatts, 1000.0);
+    station.receiverPowerWatts = 40.0;
+    const auto saved = station.profile("CBProfile", testing::fixedSavedAt, std::nullopt);
+    ASSERT_TRUE(saved.has_value());
+    const CBProfile decoded = CBProfile::decoded(saved->encoded());
+    EXPECT_EQ(decoded.receiverPowerMode, CBPowerMode::custom);
+    EXPECT_EQ(decoded.receiverPowerWatts, 40.0);
+    CBStation reloaded;
+    reloaded.apply(decoded);
+    EXPECT_EQ(reloaded, station);
+    // A profile without them gives the defaults back.
+    reloaded.apply(*plain);
+    EXPECT_EQ(reloaded.receiverPowerMode, CBPowerMode::amCarrier);
+    EXPECT_EQ(reloaded.receiverPowerWatts, 4.0);
+
+    for (const double watts : {0.0, -4.0, std::numeric_limits<double>::quiet_NaN()}) {
+        CBStation silent;
+        silent.receiverPowerWatts = watts;
+        EXPECT_EQ(silent.runRefusal(), "The other station's power must be positive.") << watts;
+    }
+}
+
 }  // namespace
 }  // namespace kestrova
