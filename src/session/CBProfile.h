@@ -7,6 +7,7 @@
 #include "cb/CBSetup.h"
 #include "cb/CBSetupCategory.h"
 #include "engine/CoverageResult.h"
+#include "engine/DirectedCoverage.h"
 #include "geodesy/GeoCoordinate.h"
 #include "geodesy/UnitSystem.h"
 
@@ -88,11 +89,16 @@ struct CBProfile {
     // joined by "\n", numbers with one decimal in the chosen units; a setup
     // predicted with the Irregular Terrain Model adds a line that says so, with
     // its ground and climate, and the results are headed by the model's name; a
-    // band plan other than the US one has a line before the channel's.
+    // band plan other than the US one has a line before the channel's. With
+    // `talkBack` (the run in all directions, its `heard` the coverage result),
+    // the reach of the other station heard here (its power and power type
+    // `receiverPowerMode` in the heading) and of both ways follow the results.
     static std::string summaryText(const CBSetup& setup, const GeoCoordinate& location, UnitSystem unitSystem,
                                    double maxRangeKm, double receiverHeightMeters, double receiverGainDbi,
                                    CBPowerMode powerMode, const std::optional<CoverageResult>& coverageResult,
-                                   std::string_view callsign, std::string_view notes);
+                                   std::string_view callsign, std::string_view notes,
+                                   const DirectedCoverage* talkBack = nullptr,
+                                   CBPowerMode receiverPowerMode = CBPowerMode::amCarrier);
 };
 
 std::ostream& operator<<(std::ostream& out, const CBProfile::BandMetric& metric);

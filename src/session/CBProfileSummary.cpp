@@ -32,7 +32,8 @@ std::string oneDecimal(double value) {
 std::string CBProfile::summaryText(const CBSetup& setup, const GeoCoordinate& location, UnitSystem unitSystem,
                                    double maxRangeKm, double receiverHeightMeters, double receiverGainDbi,
                                    CBPowerMode powerMode, const std::optional<CoverageResult>& coverageResult,
-                                   std::string_view callsign, std::string_view notes) {
+                                   std::string_view callsign, std::string_view notes,
+                                   const DirectedCoverage* talkBack, CBPowerMode receiverPowerMode) {
     const std::string heightLabel(heightUnitLabel(unitSystem));
     const std::string distanceLabel(distanceUnitLabel(unitSystem));
     const auto height = [&](double meters) {
@@ -78,10 +79,20 @@ std::string CBProfile::summaryText(const CBSetup& setup, const GeoCoordinate& lo
     }
     lines.emplace_back();
     if (coverageResult) {
+        const auto reach = [&](const CoverageResult& result) {
+            for (const auto& metric : metrics(result)) {
+                lines.push_back("  " + metric.bandLabel + ": max " + distance(metric.maxRangeKm) + ", avg " +
+                                distance(metric.averageRangeKm));
+            }
+        };
         lines.push_back(resultsHeading(prediction.model));
-        for (const auto& metric : metrics(*coverageResult)) {
-            lines.push_back("  " + metric.bandLabel + ": max " + distance(metric.maxRangeKm) + ", avg " +
-                            distance(metric.averageRangeKm));
+        reach(*coverageResult);
+        if (talkBack) {
+            lines.push_back("Talk-back (the other station, " + oneDecimal(setup.receiverPowerWatts) + " " +
+                            std::string(unitLabel(receiverPowerMode)) + ", heard at this station):");
+            reach(talkBack->hears);
+            lines.push_back("Two-way (both stations heard):");
+            reach(talkBack->twoWay);
         }
     } else {
         lines.push_back("(No coverage calculation run yet)");

@@ -240,6 +240,14 @@ std::optional<std::string> CBStation::summaryText(const std::optional<CoverageRe
                                   receiverGainDbi, powerMode, result, callsign, contactNotes);
 }
 
+std::optional<std::string> CBStation::summaryText(const DirectedCoverage& coverage) const {
+    const auto location = siteLocation();
+    if (!location) return std::nullopt;
+    return CBProfile::summaryText(setup(), *location, unitSystem, maxRangeKm, receiverHeightMeters,
+                                  receiverGainDbi, powerMode, coverage.heard, callsign, contactNotes, &coverage,
+                                  receiverPowerMode);
+}
+
 std::ostream& operator<<(std::ostream& out, const CBStation& station) {
     out << "CBStation{(" << station.latitudeText << ", " << station.longitudeText << ") ";
     CBStationSettings::printRadio(out, station, station.selectedAntennaID);

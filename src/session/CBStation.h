@@ -143,6 +143,8 @@ struct CBStation {
 
     // The email summary of this station, or none without a valid location.
     std::optional<std::string> summaryText(const std::optional<CoverageResult>& result) const;
+    // The same with the reach of the other station heard here and of both ways.
+    std::optional<std::string> summaryText(const DirectedCoverage& coverage) const;
 
 private:
     // The refusal of a receiver height below ground, or of a height past the limit.

@@ -47,7 +47,9 @@ words() { printf '%s\n' "$@" | sort; }
 cases=(
   # line | expected words, blank-separated
   "kestrova-coverage --mo|--model --mount-height-m"
-  "kestrova-coverage --raster|--raster --raster-kmz"
+  "kestrova-coverage --raster|--raster --raster-bands --raster-kmz"
+  "kestrova-coverage --direction |heard hears two-way"
+  "kestrova-coverage --rx-power-mode |amCarrier custom ssbPEP"
   "kestrova-coverage --model |cb-los itm groundwave"
   "kestrova-coverage --ground f|freshWater"
   "kestrova-coverage --climate=maritime|maritimeSubtropical maritimeTemperateOverLand maritimeTemperateOverSea"

@@ -68,6 +68,36 @@ TEST(CBProfileSummary, ResultsBlockListsBandsStrongestFirst) {
     EXPECT_THAT(summaryOf(CBStation{}, noBands), ::testing::EndsWith("\n\nLine-of-sight coverage results:"));
 }
 
+TEST(CBProfileSummary, TheRunInAllDirectionsAddsTheTalkBackAndTwoWayReach) {
+    CBStation station;
+    station.selectReceiverPowerMode(CBPowerMode::ssbPEP);
+    station.contactNotes = "Club net";
+    DirectedCoverage coverage{testing::fourBearingCBResult(), testing::fourBearingCBResult(),
+                              testing::fourBearingCBResult()};
+    for (BearingSample& sample : coverage.hears.bearingSamples) sample.bandBoundaries["cb.strong"] = 1609.344;
+    for (BearingSample& sample : coverage.twoWay.bearingSamples) sample.bandBoundaries["cb.marginal"] = 0.0;
+    const std::string expectedTail =
+        "Line-of-sight coverage results:\n"
+        "  Strong (S9 or better, \xE2\x89\xA5 -73 dBm): max 0.0 mi, avg 0.0 mi\n"
+        "  Good (S6\xE2\x80\x93S9, -91 to -73 dBm): max 1.9 mi, avg 0.9 mi\n"
+        "  Marginal (S3\xE2\x80\x93S6, -109 to -91 dBm): max 5.6 mi, avg 3.7 mi\n"
+        "Talk-back (the other station, 12.0 W PEP, heard at this station):\n"
+        "  Strong (S9 or better, \xE2\x89\xA5 -73 dBm): max 1.0 mi, avg 1.0 mi\n"
+        "  Good (S6\xE2\x80\x93S9, -91 to -73 dBm): max 1.9 mi, avg 0.9 mi\n"
+        "  Marginal (S3\xE2\x80\x93S6, -109 to -91 dBm): max 5.6 mi, avg 3.7 mi\n"
+        "Two-way (both stations heard):\n"
+        "  Strong (S9 or better, \xE2\x89\xA5 -73 dBm): max 0.0 mi, avg 0.0 mi\n"
+        "  Good (S6\xE2\x80\x93S9, -91 to -73 dBm): max 1.9 mi, avg 0.9 mi\n"
+        "  Marginal (S3\xE2\x80\x93S6, -109 to -91 dBm): max 0.0 mi, avg 0.0 mi\n"
+        "\n"
+        "Notes: Club net";
+    const std::string text = station.summaryText(coverage).value();
+    EXPECT_EQ(text.substr(text.size() - std::min(text.size(), expectedTail.size())), expectedTail);
+    // Everything above the results is the plain summary's.
+    const std::string plain = summaryOf(station, coverage.heard);
+    EXPECT_EQ(text.substr(0, text.find("Talk-back")), plain.substr(0, plain.find("\nNotes")));
+}
+
 TEST(CBProfileSummary, LongleyRiceIsNamedWithItsGroundAndClimate) {
     CBStation station;
     station.predictionModel = CBPredictionModel::longleyRice;

@@ -138,6 +138,7 @@ std::string batchUsageText() {
            "                                channel, rx_height_m, model, profile, custom_length_m,\n"
            "                                custom_gain_dbi, gain_basis, radius_km, rx_gain_dbi, rx_polarization,\n"
            "                                dipole_axis_deg, units, callsign, notes, ground, climate, band_plan,\n"
+           "                                rx_power_mode, rx_power_w,\n"
            "                                each the station option of that name; an empty cell leaves the\n"
            "                                option as the command line sets it, and a profile file is read from\n"
            "                                the current folder\n"

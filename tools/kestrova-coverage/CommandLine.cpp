@@ -24,7 +24,8 @@ namespace {
 const std::set<std::string> valueOptions{
     "--lat", "--lon", "--coordinates", "--category", "--antenna", "--custom-length-m", "--custom-gain-dbi",
     "--gain-basis", "--mount-height-m", "--power-mode", "--power-w", "--channel", "--radius-km", "--rx-height-m",
-    "--rx-gain-dbi", "--rx-polarization", "--dipole-axis-deg", "--units", "--callsign", "--notes", "--profile",
+    "--rx-gain-dbi", "--rx-polarization", "--rx-power-mode", "--rx-power-w", "--direction", "--raster-bands",
+    "--dipole-axis-deg", "--units", "--callsign", "--notes", "--profile",
     "--model", "--ground", "--climate", "--band-plan",
     "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir", "--terrain-dir",
     "--to", "--path-csv", "--relief", "--raster", "--raster-kmz"};
@@ -105,6 +106,9 @@ std::string usageText() {
            "  --radius-km KM                analysis radius\n"
            "  --rx-height-m M, --rx-gain-dbi DBI, --rx-polarization vertical|horizontal\n"
            "                                the assumed receiving station\n"
+           "  --rx-power-mode amCarrier|ssbPEP|custom, --rx-power-w W\n"
+           "                                the other station's power type (sets its default watts) and power\n"
+           "                                when it talks back (default 4 W, a mobile's; capped at 1000 W)\n"
            "  --dipole-axis-deg DEG         bearing of a horizontal dipole's wire\n"
            "  --units imperial|metric       units of the summary\n"
            "  --callsign TEXT, --notes TEXT added to the summary\n"
@@ -129,6 +133,11 @@ std::string usageText() {
            "  --raster FILE                 the heat map: the predicted level (dBm) at every terrain post of\n"
            "                                the analysis area, as a GeoTIFF (Float32, EPSG:4326, NaN no data)\n"
            "  --raster-kmz FILE             the heat map for Google Earth: a coloured overlay and its legend\n"
+           "  --direction heard|hears|two-way\n"
+           "                                the way the wedge and heat map files give the level: the station\n"
+           "                                heard by the other (default), the other heard here, or the weaker of\n"
+           "                                the two; the summary gives all three\n"
+           "  --raster-bands one|all        all: the --raster GeoTIFF holds the three directions as bands 1-3\n"
            "\n"
            "Contact check (prints the contact report instead of the coverage summary):\n"
            "  --to \"LAT, LON\"              the other station: distance, bearing, predicted level (dBm, band,\n"
@@ -233,6 +242,10 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto text = take("--rx-polarization")) {
         station.receiverPolarization = enumeration<CBPolarization>("--rx-polarization", *text);
     }
+    if (const auto text = take("--rx-power-mode")) {
+        station.selectReceiverPowerMode(enumeration<CBPowerMode>("--rx-power-mode", *text));
+    }
+    if (const auto text = take("--rx-power-w")) station.receiverPowerWatts = number("--rx-power-w", *text);
     if (const auto text = take("--dipole-axis-deg")) station.dipoleAxisBearingDegrees = number("--dipole-axis-deg", *text);
     if (const auto text = take("--units")) {
         if (*text == "imperial") {
@@ -256,6 +269,12 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     options.reliefFile = take("--relief");
     options.rasterFile = take("--raster");
     options.rasterKmzFile = take("--raster-kmz");
+    if (const auto text = take("--direction")) options.direction = enumeration<SignalDirection>("--direction", *text);
+    if (const auto text = take("--raster-bands")) {
+        if (*text != "one" && *text != "all") usageError("unknown value \"" + *text + "\" for --raster-bands");
+        options.rasterAllDirections = *text == "all";
+        if (options.rasterAllDirections && !options.rasterFile) usageError("--raster-bands all goes with --raster");
+    }
     options.cacheDirectory = take("--cache-dir");
     if (const auto url = take("--tile-server")) {
         if (!isTileServerURL(*url)) {

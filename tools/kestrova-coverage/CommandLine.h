@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/SignalDirection.h"
 #include "geodesy/GeoCoordinate.h"
 #include "session/CBStation.h"
 
@@ -26,6 +27,10 @@ struct CoverageCommandOptions {
     std::optional<std::filesystem::path> reliefFile;
     std::optional<std::filesystem::path> rasterFile;     // the heat map as a GeoTIFF
     std::optional<std::filesystem::path> rasterKmzFile;  // the heat map for Google Earth
+    // Which way the wedge files and the heat map files give the level.
+    SignalDirection direction = SignalDirection::heard;
+    // --raster-bands all: the GeoTIFF holds the three directions as three bands.
+    bool rasterAllDirections = false;
     std::optional<std::string> tileServerURL;
     std::optional<std::filesystem::path> cacheDirectory;
     // --terrain-dir, in the order given: the user's elevation models, before SRTM.

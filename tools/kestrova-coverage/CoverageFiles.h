@@ -3,6 +3,7 @@
 #include "ReliefScene.h"
 #include "engine/CoverageBand.h"
 #include "heatmap/HeatMapRaster.h"
+#include "heatmap/RasterLayers.h"
 
 #include <cstdint>
 #include <span>
@@ -30,6 +31,8 @@ public:
     virtual void load() noexcept {}
     virtual std::vector<std::uint8_t> reliefPng(const ReliefScene& scene) = 0;
     virtual std::vector<std::uint8_t> geoTiff(const HeatMapRaster& raster) = 0;
+    // A GeoTIFF of several bands over one grid (LayeredGeoTiff).
+    virtual std::vector<std::uint8_t> layeredGeoTiff(const RasterLayers& raster) = 0;
     // With the legend of `bands` and a placemark named `stationLabel`.
     virtual std::vector<std::uint8_t> kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
                                           const std::string& stationLabel) = 0;

@@ -31,15 +31,31 @@ HeatMapResult compute(const CBSetup& setup, const SiteParameters& site, double p
                               std::move(stop));
 }
 
-bool writeFiles(const HeatMapRaster& raster, const std::optional<std::filesystem::path>& geoTiff,
-                const std::optional<std::filesystem::path>& kmz, const char* stationLabel, CoverageFiles* files,
-                std::ostream& err, FileDurability durability) {
+RasterLayers directionLayers(const HeatMapResult& heatMap) {
+    RasterLayers layers{heatMap.raster.grid, {}, {}};
+    for (const SignalDirection direction : allCases<SignalDirection>()) {
+        layers.layers.push_back(RasterLayer{"predicted level, " + std::string(rawValue(direction)), "dBm",
+                                            heatMap.layer(direction).levelsDbm});
+    }
+    layers.metadata.emplace_back("KESTROVA_BANDS", "heard, hears, two-way");
+    return layers;
+}
+
+bool writeFiles(const HeatMapResult& heatMap, SignalDirection direction, bool allDirections,
+                const std::optional<std::filesystem::path>& geoTiff, const std::optional<std::filesystem::path>& kmz,
+                const char* stationLabel, CoverageFiles* files, std::ostream& err, FileDurability durability) {
+    const HeatMapRaster& raster = heatMap.layer(direction);
     const auto maker = [files]() -> CoverageFiles& {
         if (files == nullptr) throw std::runtime_error("this build writes no heat map files");
         return *files;
     };
     if (geoTiff && !reportFailure(
-                       *geoTiff, [&] { writeFileAtomically(*geoTiff, maker().geoTiff(raster), durability); }, err)) {
+                       *geoTiff, [&] {
+                           writeFileAtomically(*geoTiff,
+                                               allDirections ? maker().layeredGeoTiff(directionLayers(heatMap))
+                                                             : maker().geoTiff(raster),
+                                               durability);
+                       }, err)) {
         return false;
     }
     if (!kmz) return true;

@@ -33,11 +33,17 @@ HeatMapResult compute(const CBSetup& setup, const SiteParameters& site, double p
                       ElevationProviding& terrain, const std::function<void(double)>& progress, int workerCount,
                       std::shared_ptr<WorkerPool> helpers, std::stop_token stop = {});
 
+// The heat map's three directions as the bands of one GeoTIFF: heard, hears,
+// two-way, in that order, levels in dBm. Pure: thread-safe.
+RasterLayers directionLayers(const HeatMapResult& heatMap);
+
 // Writes the GeoTIFF and the KMZ that are asked for, made by `files`, each
-// atomically with `durability`; a failure (no `files` among them) is reported on
-// `err` as one line ("Couldn't write FILE: reason") and gives false.
-bool writeFiles(const HeatMapRaster& raster, const std::optional<std::filesystem::path>& geoTiff,
-                const std::optional<std::filesystem::path>& kmz, const char* stationLabel, CoverageFiles* files,
-                std::ostream& err, FileDurability durability = FileDurability::synced);
+// atomically with `durability`: the heat map's `direction`, or for the GeoTIFF
+// all three as bands when `allDirections`. A failure (no `files` among them) is
+// reported on `err` as one line ("Couldn't write FILE: reason") and gives false.
+bool writeFiles(const HeatMapResult& heatMap, SignalDirection direction, bool allDirections,
+                const std::optional<std::filesystem::path>& geoTiff, const std::optional<std::filesystem::path>& kmz,
+                const char* stationLabel, CoverageFiles* files, std::ostream& err,
+                FileDurability durability = FileDurability::synced);
 
 }  // namespace kestrova::CoverageHeatMap

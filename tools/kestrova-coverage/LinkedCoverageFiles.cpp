@@ -3,6 +3,7 @@
 #include "ReliefPicture.h"
 #include "heatmap/files/HeatMapGeoTiff.h"
 #include "heatmap/files/HeatMapKmz.h"
+#include "heatmap/files/LayeredGeoTiff.h"
 #include "heatmap/legend/HeatMapLegendPicture.h"
 
 #include <QGuiApplication>
@@ -25,6 +26,10 @@ std::vector<std::uint8_t> LinkedCoverageFiles::reliefPng(const ReliefScene& scen
 
 std::vector<std::uint8_t> LinkedCoverageFiles::geoTiff(const HeatMapRaster& raster) {
     return HeatMapGeoTiff::bytes(raster);
+}
+
+std::vector<std::uint8_t> LinkedCoverageFiles::layeredGeoTiff(const RasterLayers& raster) {
+    return LayeredGeoTiff::bytes(raster);
 }
 
 std::vector<std::uint8_t> LinkedCoverageFiles::kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,

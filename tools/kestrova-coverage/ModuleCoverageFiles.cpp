@@ -20,6 +20,10 @@ std::vector<std::uint8_t> ModuleCoverageFiles::geoTiff(const HeatMapRaster& rast
     return files_.get()->geoTiff(raster);
 }
 
+std::vector<std::uint8_t> ModuleCoverageFiles::layeredGeoTiff(const RasterLayers& raster) {
+    return files_.get()->layeredGeoTiff(raster);
+}
+
 std::vector<std::uint8_t> ModuleCoverageFiles::kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
                                                    const std::string& stationLabel) {
     return files_.get()->kmz(raster, bands, stationLabel);

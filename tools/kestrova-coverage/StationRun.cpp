@@ -89,11 +89,14 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
         filesLoading = std::jthread([files = environment.files] { files->load(); });
     }
     StationOutcome outcome;
+    std::optional<DirectedCoverage> directed;
     try {
         const CoverageCalculator calculator(terrain, workers, helpers);
-        outcome.result = runCBCoverage(calculator, setup, parameters, bar ? CoverageCalculator::Progress(showFraction)
-                                                                          : CoverageCalculator::Progress{},
-                                       settings.stop);
+        directed = runCBDirectedCoverage(calculator, setup, parameters,
+                                         bar ? CoverageCalculator::Progress(showFraction)
+                                             : CoverageCalculator::Progress{},
+                                         settings.stop);
+        outcome.result = directed->heard;
         endBar();
     } catch (const CoverageCancelled&) {
         endBar();
@@ -102,7 +105,9 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
         endBar();
         return failed(1, std::string("Coverage calculation failed: ") + error.what());
     }
+    // The profile keeps the station's own reach; the files give the direction asked for.
     const CoverageResult& result = *outcome.result;
+    const CoverageResult& shown = directed->of(options.direction);
 
     std::optional<HeatMapResult> heatMap;
     HeatMapPostSpacing spacing;
@@ -143,18 +148,19 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
     }
     const FileDurability durability = settings.durability;
     std::ostringstream err;
-    std::string summary = *station.summaryText(result) + "\n";
+    std::string summary = *station.summaryText(*directed) + "\n";
     const bool written =
         exportFile(
-            options.geoJSONFile, [&] { return CoverageExport::geoJSON(result, stationLabel); }, err, durability) &&
+            options.geoJSONFile, [&] { return CoverageExport::geoJSON(shown, stationLabel); }, err, durability) &&
         exportFile(
-            options.kmlFile, [&] { return CoverageExport::kml(result, stationLabel); }, err, durability) &&
+            options.kmlFile, [&] { return CoverageExport::kml(shown, stationLabel); }, err, durability) &&
         exportFile(
-            options.csvFile, [&] { return CoverageExport::csv(result); }, err, durability) &&
-        drawRelief(options.reliefFile, result, *source, environment, ReliefThreads{workers, helpers.get()}, durability,
+            options.csvFile, [&] { return CoverageExport::csv(shown); }, err, durability) &&
+        drawRelief(options.reliefFile, shown, *source, environment, ReliefThreads{workers, helpers.get()}, durability,
                    err) &&
-        (!heatMap || CoverageHeatMap::writeFiles(heatMap->raster, options.rasterFile, options.rasterKmzFile,
-                                                 stationLabel, environment.files.get(), err, durability)) &&
+        (!heatMap || CoverageHeatMap::writeFiles(*heatMap, options.direction, options.rasterAllDirections,
+                                                 options.rasterFile, options.rasterKmzFile, stationLabel,
+                                                 environment.files.get(), err, durability)) &&
         exportFile(
             settings.summaryFile, [&] { return summary; }, err, durability);
     if (!written) {

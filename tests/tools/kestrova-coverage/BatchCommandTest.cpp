@@ -324,6 +324,7 @@ public:
         return {0x89, 'P', 'N', 'G'};
     }
     std::vector<std::uint8_t> geoTiff(const HeatMapRaster&) override { throw std::runtime_error("not asked for"); }
+    std::vector<std::uint8_t> layeredGeoTiff(const RasterLayers&) override { throw std::runtime_error("not asked for"); }
     std::vector<std::uint8_t> kmz(const HeatMapRaster&, std::span<const CoverageBand>, const std::string&) override {
         throw std::runtime_error("not asked for");
     }

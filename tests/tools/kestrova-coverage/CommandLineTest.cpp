@@ -104,6 +104,36 @@ TEST(CommandLine, PredictionOptionsChooseTheModelGroundAndClimate) {
                                     CBRadioClimate::continentalTemperate}));
 }
 
+TEST(CommandLine, TalkBackOptionsSetTheOtherStationAndTheDirectionOfTheFiles) {
+    struct Case {
+        std::vector<std::string> arguments;
+        CBPowerMode mode;
+        double watts;
+        SignalDirection direction;
+        bool allBands;
+    };
+    const Case cases[] = {
+        {{}, CBPowerMode::amCarrier, 4.0, SignalDirection::heard, false},
+        {{"--rx-power-mode", "ssbPEP"}, CBPowerMode::ssbPEP, 12.0, SignalDirection::heard, false},
+        {{"--rx-power-w", "25", "--rx-power-mode", "custom"}, CBPowerMode::custom, 25.0, SignalDirection::heard, false},
+        // The type's default watts first, then the typed power, whatever the order.
+        {{"--rx-power-w=40", "--rx-power-mode=ssbPEP"}, CBPowerMode::ssbPEP, 40.0, SignalDirection::heard, false},
+        {{"--direction", "hears"}, CBPowerMode::amCarrier, 4.0, SignalDirection::hears, false},
+        {{"--direction=two-way", "--raster", "a.tif", "--raster-bands", "all"}, CBPowerMode::amCarrier, 4.0,
+         SignalDirection::twoWay, true},
+        {{"--raster", "a.tif", "--raster-bands", "one"}, CBPowerMode::amCarrier, 4.0, SignalDirection::heard, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const CoverageCommandOptions options = parseCommandLine(c.arguments);
+        EXPECT_EQ(options.station.receiverPowerMode, c.mode);
+        EXPECT_EQ(options.station.receiverPowerWatts, c.watts);
+        EXPECT_EQ(options.station.setup().receiverPowerWatts, c.watts);
+        EXPECT_EQ(options.direction, c.direction);
+        EXPECT_EQ(options.rasterAllDirections, c.allBands);
+    }
+}
+
 TEST(CommandLine, ProfileIsLoadedWithTheLoadRulesThenOverridden) {
     testing::ScratchFolder folder;
     CBStation saved;
@@ -237,6 +267,12 @@ TEST(CommandLine, UnusableCommandLinesNameTheProblem) {
         {{"--to", "36.7, -118.1", "--raster", "heat.tif"}, "go with a coverage run"},
         {{"--to", "36.7, -118.1", "--raster-kmz", "heat.kmz"}, "go with a coverage run"},
         {{"--raster"}, "--raster needs a value"},
+        {{"--direction", "both"}, "unknown value \"both\" for --direction"},
+        {{"--direction", "twoWay"}, "unknown value \"twoWay\" for --direction"},
+        {{"--raster-bands", "3"}, "unknown value \"3\" for --raster-bands"},
+        {{"--raster-bands", "all"}, "--raster-bands all goes with --raster"},
+        {{"--rx-power-w", "4 W"}, "--rx-power-w needs a number, not \"4 W\""},
+        {{"--rx-power-mode", "PEP"}, "unknown value \"PEP\" for --rx-power-mode"},
         {{"--terrain-dir"}, "--terrain-dir needs a value"},
         {{"--terrain-dir="}, "--terrain-dir needs a folder"},
     };

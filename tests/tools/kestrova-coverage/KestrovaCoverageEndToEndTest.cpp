@@ -1,3 +1,4 @@
+#include "CoverageExport.h"
 #include "cb/CBCoverageRun.h"
 #include "cb/ContactCheck.h"
 #include "cb/ContactReportText.h"
@@ -146,12 +147,13 @@ TEST_F(KestrovaCoverageEndToEnd, FullRunPrintsTheSummaryOfTheSameCalculationInPr
     const auto terrain = std::make_shared<TerrainRecorder>(std::make_shared<SRTMElevationProvider>(
         folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL()));
     const CoverageCalculator calculator(terrain, testing::workerCount());
-    const CoverageResult result = runCBCoverage(calculator, station.setup(), *station.siteParameters());
+    const DirectedCoverage directed = runCBDirectedCoverage(calculator, station.setup(), *station.siteParameters());
+    const CoverageResult& result = directed.heard;
     // The synthetic tile has voids: their count is the only line on standard error
     // (no progress bar when it is not a terminal).
     ASSERT_GT(terrain->account().voidSampleCount, 0);
     EXPECT_EQ(outcome.err, terrainNotice(terrain->account()) + "\n");
-    EXPECT_EQ(outcome.out, *station.summaryText(result) + "\n");
+    EXPECT_EQ(outcome.out, *station.summaryText(directed) + "\n");
     EXPECT_THAT(outcome.out, HasSubstr("Line-of-sight coverage results:"));
 
     const auto features = nlohmann::json::parse(contentsOf(geojson))["features"];
@@ -271,6 +273,58 @@ TEST_F(KestrovaCoverageEndToEnd, ReliefPictureShowsTheWedgesOverTheShadedTerrain
     }
 }
 
+TEST_F(KestrovaCoverageEndToEnd, TheFilesTakeTheDirectionAskedForAndTheGeoTiffAllThreeAsBands) {
+    server.script("N36/N36W119.hgt.gz", answer(200, *tile));
+    const fs::path tif = folder.path() / "directions.tif";
+    const fs::path csv = folder.path() / "two-way.csv";
+    auto arguments = terrainOptions();
+    arguments.insert(arguments.end(), {"--power-w", "25", "--rx-power-w", "2", "--direction", "two-way", "--raster",
+                                       tif.string(), "--raster-bands", "all", "--csv", csv.string()});
+    const ProgramOutcome outcome = runProgram(arguments, folder.path());
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+
+    CBStation station;
+    station.powerWatts = 25.0;
+    station.receiverPowerWatts = 2.0;
+    const auto terrain = std::make_shared<TerrainRecorder>(std::make_shared<SRTMElevationProvider>(
+        folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL()));
+    const DirectedCoverage directed =
+        runCBDirectedCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(), *station.siteParameters());
+    const HeatMapResult expected =
+        HeatMapCalculator(testing::workerCount())
+            .compute(station.setup(), *station.siteParameters(),
+                     heatMapInputs(station.setup(), *station.siteParameters(), 3.0), *terrain);
+    EXPECT_EQ(outcome.out, *station.summaryText(directed) + "\n");
+    EXPECT_THAT(outcome.out, HasSubstr("Talk-back (the other station, 2.0 W carrier, heard at this station):"));
+    EXPECT_EQ(contentsOf(csv), CoverageExport::csv(directed.twoWay));
+    EXPECT_NE(directed.twoWay, directed.heard) << "25 W against 2 W: the other station is the weaker end";
+
+    GDALAllRegister();
+    const std::unique_ptr<void, void (*)(void*)> dataset(GDALOpen(tif.c_str(), GA_ReadOnly),
+                                                         [](void* d) { GDALClose(d); });
+    ASSERT_TRUE(dataset);
+    ASSERT_EQ(GDALGetRasterCount(dataset.get()), 3);
+    const HeatMapGrid& grid = expected.raster.grid;
+    int band = 0;
+    for (const SignalDirection direction : allCases<SignalDirection>()) {
+        SCOPED_TRACE(direction);
+        GDALRasterBandH layer = GDALGetRasterBand(dataset.get(), ++band);
+        EXPECT_EQ(std::string(GDALGetDescription(layer)), "predicted level, " + std::string(rawValue(direction)));
+        std::vector<float> levels(grid.pixelCount());
+        ASSERT_EQ(GDALRasterIO(layer, GF_Read, 0, 0, grid.columns, grid.rows, levels.data(), grid.columns, grid.rows,
+                               GDT_Float32, 0, 0),
+                  CE_None);
+        const std::vector<float>& inProcess = expected.layer(direction).levelsDbm;
+        for (std::size_t p = 0; p < levels.size(); ++p) {
+            if (std::isnan(inProcess[p])) {
+                ASSERT_TRUE(std::isnan(levels[p])) << p;
+            } else {
+                ASSERT_EQ(levels[p], inProcess[p]) << p;
+            }
+        }
+    }
+}
+
 TEST_F(KestrovaCoverageEndToEnd, HeatMapFilesHoldTheSameHeatMapInProcessOnTheTilesOwnPosts) {
     server.script("N36/N36W119.hgt.gz", answer(200, *tile));
     for (const CBPredictionModel model : {CBPredictionModel::cbLineOfSight, CBPredictionModel::groundWave}) {
@@ -290,14 +344,14 @@ TEST_F(KestrovaCoverageEndToEnd, HeatMapFilesHoldTheSameHeatMapInProcessOnTheTil
         station.predictionModel = model;
         const auto terrain = std::make_shared<TerrainRecorder>(std::make_shared<SRTMElevationProvider>(
             folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL()));
-        const CoverageResult result =
-            runCBCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(), *station.siteParameters());
+        const DirectedCoverage directed =
+            runCBDirectedCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(), *station.siteParameters());
         const HeatMapInputs inputs = heatMapInputs(station.setup(), *station.siteParameters(), 3.0);  // the tile's posts
         const HeatMapRaster expected = HeatMapCalculator(testing::workerCount())
                                            .compute(station.setup(), *station.siteParameters(), inputs, *terrain)
                                            .raster;
         EXPECT_EQ(outcome.err, terrainNotice(terrain->account()) + "\n");
-        EXPECT_EQ(outcome.out, *station.summaryText(result) + "\n");
+        EXPECT_EQ(outcome.out, *station.summaryText(directed) + "\n");
 
         GDALAllRegister();
         const std::unique_ptr<void, void (*)(void*)> dataset(GDALOpen(tif.c_str(), GA_ReadOnly),
@@ -445,9 +499,9 @@ TEST_F(KestrovaCoverageEndToEnd, LongleyRiceRunAndCoverageSampleMatchTheSameInPr
     arguments.insert(arguments.end(), {"--model", "itm", "--climate", "desert"});
     const ProgramOutcome run = runProgram(arguments, folder.path());
     ASSERT_EQ(run.status, 0) << run.err;
-    const CoverageResult result =
-        runCBCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(), *station.siteParameters());
-    EXPECT_EQ(run.out, *station.summaryText(result) + "\n");
+    const DirectedCoverage directed =
+        runCBDirectedCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(), *station.siteParameters());
+    EXPECT_EQ(run.out, *station.summaryText(directed) + "\n");
     EXPECT_THAT(run.out, HasSubstr("\nLongley\u2013Rice coverage results:\n"));
 
     arguments.insert(arguments.end(), {"--to", "36.7, -118.1", "--coverage-sampling"});
@@ -557,9 +611,9 @@ TEST_F(KestrovaCoverageEndToEnd, NorthOf60ATerrainFolderSuppliesTheGroundAndABro
         std::vector<std::shared_ptr<TerrainSource>>{std::make_shared<GdalTerrainSource>(std::vector<fs::path>{models})},
         std::make_shared<SRTMElevationProvider>(folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(),
                                                 server.baseURL()));
-    const CoverageResult result =
-        runCBCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(), *station.siteParameters());
-    EXPECT_EQ(with.out, *station.summaryText(result) + "\n");
+    const DirectedCoverage directed =
+        runCBDirectedCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(), *station.siteParameters());
+    EXPECT_EQ(with.out, *station.summaryText(directed) + "\n");
     EXPECT_NE(with.out, without.out);
 
     // The heat map lies on the model's own posts, six arc-seconds apart.
@@ -639,9 +693,10 @@ TEST_F(KestrovaCoverageEndToEnd, AStationOnEachBandPlanRunsOnItsFrequencyAndItsS
         station.selectBandPlan(*fromRawValue<CBBandPlan>(row.plan));
         ASSERT_TRUE(station.selectChannel(row.channel));
         station.maxRangeKm = 4.0;
-        const CoverageResult result = runCBCoverage(calculator, station.setup(), *station.siteParameters());
+        const DirectedCoverage directed = runCBDirectedCoverage(calculator, station.setup(), *station.siteParameters());
+        const CoverageResult& result = directed.heard;
         EXPECT_EQ(result.siteParameters.frequencyMHz, station.setup().channel.frequencyMHz);
-        EXPECT_EQ(outcome.out, *station.summaryText(result) + "\n");
+        EXPECT_EQ(outcome.out, *station.summaryText(directed) + "\n");
         EXPECT_THAT(outcome.out, HasSubstr("\n" + std::string(row.channelLine) + "\n"));
     }
 }
