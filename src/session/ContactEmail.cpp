@@ -10,13 +10,24 @@ std::string subject(std::string_view callsign) {
     return text;
 }
 
-ContactEmailDraft draft(const CBStation& station, const std::optional<CoverageResult>& result,
-                        std::string_view address) {
-    const auto body = station.summaryText(result);
+namespace {
+
+ContactEmailDraft draftOf(const CBStation& station, const std::optional<std::string>& body, std::string_view address) {
     if (!body) return {std::nullopt, "Enter a valid location before emailing results."};
     auto url = MailtoURL::make(address, subject(station.callsign), *body);
     if (!url) return {std::nullopt, "Couldn't build the email draft."};
     return {std::move(url), std::nullopt};
+}
+
+}  // namespace
+
+ContactEmailDraft draft(const CBStation& station, const std::optional<CoverageResult>& result,
+                        std::string_view address) {
+    return draftOf(station, station.summaryText(result), address);
+}
+
+ContactEmailDraft draft(const CBStation& station, const DirectedCoverage& coverage, std::string_view address) {
+    return draftOf(station, station.summaryText(coverage), address);
 }
 
 std::string notOpenedMessage(std::string_view address) {

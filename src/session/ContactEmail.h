@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CoverageResult.h"
+#include "engine/DirectedCoverage.h"
 #include "session/CBStation.h"
 
 #include <optional>
@@ -30,6 +31,9 @@ std::string subject(std::string_view callsign);
 // its body. Refused without a valid station location, or when no URL can be made.
 ContactEmailDraft draft(const CBStation& station, const std::optional<CoverageResult>& result,
                         std::string_view address);
+
+// The same with the reach heard, talking back and both ways (CBStation::summaryText).
+ContactEmailDraft draft(const CBStation& station, const DirectedCoverage& coverage, std::string_view address);
 
 // The error shown when the system could not hand a draft to a mail client: it
 // says so and names the address to write to instead.

@@ -71,6 +71,12 @@ void CBViewModel::setReceiverGainDbi(double dbi) {
 void CBViewModel::setReceiverPolarization(CBPolarization polarization) {
     editStation([&](CBStation& s) { s.receiverPolarization = polarization; });
 }
+void CBViewModel::setReceiverPowerMode(CBPowerMode mode) {
+    editStation([&](CBStation& s) { s.receiverPowerMode = mode; });
+}
+void CBViewModel::setReceiverPowerWatts(double watts) {
+    editStation([&](CBStation& s) { s.receiverPowerWatts = watts; });
+}
 void CBViewModel::setDipoleAxisBearingDegrees(double degrees) {
     editStation([&](CBStation& s) { s.dipoleAxisBearingDegrees = degrees; });
 }
@@ -124,6 +130,10 @@ void CBViewModel::selectCategory(CBSetupCategory category) {
 void CBViewModel::selectPowerMode(CBPowerMode mode) {
     editStation([&](CBStation& s) { s.selectPowerMode(mode); });
     setShowPowerLimitNotice(false);
+}
+
+void CBViewModel::selectReceiverPowerMode(CBPowerMode mode) {
+    editStation([&](CBStation& s) { s.selectReceiverPowerMode(mode); });
 }
 
 void CBViewModel::selectBandPlan(CBBandPlan plan) {
@@ -205,6 +215,26 @@ void CBViewModel::setTerrainNotice(const QString& notice) {
     if (terrainNotice_ == notice) return;
     terrainNotice_ = notice;
     emit terrainNoticeChanged();
+}
+
+QString CBViewModel::directionTitle() const {
+    const std::string_view name = displayName(direction_);
+    return QString::fromUtf8(name.data(), static_cast<int>(name.size()));
+}
+
+void CBViewModel::setDirection(SignalDirection direction) {
+    if (direction_ == direction) return;
+    direction_ = direction;
+    emit directionChanged();
+    emit directionTitleChanged();
+    setCoverageResult(coverage_ ? std::optional<CoverageResult>(coverage_->of(direction_)) : std::nullopt);
+    setHeatMap(heatMapResult_ ? HeatMapRasterPointer(heatMapResult_, &heatMapResult_->layer(direction_)) : nullptr,
+               heatMapNotice_);
+}
+
+void CBViewModel::setCoverage(std::optional<DirectedCoverage> coverage) {
+    coverage_ = std::move(coverage);
+    setCoverageResult(coverage_ ? std::optional<CoverageResult>(coverage_->of(direction_)) : std::nullopt);
 }
 
 void CBViewModel::setCoverageResult(std::optional<CoverageResult> result) {

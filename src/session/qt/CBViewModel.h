@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cb/CBSetup.h"
+#include "engine/DirectedCoverage.h"
+#include "engine/SignalDirection.h"
 #include "engine/ElevationProviding.h"
 #include "heatmap/HeatMapCalculator.h"
 #include "elevation/PostSpacing.h"
@@ -72,6 +74,10 @@ class CBViewModel : public QObject {
     Q_PROPERTY(double receiverGainDbi READ receiverGainDbi WRITE setReceiverGainDbi NOTIFY receiverGainDbiChanged)
     Q_PROPERTY(kestrova::CBPolarization receiverPolarization READ receiverPolarization WRITE
                    setReceiverPolarization NOTIFY receiverPolarizationChanged)
+    Q_PROPERTY(kestrova::CBPowerMode receiverPowerMode READ receiverPowerMode WRITE setReceiverPowerMode NOTIFY
+                   receiverPowerModeChanged)
+    Q_PROPERTY(double receiverPowerWatts READ receiverPowerWatts WRITE setReceiverPowerWatts NOTIFY
+                   receiverPowerWattsChanged)
     Q_PROPERTY(double dipoleAxisBearingDegrees READ dipoleAxisBearingDegrees WRITE setDipoleAxisBearingDegrees
                    NOTIFY dipoleAxisBearingDegreesChanged)
     Q_PROPERTY(kestrova::CBPredictionModel predictionModel READ predictionModel WRITE setPredictionModel NOTIFY
@@ -93,6 +99,9 @@ class CBViewModel : public QObject {
     Q_PROPERTY(std::optional<kestrova::CoverageResult> coverageResult READ coverageResult NOTIFY
                    coverageResultChanged)
     // Whether runs make the heat map too (the map shows it).
+    // Which way the wedges and the heat map give the level; the legend's title says which.
+    Q_PROPERTY(kestrova::SignalDirection direction READ direction WRITE setDirection NOTIFY directionChanged)
+    Q_PROPERTY(QString directionTitle READ directionTitle NOTIFY directionTitleChanged)
     Q_PROPERTY(bool heatMapWanted READ heatMapWanted WRITE setHeatMapWanted NOTIFY heatMapWantedChanged)
     // The heat map of the result shown; none while not made, or once the station changed.
     Q_PROPERTY(kestrova::HeatMapRasterPointer heatMap READ heatMap NOTIFY heatMapChanged)
@@ -162,6 +171,8 @@ public:
     double receiverHeightMeters() const { return station_.receiverHeightMeters; }
     double receiverGainDbi() const { return station_.receiverGainDbi; }
     CBPolarization receiverPolarization() const { return station_.receiverPolarization; }
+    CBPowerMode receiverPowerMode() const { return station_.receiverPowerMode; }
+    double receiverPowerWatts() const { return station_.receiverPowerWatts; }
     double dipoleAxisBearingDegrees() const { return station_.dipoleAxisBearingDegrees; }
     CBPredictionModel predictionModel() const { return station_.predictionModel; }
     CBGround ground() const { return station_.ground; }
@@ -188,6 +199,8 @@ public:
     void setReceiverHeightMeters(double meters);
     void setReceiverGainDbi(double dbi);
     void setReceiverPolarization(CBPolarization polarization);
+    void setReceiverPowerMode(CBPowerMode mode);
+    void setReceiverPowerWatts(double watts);
     void setDipoleAxisBearingDegrees(double degrees);
     void setPredictionModel(CBPredictionModel model);
     void setGround(CBGround ground);
@@ -201,8 +214,16 @@ public:
     QString errorMessage() const { return errorMessage_; }
     QString statusMessage() const { return statusMessage_; }
     QString terrainNotice() const { return terrainNotice_; }
+    // The result shown: the run's coverage in the chosen direction.
     const std::optional<CoverageResult>& coverageResult() const { return coverageResult_; }
+    // The run's coverage in all three directions.
+    const std::optional<DirectedCoverage>& coverage() const { return coverage_; }
+    SignalDirection direction() const { return direction_; }
+    QString directionTitle() const;
+    // Shows the chosen direction's wedges and heat map (of the same run: nothing is computed again).
+    void setDirection(SignalDirection direction);
     bool heatMapWanted() const { return heatMapWanted_; }
+    // The heat map in the chosen direction.
     const HeatMapRasterPointer& heatMap() const { return heatMap_; }
     QString heatMapNotice() const { return heatMapNotice_; }
     bool isPresentingSaveDialog() const { return isPresentingSaveDialog_; }
@@ -233,6 +254,8 @@ public:
     // Form handlers.
     Q_INVOKABLE void selectCategory(kestrova::CBSetupCategory category);
     Q_INVOKABLE void selectPowerMode(kestrova::CBPowerMode mode);
+    // The other station's power type and its default watts.
+    Q_INVOKABLE void selectReceiverPowerMode(kestrova::CBPowerMode mode);
     // The band plan's rule: a channel the new plan lacks gives way to its channel 19.
     Q_INVOKABLE void selectBandPlan(kestrova::CBBandPlan plan);
     // The plan's channel of that key ("19", "CEPT19"); false, and nothing changes, when it has none.
@@ -289,6 +312,8 @@ signals:
     void receiverHeightMetersChanged();
     void receiverGainDbiChanged();
     void receiverPolarizationChanged();
+    void receiverPowerModeChanged();
+    void receiverPowerWattsChanged();
     void dipoleAxisBearingDegreesChanged();
     void predictionModelChanged();
     void groundChanged();
@@ -303,6 +328,8 @@ signals:
     void statusMessageChanged();
     void terrainNoticeChanged();
     void coverageResultChanged();
+    void directionChanged();
+    void directionTitleChanged();
     void heatMapWantedChanged();
     void heatMapChanged();
     void heatMapNoticeChanged();
@@ -335,7 +362,11 @@ private:
     void setErrorMessage(const QString& message);
     void setStatusMessage(const QString& message);
     void setTerrainNotice(const QString& notice);
+    // Keeps the run's coverage and shows its chosen direction.
+    void setCoverage(std::optional<DirectedCoverage> coverage);
     void setCoverageResult(std::optional<CoverageResult> result);
+    // Keeps the run's heat map and shows its chosen direction, with its grid's notice.
+    void setHeatMapResult(std::shared_ptr<const HeatMapResult> heatMap);
     void setHeatMap(HeatMapRasterPointer heatMap, const QString& notice = {});
     void setProfileDocumentToExport(std::optional<CBProfileDocument> document);
 
@@ -351,7 +382,7 @@ private:
         bool coverageShown = false;  // its coverage has landed; the heat map is still being made
     };
     struct RunOutcome {
-        std::optional<CoverageResult> result;  // none when it landed earlier, or was not made
+        std::optional<DirectedCoverage> result;  // none when it landed earlier, or was not made
         std::string terrainNotice;
         std::shared_ptr<const HeatMapResult> heatMap;
     };
@@ -360,7 +391,7 @@ private:
     bool startRun(const RunInputs& inputs, RunParts parts);
     void queueRun(const RunInputs& inputs, RunParts parts);
     // Where a run's reports and outcome land, on this thread.
-    void coverageLanded(CoverageResult result);
+    void coverageLanded(DirectedCoverage result);
     void runSucceeded(RunOutcome outcome);
     void runFailed(std::exception_ptr error);
     // Starts the heat map of the result shown when it is wanted and still missing.
@@ -382,9 +413,12 @@ private:
     QString errorMessage_;
     QString statusMessage_;
     QString terrainNotice_;
-    std::optional<CoverageResult> coverageResult_;
+    std::optional<DirectedCoverage> coverage_;
+    std::optional<CoverageResult> coverageResult_;  // coverage_ in direction_
+    SignalDirection direction_ = SignalDirection::heard;
     bool heatMapWanted_ = false;
-    HeatMapRasterPointer heatMap_;
+    std::shared_ptr<const HeatMapResult> heatMapResult_;
+    HeatMapRasterPointer heatMap_;  // heatMapResult_ in direction_
     QString heatMapNotice_;
     bool isPresentingSaveDialog_ = false;
     bool isPresentingLoadDialog_ = false;

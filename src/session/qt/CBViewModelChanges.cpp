@@ -64,6 +64,9 @@ const StationField stationFields[] = {
     KESTROVA_FIELD(receiverHeightMeters, comparison | receiverHeightDisplay),
     KESTROVA_FIELD(receiverGainDbi, comparison),
     KESTROVA_FIELD(receiverPolarization, setupAndAfter),
+    // The other station's power counts for its talking back only, not for the comparison.
+    KESTROVA_FIELD(receiverPowerMode, 0u),
+    KESTROVA_FIELD(receiverPowerWatts, setup),
     KESTROVA_FIELD(dipoleAxisBearingDegrees, setupAndAfter),
     // The setup carries them; the comparison's flat-ground figures do not use them.
     KESTROVA_FIELD(predictionModel, setup),

@@ -20,7 +20,9 @@ std::filesystem::path toPath(const QString& filePath) { return std::filesystem::
 
 void CBViewModel::beginSaveProfile() {
     const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
-    auto profile = station_.profile(std::string(CBProfileDocument::defaultFileName), now, coverageResult_);
+    // The profile keeps the station's own reach, whichever direction is shown.
+    auto profile = station_.profile(std::string(CBProfileDocument::defaultFileName), now,
+                                    coverage_ ? std::optional<CoverageResult>(coverage_->heard) : std::nullopt);
     if (!profile) {
         setErrorMessage(QString::fromUtf8(StationMessages::saveNeedsLocation.data(),
                                           static_cast<int>(StationMessages::saveNeedsLocation.size())));
@@ -65,8 +67,8 @@ void CBViewModel::handleImportResult(const ProfileFileOutcome& outcome) {
     editStation([&](CBStation& s) { notes = s.apply(profile); });
     setShowPowerLimitNotice(false);
     resultInputs_.reset();
-    setCoverageResult(std::nullopt);
-    setHeatMap(nullptr);
+    setCoverage(std::nullopt);
+    setHeatMapResult(nullptr);
     std::string status = StationMessages::profileLoaded(profile.name);
     for (const std::string& note : notes) status += " " + note;
     setStatusMessage(QString::fromStdString(status));
@@ -74,7 +76,8 @@ void CBViewModel::handleImportResult(const ProfileFileOutcome& outcome) {
 }
 
 std::optional<QString> CBViewModel::buildContactEmailURL() {
-    const ContactEmailDraft draft = ContactEmail::draft(station_, coverageResult_, configuredContactAddress());
+    const ContactEmailDraft draft = coverage_ ? ContactEmail::draft(station_, *coverage_, configuredContactAddress())
+                                              : ContactEmail::draft(station_, std::nullopt, configuredContactAddress());
     if (!draft.url) {
         setErrorMessage(QString::fromStdString(draft.refusal.value_or("Couldn't build the email draft.")));
         return std::nullopt;

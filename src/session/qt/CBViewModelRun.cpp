@@ -49,8 +49,8 @@ void CBViewModel::runCoverageCalculation() {
     setErrorMessage({});
     if (!startRun(inputs, heatMapWanted_ ? RunParts::coverageAndHeatMap : RunParts::coverage)) return;
     resultInputs_.reset();
-    setCoverageResult(std::nullopt);
-    setHeatMap(nullptr);
+    setCoverage(std::nullopt);
+    setHeatMapResult(nullptr);
     setTerrainNotice({});
 }
 
@@ -84,7 +84,7 @@ void CBViewModel::queueRun(const RunInputs& inputs, RunParts parts) {
             if (parts != RunParts::heatMap) {
                 share = parts == RunParts::coverage ? 1.0 : coverageShare(inputs.setup);
                 const CoverageCalculator calculator(terrain, heatMaps.workerCount, heatMaps.helpers());
-                CoverageResult result = runCBCoverage(
+                DirectedCoverage result = runCBDirectedCoverage(
                     calculator, inputs.setup, inputs.parameters, [&](double fraction) { show(share * fraction); }, stop);
                 if (parts == RunParts::coverage) return RunOutcome{std::move(result), kestrova::terrainNotice(terrain->account()), nullptr};
                 // The wedges show while the heat map is being made.
@@ -107,21 +107,18 @@ void CBViewModel::queueRun(const RunInputs& inputs, RunParts parts) {
         [this](std::exception_ptr error) { runFailed(error); });
 }
 
-void CBViewModel::coverageLanded(CoverageResult result) {
+void CBViewModel::coverageLanded(DirectedCoverage result) {
     runInHand_->coverageShown = true;
     resultInputs_ = runInHand_->inputs;
-    setCoverageResult(std::move(result));
+    setCoverage(std::move(result));
 }
 
 void CBViewModel::runSucceeded(RunOutcome outcome) {
     if (outcome.result && runInHand_) resultInputs_ = runInHand_->inputs;
     runInHand_.reset();
     setTerrainNotice(QString::fromStdString(outcome.terrainNotice));
-    if (outcome.result) setCoverageResult(std::move(outcome.result));
-    if (outcome.heatMap) {
-        setHeatMap(HeatMapRasterPointer(outcome.heatMap, &outcome.heatMap->raster),
-                   QString::fromStdString(outcome.heatMap->gridNotice));
-    }
+    if (outcome.result) setCoverage(std::move(outcome.result));
+    if (outcome.heatMap) setHeatMapResult(std::move(outcome.heatMap));
     setIsCalculating(false);
     // Wanted while the run made only its coverage.
     makeMissingHeatMap();
@@ -171,7 +168,7 @@ void CBViewModel::dropHeatMapIfStale() {
     // The wedges stay, as they always have; the heat map, which answers for
     // every point under the cursor, goes with the station it was made for.
     resultInputs_.reset();
-    setHeatMap(nullptr);
+    setHeatMapResult(nullptr);
 }
 
 void CBViewModel::setHeatMapWanted(bool wanted) {
@@ -182,6 +179,16 @@ void CBViewModel::setHeatMapWanted(bool wanted) {
 }
 
 void CBViewModel::setPostSpacingSource(PostSpacingSource source) { postSpacing_ = std::move(source); }
+
+void CBViewModel::setHeatMapResult(std::shared_ptr<const HeatMapResult> heatMap) {
+    heatMapResult_ = std::move(heatMap);
+    if (!heatMapResult_) {
+        setHeatMap(nullptr);
+        return;
+    }
+    setHeatMap(HeatMapRasterPointer(heatMapResult_, &heatMapResult_->layer(direction_)),
+               QString::fromStdString(heatMapResult_->gridNotice));
+}
 
 void CBViewModel::setHeatMap(HeatMapRasterPointer heatMap, const QString& notice) {
     const QString shownNotice = heatMap ? notice : QString();

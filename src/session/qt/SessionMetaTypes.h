@@ -10,6 +10,7 @@
 #include "cb/CBRadioClimate.h"
 #include "cb/CBSetupCategory.h"
 #include "engine/CoverageResult.h"
+#include "engine/SignalDirection.h"
 #include "geodesy/GeoCoordinate.h"
 #include "geodesy/UnitSystem.h"
 #include "heatmap/HeatMapRaster.h"
@@ -40,6 +41,7 @@ Q_DECLARE_METATYPE(kestrova::CBPolarization)
 Q_DECLARE_METATYPE(kestrova::CBPredictionModel)
 Q_DECLARE_METATYPE(kestrova::CBGround)
 Q_DECLARE_METATYPE(kestrova::CBRadioClimate)
+Q_DECLARE_METATYPE(kestrova::SignalDirection)
 Q_DECLARE_METATYPE(kestrova::GeoCoordinate)
 Q_DECLARE_METATYPE(QVector<kestrova::GeoCoordinate>)
 Q_DECLARE_METATYPE(std::optional<kestrova::GeoCoordinate>)

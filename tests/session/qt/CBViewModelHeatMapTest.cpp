@@ -219,6 +219,52 @@ TEST_F(HeatMaps, AChangeOfTheStationDropsItAndItIsNotMadeForTheOldResult) {
     }
 }
 
+TEST_F(HeatMaps, TheDirectionPicksTheRunsWedgesAndHeatMapWithoutRunningAgain) {
+    session->setPowerWatts(25.0);  // the 4 W mobile is the weaker end
+    runWithHeatMap();
+    ASSERT_TRUE(session->coverage().has_value());
+    const DirectedCoverage coverage = *session->coverage();
+    const HeatMapRasterPointer heard = session->heatMap();
+    EXPECT_EQ(session->coverageResult(), coverage.heard);
+    EXPECT_NE(coverage.hears, coverage.heard);
+    QSignalSpy results(session.get(), &CBViewModel::coverageResultChanged);
+    QSignalSpy heatMaps(session.get(), &CBViewModel::heatMapChanged);
+    QSignalSpy titles(session.get(), &CBViewModel::directionTitleChanged);
+
+    const HeatMapResult made = expected(CBViewModel::fallbackPostSpacingArcSeconds);
+    const struct {
+        SignalDirection direction;
+        const char* title;
+        const CoverageResult& wedges;
+        const HeatMapRaster& levels;
+    } cases[] = {
+        {SignalDirection::hears, "Hears (theirs at my station)", coverage.hears, made.hears},
+        {SignalDirection::twoWay, "Two-way (the weaker)", coverage.twoWay, made.twoWay},
+        {SignalDirection::heard, "Heard (my station at theirs)", coverage.heard, made.raster},
+    };
+    int changes = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        session->setDirection(c.direction);
+        ++changes;
+        EXPECT_FALSE(session->isCalculating()) << "the run made all three";
+        EXPECT_EQ(session->directionTitle().toStdString(), c.title);
+        EXPECT_EQ(session->coverageResult(), c.wedges);
+        ASSERT_TRUE(session->heatMap());
+        EXPECT_TRUE(sameLevels(session->heatMap()->levelsDbm, c.levels.levelsDbm));
+        EXPECT_EQ(titles.count(), changes);
+        EXPECT_EQ(heatMaps.count(), changes);
+    }
+    EXPECT_EQ(results.count(), 2) << "two-way equals hears here: no change to announce from one to the other";
+    EXPECT_EQ(session->heatMap(), heard) << "back to the very heat map first shown";
+
+    // A profile keeps the station's own reach whichever way is shown.
+    session->setDirection(SignalDirection::hears);
+    session->beginSaveProfile();
+    ASSERT_TRUE(session->profileDocumentToExport().has_value());
+    EXPECT_EQ(session->profileDocumentToExport()->profile.bandMetrics, CBProfile::metrics(coverage.heard));
+}
+
 TEST_F(HeatMaps, ANewRunStartsWithoutTheOldHeatMapAndAProfileLoadDropsIt) {
     runWithHeatMap();
     session->runCoverageCalculation();
