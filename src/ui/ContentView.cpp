@@ -45,6 +45,11 @@ ContentView::ContentView(CBViewModel& session, ContactCheckViewModel& contactChe
     map_->setLayers(session.heatMapWanted() ? MapLayers::both : MapLayers::wedges);
     connect(map_, &CoverageMapView::layersChanged, &session,
             [&session](MapLayers layers) { session.setHeatMapWanted(layers != MapLayers::wedges); });
+    // The picker chooses the session's direction; the session's wedges and heat map follow it.
+    map_->setDirection(session.direction());
+    connect(map_, &CoverageMapView::directionChanged, &session,
+            [&session](SignalDirection direction) { session.setDirection(direction); });
+    connect(&session, &CBViewModel::directionChanged, map_, [this, &session] { map_->setDirection(session.direction()); });
     map_->setHeatMap(session.heatMap());
     connect(&session, &CBViewModel::heatMapChanged, map_, [this, &session] { map_->setHeatMap(session.heatMap()); });
     map_->setHeatMapNotice(session.heatMapNotice());

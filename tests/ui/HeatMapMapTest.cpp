@@ -21,6 +21,7 @@
 #include "support/ScratchFolder.h"
 #include "ui/ContentView.h"
 #include "ui/MainWindow.h"
+#include "ui/form/FormWidgets.h"
 #include "ui/map/CoverageMapModel.h"
 #include "ui/map/CoverageMapView.h"
 #include "ui/map/HeatMapLayerModel.h"
@@ -31,6 +32,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QScrollArea>
 #include <QDir>
 #include <QGeoCoordinate>
 #include <QLabel>
@@ -230,6 +233,66 @@ TEST_F(HeatMapMap, TheHeatMapLiesOnItsGroundColouredWhereThereIsSignalAndTheSwit
     EXPECT_FALSE(window->session().isCalculating()) << "the heat map held is shown again, not made again";
     EXPECT_TRUE(shot().save(screenshotPath("heatmap-cb-both.png")));
     EXPECT_TRUE(window->grab().save(screenshotPath("heatmap-window.png")));
+}
+
+TEST_F(HeatMapMap, ThePickerBesideTheSwitchShowsTheRunHeardHearingAndBothWays) {
+    CBViewModel& session = window->session();
+    // A 1 W handheld at the other end: it is heard 6 dB weaker than the 4 W mobile is.
+    session.selectReceiverPowerMode(CBPowerMode::custom);
+    session.setReceiverPowerWatts(1.0);
+    auto* powerType = window->findChild<QComboBox*>(QStringLiteral("receiverPowerMode"));
+    ASSERT_NE(powerType, nullptr);
+    EXPECT_EQ(powerType->currentData().toInt(), static_cast<int>(CBPowerMode::custom));
+    QComboBox* picker = map->directionPicker();
+    EXPECT_FALSE(picker->isVisible()) << "it chooses how a result is drawn";
+
+    runAndShow(MapLayers::both);
+    ASSERT_TRUE(picker->isVisible());
+    EXPECT_GT(picker->geometry().left(), map->layerSwitch()->geometry().right()) << "beside the switch";
+    EXPECT_NEAR(picker->geometry().center().y(), map->layerSwitch()->geometry().center().y(), 1);
+    EXPECT_EQ(map->legend()->subtitle().toStdString(), "Heard (my station at theirs)");
+    const GeoCoordinate east = GeoMath::destination(site, 90.0, 2500.0);
+    const std::string heard = heatMapReading(*session.heatMap(), east).value();
+    const HeatMapRasterPointer heardMap = session.heatMap();
+    EXPECT_TRUE(shot().save(screenshotPath("heatmap-heard.png")));
+
+    const struct {
+        SignalDirection direction;
+        const char* legend;
+        const char* file;
+    } cases[] = {
+        {SignalDirection::hears, "Hears (theirs at my station)", "heatmap-hears.png"},
+        {SignalDirection::twoWay, "Two-way (the weaker)", "heatmap-two-way.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        const int index = picker->findData(static_cast<int>(c.direction));
+        ASSERT_GE(index, 0);
+        picker->setCurrentIndex(index);
+        emit picker->activated(index);
+        EXPECT_EQ(session.direction(), c.direction);
+        EXPECT_FALSE(session.isCalculating()) << "shown from the run, not made again";
+        EXPECT_EQ(map->legend()->subtitle().toStdString(), c.legend);
+        ASSERT_TRUE(session.heatMap());
+        EXPECT_NE(session.heatMap(), heardMap);
+        EXPECT_EQ(map->heatMapLayer()->shown(), true);
+        EXPECT_EQ(*map->mapModel()->coverageResult(), session.coverage()->of(c.direction)) << "the wedges follow";
+        EXPECT_NE(heatMapReading(*session.heatMap(), east).value(), heard) << "6 dB weaker";
+        EXPECT_TRUE(shot().save(screenshotPath(c.file)));
+    }
+    // The form scrolled to the receiver assumptions, open, with the other station's power.
+    auto* receiver = window->findChild<CollapsibleGroup*>(QStringLiteral("receiverAssumptions"));
+    ASSERT_NE(receiver, nullptr);
+    if (!receiver->isOpen()) receiver->toggle()->click();
+    window->findChild<QScrollArea*>(QStringLiteral("formScroll"))
+        ->ensureWidgetVisible(window->findChild<QWidget*>(QStringLiteral("receiverPower")), 0, 80);
+    settle(map->quickWidget());
+    EXPECT_TRUE(window->grab().save(screenshotPath("heatmap-window-two-way.png")));
+
+    // The session's choice moves the picker too (a profile load, another window's code).
+    session.setDirection(SignalDirection::heard);
+    EXPECT_EQ(picker->currentData().toInt(), static_cast<int>(SignalDirection::heard));
+    EXPECT_EQ(session.heatMap(), heardMap);
 }
 
 TEST_F(HeatMapMap, TheCursorReadsTheLevelUnderItAndAClickStillPicksTheContactTarget) {

@@ -270,5 +270,19 @@ TEST_F(Panel, PowerReactionsFollowTheUsersEdits) {
     EXPECT_EQ(session->channelNumber(), 9);
 }
 
+TEST_F(Panel, TheReceiverAssumptionsTakeTheOtherStationsPowerTypeAndPower) {
+    EXPECT_EQ(find<QComboBox>("receiverPowerMode")->currentText(), "AM / FM carrier power");
+    EXPECT_EQ(find<QLineEdit>("receiverPower")->text(), "4");
+    pick("receiverPowerMode", "SSB peak envelope power (PEP)");
+    EXPECT_EQ(session->receiverPowerMode(), CBPowerMode::ssbPEP);
+    EXPECT_EQ(session->receiverPowerWatts(), 12.0) << "the type's default watts";
+    EXPECT_EQ(find<QLineEdit>("receiverPower")->parentWidget()->findChild<QLabel*>()->text(),
+              "Receiver transmit power (W PEP)");
+    typeInto("receiverPower", "25");
+    EXPECT_EQ(session->receiverPowerWatts(), 25.0);
+    EXPECT_EQ(session->powerWatts(), 4.0) << "the station's own power stays";
+    EXPECT_EQ(session->setup().receiverPowerWatts, 25.0);
+}
+
 }  // namespace
 }  // namespace kestrova::testing

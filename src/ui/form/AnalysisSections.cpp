@@ -1,5 +1,6 @@
 #include "cb/CBGround.h"
 #include "cb/CBPolarization.h"
+#include "cb/CBPowerMode.h"
 #include "cb/CBPredictionModel.h"
 #include "cb/CBRadioClimate.h"
 #include "session/qt/CBViewModel.h"
@@ -53,6 +54,25 @@ QWidget* receiverGroup(FormBinder& binder) {
          {}},
         {&CBViewModel::receiverPolarizationChanged});
     rows->addWidget(FormSection::labeledRow(QStringLiteral("Receiver polarization"), polarization));
+    // What the other station talks back with: its power type and power.
+    auto* powerMode = new QComboBox;
+    powerMode->setObjectName(QStringLiteral("receiverPowerMode"));
+    binder.comboBox(
+        powerMode,
+        &enumChoices<CBPowerMode>,
+        {[&session] { return QVariant(static_cast<int>(session.receiverPowerMode())); },
+         [&session](const QVariant& v) { session.setReceiverPowerMode(static_cast<CBPowerMode>(v.toInt())); },
+         [&session] { session.selectReceiverPowerMode(session.receiverPowerMode()); }},
+        {&CBViewModel::receiverPowerModeChanged});
+    rows->addWidget(FormSection::labeledRow(QStringLiteral("Receiver power type"), powerMode));
+    rows->addWidget(binder.numberRow(
+        QStringLiteral("receiverPower"),
+        [&session] { return QStringLiteral("Receiver transmit power (") + qs(unitLabel(session.receiverPowerMode())) + ")"; },
+        [] { return QStringLiteral("watts"); },
+        {[&session] { return QVariant(session.receiverPowerWatts()); },
+         [&session](const QVariant& v) { session.setReceiverPowerWatts(v.toDouble()); },
+         {}},
+        {&CBViewModel::receiverPowerWattsChanged}, {&CBViewModel::receiverPowerModeChanged}));
     rows->addWidget(FormStyle::textLabel(
         QStringLiteral("Defaults represent a typical mobile station on the other end. Feedline loss isn't modeled."),
         TextStyle::caption2, Tone::secondary));

@@ -31,6 +31,14 @@ void ColorLegendView::setBands(const std::vector<CoverageBand>& bands) {
     update();
 }
 
+void ColorLegendView::setSubtitle(const QString& subtitle) {
+    if (subtitle_ == subtitle) return;
+    subtitle_ = subtitle;
+    updateGeometry();
+    resize(sizeHint());
+    update();
+}
+
 QFont ColorLegendView::titleFont() const {
     QFont font = this->font();
     font.setPointSizeF(font.pointSizeF() * 0.9);
@@ -49,6 +57,10 @@ QSize ColorLegendView::sizeHint() const {
     const QFontMetrics rowMetrics(rowFont());
     int width = titleMetrics.horizontalAdvance(tr("Coverage Legend"));
     int height = titleMetrics.height();
+    if (!subtitle_.isEmpty()) {
+        width = std::max(width, rowMetrics.horizontalAdvance(subtitle_));
+        height += rowMetrics.height();
+    }
     const int rowHeight = std::max(swatchSize, rowMetrics.height());
     for (const auto& row : rows_) {
         width = std::max(width, swatchSize + swatchGap +
@@ -75,6 +87,12 @@ void ColorLegendView::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(padding, y, width() - 2 * padding, titleMetrics.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, tr("Coverage Legend"));
     y += titleMetrics.height();
+    if (!subtitle_.isEmpty()) {
+        painter.setFont(rowFont());
+        painter.drawText(QRect(padding, y, width() - 2 * padding, rowMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         subtitle_);
+        y += rowMetrics.height();
+    }
 
     const int rowHeight = std::max(swatchSize, rowMetrics.height());
     painter.setFont(rowFont());

@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QGeoCoordinate>
 #include <QLabel>
@@ -67,6 +68,7 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
       reliefToggle_(new QCheckBox(tr("Relief"), this)),
       layerSwitch_(new QWidget(this)),
       layerButtons_(new QButtonGroup(this)),
+      directionPicker_(new QComboBox(this)),
       terrainNotice_(new QLabel(this)),
       reading_(new QLabel(this)) {
     auto* layout = new QVBoxLayout(this);
@@ -119,6 +121,22 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
         setLayers(chosen);
         emit layersChanged(chosen);
     });
+    directionPicker_->setObjectName(QStringLiteral("directionPicker"));
+    directionPicker_->setToolTip(tr("Which way the wedges and the heat map give the level"));
+    for (const SignalDirection direction : allCases<SignalDirection>()) {
+        const std::string_view name = displayName(direction);
+        directionPicker_->addItem(QString::fromUtf8(name.data(), static_cast<int>(name.size())),
+                                  static_cast<int>(direction));
+    }
+    directionPicker_->hide();
+    connect(directionPicker_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        const auto chosen = static_cast<SignalDirection>(directionPicker_->itemData(index).toInt());
+        if (chosen == direction_) return;
+        setDirection(chosen);
+        emit directionChanged(chosen);
+    });
+    legend_->setSubtitle(QString::fromUtf8(displayName(direction_).data(),
+                                           static_cast<int>(displayName(direction_).size())));
     connect(heatMap_, &HeatMapLayerModel::hoverChanged, this, &CoverageMapView::showReading);
     reading_->setObjectName(QStringLiteral("heatMapReading"));
     reading_->setStyleSheet(QStringLiteral("background-color: palette(window); border-radius: 4px; padding: 2px 6px;"));
@@ -175,6 +193,14 @@ void CoverageMapView::setLayers(MapLayers layers) {
     model_->setWedgesOutlined(layers == MapLayers::both);
     heatMap_->setEnabled(layers != MapLayers::wedges);
     showNotices();
+}
+
+void CoverageMapView::setDirection(SignalDirection direction) {
+    direction_ = direction;
+    directionPicker_->setCurrentIndex(directionPicker_->findData(static_cast<int>(direction)));
+    const std::string_view name = displayName(direction);
+    legend_->setSubtitle(QString::fromUtf8(name.data(), static_cast<int>(name.size())));
+    placeLegend();
 }
 
 QToolButton* CoverageMapView::layerButton(MapLayers layers) const {
@@ -235,6 +261,11 @@ void CoverageMapView::placeLegend() {
     const int switchLeft = reliefToggle_->isHidden() ? toggleLeft : toggleLeft + toggle.width() + overlayGap;
     layerSwitch_->setGeometry(switchLeft, bottom - layerSize.height(), layerSize.width(), layerSize.height());
     layerSwitch_->raise();
+    const QSize pickerSize = directionPicker_->sizeHint();
+    directionPicker_->setGeometry(switchLeft + layerSize.width() + overlayGap,
+                                  bottom - layerSize.height() + (layerSize.height() - pickerSize.height()) / 2,
+                                  pickerSize.width(), pickerSize.height());
+    directionPicker_->raise();
 }
 
 // The terrain notice, then the heat map's own while the heat map shows.
@@ -270,6 +301,7 @@ void CoverageMapView::showLegendFor(const std::optional<CoverageResult>& result)
     legend_->setVisible(result.has_value());
     // It chooses how a result is drawn.
     layerSwitch_->setVisible(result.has_value());
+    directionPicker_->setVisible(result.has_value());
     placeLegend();
 }
 

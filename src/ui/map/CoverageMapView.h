@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CoverageResult.h"
+#include "engine/SignalDirection.h"
 #include "geodesy/GeoCoordinate.h"
 #include "session/qt/SessionMetaTypes.h"
 #include "ui/map/MapPluginSettings.h"
@@ -13,6 +14,7 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QToolButton;
 class QQuickItem;
@@ -37,8 +39,10 @@ enum class MapLayers { wedges, heatMap, both };
 // "Relief" box beside the legend (shown once the map has a relief source). Over
 // the relief lies the heat map, when there is one and the switch beside the box
 // (shown with a result) shows it: wedges, heat map, or both, the wedges then
-// outlined; the cursor over it reads the level in a small label beside it. The terrain notice and, while the heat map shows, its
-// grid notice show under the legend.
+// outlined; the cursor over it reads the level in a small label beside it.
+// Beside the switch a picker chooses the direction the result is given in
+// (heard, hears, two-way); the legend's second line names it. The terrain
+// notice and, while the heat map shows, its grid notice show under the legend.
 // Threads: an object of the interface thread.
 class CoverageMapView : public QWidget {
     Q_OBJECT
@@ -64,6 +68,10 @@ public:
     // The switch's choice; a click on the switch changes it and emits layersChanged.
     void setLayers(MapLayers layers);
     MapLayers layers() const { return layers_; }
+    // The picker's choice; a choice in the picker changes it and emits directionChanged.
+    void setDirection(SignalDirection direction);
+    SignalDirection direction() const { return direction_; }
+    QComboBox* directionPicker() const { return directionPicker_; }
 
     CoverageMapModel* mapModel() const { return model_; }
     // The contact check's path and target on this map.
@@ -82,6 +90,7 @@ public:
 
 signals:
     void layersChanged(kestrova::MapLayers layers);
+    void directionChanged(kestrova::SignalDirection direction);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -105,9 +114,11 @@ private:
     QCheckBox* reliefToggle_;
     QWidget* layerSwitch_;
     QButtonGroup* layerButtons_;
+    QComboBox* directionPicker_;
     QLabel* terrainNotice_;
     QLabel* reading_;
     MapLayers layers_ = MapLayers::wedges;
+    SignalDirection direction_ = SignalDirection::heard;
     QString terrainNoticeText_;
     QString heatMapNoticeText_;
 };
