@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/CoverageBand.h"
+#include "geodesy/GeoCoordinate.h"
 #include "heatmap/HeatMapGrid.h"
 #include "heatmap/HeatMapRaster.h"
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kestrova {
@@ -23,6 +25,13 @@ struct BestServerMap {
 
     // An empty map of `grid`: no level, no station, nothing inside.
     static BestServerMap empty(const HeatMapGrid& grid);
+};
+
+// A station as the network's files name and mark it. Plain value.
+struct NetworkMapStation {
+    int number = 0;
+    std::string name;
+    GeoCoordinate location;
 };
 
 namespace BestServer {

@@ -32,4 +32,24 @@ HeatMapRgba color(double levelDbm, std::span<const CoverageBand> bands) {
             channel(weakestOpacity + (strongestOpacity - weakestOpacity) * rise)};
 }
 
+HeatMapRgba stationColor(int number) {
+    // Hue by the golden angle; saturation and value high enough to show over a map.
+    const double hue = std::fmod(static_cast<double>(std::max(number, 1) - 1) * 137.508, 360.0) / 60.0;
+    const double value = 0.9;
+    const double saturation = 0.75;
+    const double chroma = value * saturation;
+    const double x = chroma * (1.0 - std::abs(std::fmod(hue, 2.0) - 1.0));
+    double r = 0.0, g = 0.0, b = 0.0;
+    switch (static_cast<int>(hue)) {
+    case 0: r = chroma, g = x; break;
+    case 1: r = x, g = chroma; break;
+    case 2: g = chroma, b = x; break;
+    case 3: g = x, b = chroma; break;
+    case 4: r = x, b = chroma; break;
+    default: r = chroma, b = x; break;
+    }
+    const double m = value - chroma;
+    return {channel(r + m), channel(g + m), channel(b + m), 255};
+}
+
 }  // namespace kestrova::HeatMapColors

@@ -31,5 +31,9 @@ inline constexpr double headroomDb = 20.0;
 // minimum. Nothing (all zero) for NaN, no signal or a level below every band.
 HeatMapRgba color(double levelDbm, std::span<const CoverageBand> bands);
 
+// The colour a network's map gives station `number` (1, 2, ...): hues a golden
+// angle apart, so that neighbours in the file differ; opaque.
+HeatMapRgba stationColor(int number);
+
 }  // namespace HeatMapColors
 }  // namespace kestrova

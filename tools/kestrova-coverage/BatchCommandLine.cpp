@@ -34,7 +34,9 @@ const FileOption* fileOption(const std::string& option) {
     return nullptr;
 }
 
-bool isBatchOption(const std::string& option) { return option == "--batch" || option == "--out" || option == "--jobs"; }
+bool isBatchOption(const std::string& option) {
+    return option == "--batch" || option == "--network" || option == "--out" || option == "--jobs";
+}
 
 // An option's name and, when given after "=", its value.
 std::pair<std::string, std::optional<std::string>> split(const std::string& argument) {
@@ -93,8 +95,9 @@ bool isBatchCommandLine(const std::vector<std::string>& arguments) {
 
 BatchCommandOptions parseBatchCommandLine(const std::vector<std::string>& arguments) {
     BatchCommandOptions batch;
-    std::optional<std::string> stationsFile, outDirectory, jobs;
+    std::optional<std::string> stationsFile, networkFile, outDirectory, jobs;
     bool givesLocation = false;
+    std::optional<std::string> stationFileOption;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         auto [option, value] = split(arguments[i]);
         if (isBatchOption(option)) {
@@ -102,8 +105,12 @@ BatchCommandOptions parseBatchCommandLine(const std::vector<std::string>& argume
                 if (i + 1 >= arguments.size()) usageError(option + " needs a value");
                 value = arguments[++i];
             }
-            (option == "--batch" ? stationsFile : option == "--out" ? outDirectory : jobs) = value;
+            (option == "--batch"     ? stationsFile
+             : option == "--network" ? networkFile
+             : option == "--out"     ? outDirectory
+                                     : jobs) = value;
         } else if (const FileOption* file = fileOption(option)) {
+            if (!stationFileOption) stationFileOption = option;
             if (!value && patternFollows(arguments, i)) value = arguments[++i];
             batch.patterns.*file->pattern = value.value_or(file->defaultPattern);
         } else {
@@ -116,11 +123,30 @@ BatchCommandOptions parseBatchCommandLine(const std::vector<std::string>& argume
     }
     batch.shared = parseCommandLine(batch.stationArguments);
     if (batch.shared.request != CoverageCommandOptions::Request::run) return batch;
+    if (networkFile) {
+        if (stationsFile) usageError("--batch and --network each read a stations file: give one of them");
+        if (networkFile->empty()) usageError("--network needs a file name, or - for standard input");
+        if (jobs) usageError("--jobs goes with --batch; a network maps its stations one after another");
+        if (stationFileOption) {
+            usageError(*stationFileOption + " goes with --batch; --network writes " + BatchCommandOptions::networkGeoTiffName
+                       + ", " + BatchCommandOptions::networkKmzName + " and " + BatchCommandOptions::networkTableName
+                       + " in --out DIR");
+        }
+        batch.network = true;
+        stationsFile = networkFile;
+    }
     if (!stationsFile) usageError("--out and --jobs go with --batch FILE");
     if (stationsFile->empty()) usageError("--batch needs a file name, or - for standard input");
-    if (!outDirectory || outDirectory->empty()) usageError("--batch needs --out DIR, the folder for the stations' files");
-    if (givesLocation) usageError("a batch takes each station's location from its row, not from --lat, --lon or --coordinates");
-    if (batch.shared.contactTarget) usageError("--to checks one contact and does not go with --batch");
+    const std::string kind = batch.network ? "--network" : "--batch";
+    if (!outDirectory || outDirectory->empty()) {
+        usageError(kind + " needs --out DIR, the folder for the " + (batch.network ? "network's" : "stations'")
+                   + " files");
+    }
+    if (givesLocation) {
+        usageError(std::string(batch.network ? "a network" : "a batch")
+                   + " takes each station's location from its row, not from --lat, --lon or --coordinates");
+    }
+    if (batch.shared.contactTarget) usageError("--to checks one contact and does not go with " + kind);
     checkPatterns(batch.patterns);
     batch.stationsFile = *stationsFile;
     batch.outDirectory = *outDirectory;
@@ -154,7 +180,19 @@ std::string batchUsageText() {
            "  Exit status: 0 every station done; 1 to 100 that many failed, 101 more (listed in atlas.csv and\n"
            "  on standard error); 130 stopped by Ctrl+C or SIGTERM (finished stations have all their files; the\n"
            "  rest are listed as not run); 255 the command line, the stations file or DIR can't be used\n"
-           "  (nothing is run) or atlas.csv can't be written.\n";
+           "  (nothing is run) or atlas.csv can't be written.\n"
+           "\n"
+           "Network, the best-server map of many stations:\n"
+           "  kestrova-coverage --network STATIONS.csv --out DIR [options]\n"
+           "  --network FILE|-              the stations, as --batch reads them: every station's heat map over one\n"
+           "                                grid covering all their discs, per post the strongest level and the\n"
+           "                                station giving it (its row number, 1 for the first). DIR gets\n"
+           "                                network.tif (band 1 the level in dBm, band 2 the station, 0 where none\n"
+           "                                is heard; the names in its metadata), network.kmz (a colour per\n"
+           "                                station) and network.csv (each station's served area per band, km2,\n"
+           "                                and the area no station reaches). --direction picks the level mapped.\n"
+           "  A station that fails is named on standard error and the rest are mapped; the exit status counts\n"
+           "  the failed stations as a batch's does.\n";
 }
 
 }  // namespace kestrova

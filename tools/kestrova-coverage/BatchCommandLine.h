@@ -32,7 +32,14 @@ struct BatchCommandOptions {
     // The table of the batch, in the output folder.
     static constexpr const char* atlasFileName = "atlas.csv";
 
+    // The network's files, in the output folder.
+    static constexpr const char* networkGeoTiffName = "network.tif";
+    static constexpr const char* networkKmzName = "network.kmz";
+    static constexpr const char* networkTableName = "network.csv";
+
     std::string stationsFile;  // "-": standard input
+    // --network: the stations' best-server map instead of each station's own files.
+    bool network = false;
     std::filesystem::path outDirectory;
     int jobs = 0;  // stations at once; 0: the program's worker count
     BatchFilePatterns patterns;
@@ -44,10 +51,11 @@ struct BatchCommandOptions {
     friend bool operator==(const BatchCommandOptions&, const BatchCommandOptions&) = default;
 };
 
-// Whether the arguments ask for a batch (--batch, --out or --jobs).
+// Whether the arguments ask for a batch (--batch, --network, --out or --jobs).
 bool isBatchCommandLine(const std::vector<std::string>& arguments);
 
-// Reads a batch command line: --batch FILE and --out DIR (both needed), --jobs N
+// Reads a batch command line: --batch FILE (or --network FILE, which takes no
+// file option nor --jobs) and --out DIR (both needed), --jobs N
 // (1 to 1024), the file options with an optional pattern (given after "=", or as
 // the next argument unless that begins with "--"; without one, the default:
 // "{name}" and the file's usual extension), and every other option as

@@ -4,6 +4,7 @@
 #include "BatchCommandLine.h"
 #include "CommandLine.h"
 #include "ContactCommand.h"
+#include "NetworkCommand.h"
 #include "ProgressBar.h"
 #include "StationRun.h"
 
@@ -37,7 +38,10 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
         return 0;
     }
 
-    if (batch) return runBatchCommand(*batch, out, err, environment);
+    if (batch) {
+        return batch->network ? runNetworkCommand(*batch, out, err, environment)
+                              : runBatchCommand(*batch, out, err, environment);
+    }
 
     const CBStation& station = options.station;
     // A contact check over its own fine profile does not use the analysis radius;

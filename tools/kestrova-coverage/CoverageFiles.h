@@ -2,6 +2,7 @@
 
 #include "ReliefScene.h"
 #include "engine/CoverageBand.h"
+#include "heatmap/BestServer.h"
 #include "heatmap/HeatMapRaster.h"
 #include "heatmap/RasterLayers.h"
 
@@ -36,6 +37,9 @@ public:
     // With the legend of `bands` and a placemark named `stationLabel`.
     virtual std::vector<std::uint8_t> kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
                                           const std::string& stationLabel) = 0;
+    // The network's best-server map (NetworkKmz), with a legend of `stations` in their colours.
+    virtual std::vector<std::uint8_t> networkKmz(const BestServerMap& map, std::span<const NetworkMapStation> stations,
+                                                 std::span<const CoverageBand> bands) = 0;
 };
 
 }  // namespace kestrova

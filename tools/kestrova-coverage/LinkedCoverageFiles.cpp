@@ -4,6 +4,7 @@
 #include "heatmap/files/HeatMapGeoTiff.h"
 #include "heatmap/files/HeatMapKmz.h"
 #include "heatmap/files/LayeredGeoTiff.h"
+#include "heatmap/files/NetworkKmz.h"
 #include "heatmap/legend/HeatMapLegendPicture.h"
 
 #include <QGuiApplication>
@@ -38,6 +39,20 @@ std::vector<std::uint8_t> LinkedCoverageFiles::kmz(const HeatMapRaster& raster, 
     const HeatMapKmz::Contents contents{bands, HeatMapLegendPicture::png(bands, "Predicted level"),
                                         "Predicted signal level", stationLabel};
     return HeatMapKmz::bytes(raster, contents);
+}
+
+std::vector<std::uint8_t> LinkedCoverageFiles::networkKmz(const BestServerMap& map,
+                                                          std::span<const NetworkMapStation> stations,
+                                                          std::span<const CoverageBand> bands) {
+    prepareText();
+    std::vector<HeatMapLegendPicture::Swatch> swatches;
+    for (const NetworkMapStation& station : stations) {
+        swatches.push_back({HeatMapColors::stationColor(station.number),
+                            std::to_string(station.number) + " " + station.name});
+    }
+    const NetworkKmz::Contents contents{bands, stations, HeatMapLegendPicture::swatchesPng(swatches, "Best server"),
+                                        "Best server"};
+    return NetworkKmz::bytes(map, contents);
 }
 
 }  // namespace kestrova

@@ -29,6 +29,8 @@ public:
     std::vector<std::uint8_t> layeredGeoTiff(const RasterLayers& raster) override;
     std::vector<std::uint8_t> kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
                                   const std::string& stationLabel) override;
+    std::vector<std::uint8_t> networkKmz(const BestServerMap& map, std::span<const NetworkMapStation> stations,
+                                         std::span<const CoverageBand> bands) override;
 
 private:
     // Qt keeps a reference to its arguments for the application's lifetime.

@@ -29,4 +29,10 @@ std::vector<std::uint8_t> ModuleCoverageFiles::kmz(const HeatMapRaster& raster, 
     return files_.get()->kmz(raster, bands, stationLabel);
 }
 
+std::vector<std::uint8_t> ModuleCoverageFiles::networkKmz(const BestServerMap& map,
+                                                          std::span<const NetworkMapStation> stations,
+                                                          std::span<const CoverageBand> bands) {
+    return files_.get()->networkKmz(map, stations, bands);
+}
+
 }  // namespace kestrova

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     // The heat map's legend draws text, which needs Qt's font database, made here
     // on the main thread before a batch's stations draw on theirs.
     const bool drawsText = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
-        return std::string_view(argument).starts_with("--raster-kmz");
+        return std::string_view(argument).starts_with("--raster-kmz") || std::string_view(argument).starts_with("--network");
     });
     if (drawsText) {
         try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CoverageBand.h"
+#include "heatmap/HeatMapColors.h"
 
 #include <cstdint>
 #include <span>
@@ -17,5 +18,15 @@ namespace kestrova::HeatMapLegendPicture {
 // made. Safe from any thread once the application exists; concurrent calls
 // draw one at a time.
 std::vector<std::uint8_t> png(std::span<const CoverageBand> bands, const std::string& title);
+
+// One row of a legend of swatches: its colour and its label. Plain value.
+struct Swatch {
+    HeatMapRgba color;
+    std::string label;
+};
+
+// The same card with `title` over one row per swatch, in their order: a
+// network's stations and their colours. Needs and throws as png() does.
+std::vector<std::uint8_t> swatchesPng(std::span<const Swatch> swatches, const std::string& title);
 
 }  // namespace kestrova::HeatMapLegendPicture

@@ -62,6 +62,19 @@ TEST(BatchCommandLine, FileOptionsTakeAnOptionalPatternAndTheRestGoesToEveryStat
               CoverageCommandOptions::Request::help);
 }
 
+TEST(BatchCommandLine, ANetworkReadsItsStationsFileAndTheSharedOptions) {
+    const BatchCommandOptions network = parseBatchCommandLine(
+        {"--network", "club.csv", "--out", "net", "--direction", "hears", "--rx-power-w", "12", "--quiet"});
+    EXPECT_TRUE(network.network);
+    EXPECT_EQ(network.stationsFile, "club.csv");
+    EXPECT_EQ(network.outDirectory, "net");
+    EXPECT_EQ(network.shared.direction, SignalDirection::hears);
+    EXPECT_TRUE(network.shared.quiet);
+    EXPECT_EQ(network.stationArguments, (Arguments{"--direction", "hears", "--rx-power-w", "12", "--quiet"}));
+    EXPECT_TRUE(isBatchCommandLine({"--network=club.csv"}));
+    EXPECT_FALSE(parseBatchCommandLine({"--batch", "s.csv", "--out", "atlas"}).network);
+}
+
 TEST(BatchCommandLine, UnusableBatchCommandLinesNameTheProblem) {
     struct Case {
         Arguments arguments;
@@ -92,6 +105,14 @@ TEST(BatchCommandLine, UnusableBatchCommandLinesNameTheProblem) {
         {with({"--to", "36.7, -118.1"}), "--to checks one contact and does not go with --batch"},
         {with({"--frobnicate"}), "unknown option \"--frobnicate\""},
         {with({"--power-w", "lots"}), "--power-w needs a number"},
+        {{"--network", "s.csv"}, "--network needs --out DIR, the folder for the network's files"},
+        {{"--network", "", "--out", "net"}, "--network needs a file name"},
+        {{"--network", "s.csv", "--batch", "s.csv", "--out", "net"}, "give one of them"},
+        {{"--network", "s.csv", "--out", "net", "--jobs", "2"}, "--jobs goes with --batch"},
+        {{"--network", "s.csv", "--out", "net", "--raster"}, "--raster goes with --batch; --network writes "
+                                                             "network.tif, network.kmz and network.csv in --out DIR"},
+        {{"--network", "s.csv", "--out", "net", "--lat", "36"}, "a network takes each station's location from its row"},
+        {{"--network", "s.csv", "--out", "net", "--to", "36.7, -118.1"}, "does not go with --network"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mentions);

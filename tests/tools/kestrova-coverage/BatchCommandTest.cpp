@@ -325,6 +325,10 @@ public:
     }
     std::vector<std::uint8_t> geoTiff(const HeatMapRaster&) override { throw std::runtime_error("not asked for"); }
     std::vector<std::uint8_t> layeredGeoTiff(const RasterLayers&) override { throw std::runtime_error("not asked for"); }
+    std::vector<std::uint8_t> networkKmz(const BestServerMap&, std::span<const NetworkMapStation>,
+                                         std::span<const CoverageBand>) override {
+        throw std::runtime_error("not asked for");
+    }
     std::vector<std::uint8_t> kmz(const HeatMapRaster&, std::span<const CoverageBand>, const std::string&) override {
         throw std::runtime_error("not asked for");
     }

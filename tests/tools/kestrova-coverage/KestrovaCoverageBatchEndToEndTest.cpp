@@ -1,3 +1,7 @@
+#include "elevation/CurlHttpClient.h"
+#include "elevation/SRTMElevationProvider.h"
+#include "heatmap/NetworkCalculator.h"
+#include "session/CBStation.h"
 #include "support/GeoTiffWriting.h"
 #include "support/GzipWriting.h"
 #include "support/LoopbackTileServer.h"
@@ -13,6 +17,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <cpl_vsi.h>
+#include <gdal.h>
 
 #include <chrono>
 #include <cmath>
@@ -185,6 +192,81 @@ TEST_F(KestrovaCoverageBatchEndToEnd, CtrlCEndsTheBatchWithTheFinishedStationsWh
         EXPECT_EQ(contentsOf(atlas / (stem + ".txt")), single.out()) << stem;
         EXPECT_EQ(contentsOf(atlas / (stem + ".geojson")), contentsOf(geojson)) << stem;
     }
+}
+
+TEST_F(KestrovaCoverageBatchEndToEnd, ANetworkMapsItsStationsOnOneGridAndNamesTheOneThatFails) {
+    server.script("N36/N36W119.hgt.gz", testing::ScriptedResponse::body200(*tile));
+    writeText(folder.path() / "stations.csv",
+              "name,lat,lon,radius_km,power_w\nWest,36.5,-118.5,5,4\nBroken,36.5,-118.46,0,4\nEast,36.5,-118.42,5,25\n");
+    const fs::path out = folder.path() / "net";
+    Child network(program({"--network", (folder.path() / "stations.csv").string(), "--out", out.string(),
+                           "--direction", "two-way"}),
+                  folder.path());
+    EXPECT_EQ(network.wait(), 1) << network.err();
+    EXPECT_THAT(network.err(), ::testing::StartsWith("Line 3 \"Broken\": Power and range must be positive, and mount "
+                                                     "height can't be negative.\n"));
+    EXPECT_EQ(network.out(), "2 of 3 stations mapped, 1 failed: " + (out / "network.tif").string() + "\n");
+    EXPECT_EQ(server.requestCount("N36/N36W119.hgt.gz"), 1) << "each tile asked for once";
+
+    // The same network in process, over the same tile on its own posts.
+    const auto terrain = std::make_shared<SRTMElevationProvider>(folder.path() / "cache-in-process",
+                                                                 std::make_shared<CurlHttpClient>(), server.baseURL());
+    std::vector<NetworkStation> stations;
+    for (const auto& [number, longitude, watts] : {std::tuple{1, "-118.5", 4.0}, std::tuple{3, "-118.42", 25.0}}) {
+        CBStation station;
+        station.latitudeText = "36.5";
+        station.longitudeText = longitude;
+        station.maxRangeKm = 5.0;
+        station.powerWatts = watts;
+        const SiteParameters site = *station.siteParameters();
+        stations.push_back({number, station.setup(), site, heatMapInputs(station.setup(), site, 3.0)});
+    }
+    const NetworkResult expected =
+        computeNetwork(HeatMapCalculator(1), stations, SignalDirection::twoWay, *terrain);
+    ASSERT_TRUE(expected.map.has_value());
+    const HeatMapGrid& grid = expected.map->grid;
+
+    GDALAllRegister();
+    const std::unique_ptr<void, void (*)(void*)> dataset(GDALOpen((out / "network.tif").c_str(), GA_ReadOnly),
+                                                         [](void* d) { GDALClose(d); });
+    ASSERT_TRUE(dataset);
+    ASSERT_EQ(GDALGetRasterCount(dataset.get()), 2);
+    ASSERT_EQ(GDALGetRasterXSize(dataset.get()), grid.columns);
+    ASSERT_EQ(GDALGetRasterYSize(dataset.get()), grid.rows);
+    EXPECT_STREQ(GDALGetMetadataItem(dataset.get(), "KESTROVA_STATION_1", nullptr), "West");
+    EXPECT_STREQ(GDALGetMetadataItem(dataset.get(), "KESTROVA_STATION_3", nullptr), "East");
+    EXPECT_EQ(GDALGetMetadataItem(dataset.get(), "KESTROVA_STATION_2", nullptr), nullptr) << "the one left out";
+    std::vector<float> levels(grid.pixelCount()), numbers(grid.pixelCount());
+    ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(dataset.get(), 1), GF_Read, 0, 0, grid.columns, grid.rows, levels.data(),
+                           grid.columns, grid.rows, GDT_Float32, 0, 0),
+              CE_None);
+    ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(dataset.get(), 2), GF_Read, 0, 0, grid.columns, grid.rows, numbers.data(),
+                           grid.columns, grid.rows, GDT_Float32, 0, 0),
+              CE_None);
+    int served[4] = {0, 0, 0, 0};
+    for (std::size_t p = 0; p < levels.size(); ++p) {
+        const float level = expected.map->levelsDbm[p];
+        ASSERT_EQ(std::isnan(levels[p]), std::isnan(level)) << p;
+        if (!std::isnan(level)) ASSERT_EQ(levels[p], level) << p;
+        ASSERT_EQ(numbers[p], static_cast<float>(expected.map->stations[p])) << p;
+        ++served[expected.map->stations[p]];
+    }
+    EXPECT_GT(served[1], 1000);
+    EXPECT_GT(served[3], 1000);
+    EXPECT_EQ(served[2], 0);
+
+    VSIStatBufL entry;
+    for (const char* part : {"doc.kml", "network.png", "legend.png"}) {
+        EXPECT_EQ(VSIStatL(("/vsizip/" + (out / "network.kmz").string() + "/" + part).c_str(), &entry), 0) << part;
+    }
+    const auto table = linesOf(contentsOf(out / "network.csv"));
+    ASSERT_EQ(table.size(), 5u);
+    EXPECT_EQ(table[0], "number,name,lat,lon,strong_area_km2,good_area_km2,marginal_area_km2,unreached_area_km2,error");
+    EXPECT_THAT(table[1], ::testing::StartsWith("1,West,36.500000,-118.500000,"));
+    EXPECT_EQ(table[2], "2,Broken,36.500000,-118.460000,,,,,\"Power and range must be positive, and mount height "
+                        "can't be negative.\"");
+    EXPECT_THAT(table[3], ::testing::StartsWith("3,East,36.500000,-118.420000,"));
+    EXPECT_THAT(table[4], ::testing::StartsWith("0,no station,,,,,,"));
 }
 
 // A batch reads the terrain folders as a single run does (through the terrain
