@@ -5,6 +5,7 @@
 #include "elevation/CurlHttpClient.h"
 #include "elevation/SRTMElevationProvider.h"
 #include "heatmap/HeatMapCalculator.h"
+#include "heatmap/NetworkCalculator.h"
 #include "support/ScratchFolder.h"
 #include "support/SyntheticTerrain.h"
 #include "common/Workers.h"
@@ -79,6 +80,52 @@ void BM_GroundWaveHeatMap10mi(benchmark::State& state) {
     runHeatMap(state, HeatMapModel::groundWave, 16.09344, static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_GroundWaveHeatMap10mi)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Twenty mobiles of 10 mi on one-arc-second posts, 0.15° apart on a 5 × 4 grid
+// inside the cell (their discs overlap their neighbours').
+std::vector<NetworkStation> twentyStations() {
+    std::vector<NetworkStation> stations;
+    const CBSetup setup = mobileSetup();
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            const SiteParameters site =
+                setup.siteParameters({36.275 + 0.15 * row, -118.8 + 0.15 * column}, 16.09344, 2.0, 0.0);
+            HeatMapInputs inputs;
+            inputs.postSpacingArcSeconds = 1.0;
+            stations.push_back({static_cast<int>(stations.size()) + 1, setup, site, inputs});
+        }
+    }
+    return stations;
+}
+
+// The network's best-server map of the twenty: their heat maps one after
+// another on the pool, each merged into the shared grid.
+void BM_NetworkOf20Stations10mi(benchmark::State& state) {
+    const std::vector<NetworkStation> stations = twentyStations();
+    const HeatMapCalculator calculator(bench::workerCount());
+    std::size_t pixels = 0;
+    for (auto _ : state) {
+        const NetworkResult network = computeNetwork(calculator, stations, SignalDirection::heard, fixture().provider);
+        pixels = network.map->levelsDbm.size();
+        benchmark::DoNotOptimize(network.map->levelsDbm.data());
+    }
+    state.counters["pixels"] = static_cast<double>(pixels);
+}
+BENCHMARK(BM_NetworkOf20Stations10mi)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The same twenty heat maps alone, one after another, as a batch of them makes them.
+void BM_TwentySingleHeatMaps10mi(benchmark::State& state) {
+    const std::vector<NetworkStation> stations = twentyStations();
+    const HeatMapCalculator calculator(bench::workerCount());
+    for (auto _ : state) {
+        for (const NetworkStation& station : stations) {
+            const HeatMapResult result =
+                calculator.compute(station.setup, station.site, station.inputs, fixture().provider);
+            benchmark::DoNotOptimize(result.raster.levelsDbm.data());
+        }
+    }
+}
+BENCHMARK(BM_TwentySingleHeatMaps10mi)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace kestrova

@@ -1,6 +1,7 @@
 #include "heatmap/BestServer.h"
 
 #include "geodesy/GeoMath.h"
+#include "heatmap/StationView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,12 +51,15 @@ void add(BestServerMap& map, const HeatMapRaster& raster, int number) {
         || columnOffset < 0 || rowOffset + own.rows > shared.rows || columnOffset + own.columns > shared.columns) {
         throw HeatMapError("A station's heat map does not lie on the network's grid.");
     }
+    // The raster's own disc test (HeatMapRaster::covered), from tables of sines and cosines.
+    const StationView view(own, raster.station);
+    const double cosine = StationView::cosineOfRadiusAngle(raster.radiusMeters);
     for (int row = 0; row < own.rows; ++row) {
         const std::size_t to = static_cast<std::size_t>(rowOffset + row) * static_cast<std::size_t>(shared.columns)
                                + static_cast<std::size_t>(columnOffset);
         for (int column = 0; column < own.columns; ++column) {
             const std::size_t pixel = to + static_cast<std::size_t>(column);
-            if (raster.covered(row, column)) map.inside[pixel] = 1;
+            if (StationView::within(view.toPixel(row, column), cosine)) map.inside[pixel] = 1;
             const float level = raster.level(row, column);
             const float best = map.levelsDbm[pixel];
             // A NaN best is beaten by any level; a NaN level beats nothing.
