@@ -1,5 +1,6 @@
 #include "heatmap/HeatMapCalculator.h"
 
+#include "cb/CBAntennaPattern.h"
 #include "cb/CBLineOfSightModel.h"
 #include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCalculator.h"
@@ -168,7 +169,13 @@ HeatMapResult HeatMapCalculator::compute(const CBSetup& setup, const SiteParamet
                     const double distance = StationView::distanceMeters(layout.view().toPixel(row, column));
                     const PixelOnRay onRay =
                         pixelOnRay(distance, posts.atPixel(row, column), rays.stepMeters(), rays.sampleCount());
-                    raster.levelsDbm[pixel] = static_cast<float>(scorer->levelDbm(onRay, radiated));
+                    double level = scorer->levelDbm(onRay, radiated);
+                    if (setup.hasElevationPattern() && std::isfinite(level)) {
+                        const double rise = onRay.groundMeters + site.receiverHeightAboveGroundMeters
+                                            - (heights.front() + site.antennaHeightAboveGroundMeters);
+                        level += setup.elevationOffsetDb(pathElevationDegrees(rise, onRay.distanceMeters));
+                    }
+                    raster.levelsDbm[pixel] = static_cast<float>(level);
                 }
             }
         },

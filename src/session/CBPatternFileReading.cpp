@@ -76,4 +76,15 @@ CBAntennaPattern read(const std::filesystem::path& file) {
     }
 }
 
+std::optional<std::string> readStationPattern(CBStation& station) {
+    station.customPattern.reset();
+    if (station.patternFile.empty() || station.selectedAntennaID != CBStation::customAntennaID) return std::nullopt;
+    try {
+        station.customPattern = read(station.patternFile);
+    } catch (const CBPatternFileError& error) {
+        return std::string(error.what()) + ". The antenna is used without its pattern, in every direction alike.";
+    }
+    return std::nullopt;
+}
+
 }  // namespace kestrova::CBPatternFileReading

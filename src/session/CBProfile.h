@@ -57,6 +57,10 @@ struct CBProfile {
     std::optional<CBPredictionModel> predictionModel;
     std::optional<CBGround> ground;
     std::optional<CBRadioClimate> radioClimate;
+    // A directional antenna's pattern file (as the user named it) and beam heading;
+    // none for an antenna without a pattern.
+    std::optional<std::string> patternFile;
+    std::optional<double> beamHeadingDegrees;
 
     friend bool operator==(const CBProfile&, const CBProfile&) = default;
 

@@ -181,6 +181,8 @@ std::string CBProfile::encoded() const {
     if (predictionModel) json["predictionModel"] = std::string(rawValue(*predictionModel));
     if (ground) json["ground"] = std::string(rawValue(*ground));
     if (radioClimate) json["radioClimate"] = std::string(rawValue(*radioClimate));
+    if (patternFile) json["patternFile"] = *patternFile;
+    if (beamHeadingDegrees) json["beamHeadingDegrees"] = finiteNumber("beamHeadingDegrees", *beamHeadingDegrees);
     try {
         return JsonText::pretty(json);
     } catch (const Json::exception& error) {
@@ -230,6 +232,10 @@ CBProfile CBProfile::decoded(std::string_view text) {
     if (const Json* value = reader.optional("ground")) profile.ground = reader.enumerationOf<CBGround>("ground", *value);
     if (const Json* value = reader.optional("radioClimate")) {
         profile.radioClimate = reader.enumerationOf<CBRadioClimate>("radioClimate", *value);
+    }
+    if (const Json* value = reader.optional("patternFile")) profile.patternFile = reader.textOf("patternFile", *value);
+    if (const Json* value = reader.optional("beamHeadingDegrees")) {
+        profile.beamHeadingDegrees = reader.numberOf("beamHeadingDegrees", *value);
     }
     return profile;
 }

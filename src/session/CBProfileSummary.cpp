@@ -48,6 +48,10 @@ std::string CBProfile::summaryText(const CBSetup& setup, const GeoCoordinate& lo
     if (setup.antenna.azimuthPattern != CBAzimuthPattern::omnidirectional) {
         lines.push_back("Dipole axis bearing: " + oneDecimal(setup.dipoleAxisBearingDegrees) + " degrees");
     }
+    if (setup.pattern) {
+        lines.push_back("Beam heading: " + oneDecimal(setup.beamHeadingDegrees) + " degrees (front/back " +
+                        oneDecimal(setup.pattern->frontToBackDb()) + " dB)");
+    }
     lines.push_back("Channel: " + setup.channel.displayName());
     lines.push_back("Analysis radius: " + distance(maxRangeKm));
     lines.push_back("Receiver assumption: " + height(receiverHeightMeters) + " up, " + oneDecimal(receiverGainDbi) +

@@ -5,6 +5,7 @@
 #include "cb/CBChannels.h"
 #include "cb/CBLongleyRiceModel.h"
 #include "cb/CBPower.h"
+#include "cb/CBShippedBeams.h"
 #include "geodesy/CoordinateParsing.h"
 #include "session/CBStationSettings.h"
 #include "session/StationMessages.h"
@@ -38,7 +39,21 @@ CBAntenna CBStation::antenna() const {
                          customGainDbi, std::nullopt, "Length and gain entered by you.", CBPolarization::vertical,
                          CBAzimuthPattern::omnidirectional};
     }
+    if (const auto* beam = CBShippedBeams::beam(selectedAntennaID)) return beam->antenna;
     return CBAntennaCatalog::antenna(selectedAntennaID).value_or(CBAntennaCatalog::whip107());
+}
+
+std::optional<CBAntennaPattern> CBStation::antennaPattern() const {
+    if (selectedAntennaID == customAntennaID) return customPattern;
+    if (const auto* beam = CBShippedBeams::beam(selectedAntennaID)) return beam->pattern;
+    return std::nullopt;
+}
+
+void CBStation::takePattern(std::string file, CBAntennaPattern pattern) {
+    patternFile = std::move(file);
+    beamHeadingDegrees = pattern.fileRotationDegrees;
+    if (pattern.peakGainDbi) customGainDbi = *pattern.peakGainDbi;
+    customPattern = std::move(pattern);
 }
 
 CBSetup CBStation::setup() const {
@@ -46,6 +61,8 @@ CBSetup CBStation::setup() const {
                     CBChannels::channel(channelNumber).value_or(CBChannels::defaultChannel), receiverPolarization,
                     dipoleAxisBearingDegrees);
     station.prediction = {predictionModel, ground, climate};
+    station.pattern = antennaPattern();
+    station.beamHeadingDegrees = beamHeadingDegrees;
     return station;
 }
 
@@ -140,6 +157,9 @@ std::optional<CBProfile> CBStation::profile(std::string name, std::chrono::sys_s
     if (predictionModel != defaults.predictionModel) saved.predictionModel = predictionModel;
     if (ground != defaults.ground) saved.ground = ground;
     if (climate != defaults.climate) saved.radioClimate = climate;
+    const bool shippedBeam = CBShippedBeams::beam(selectedAntennaID) != nullptr;
+    if (selectedAntennaID == customAntennaID && !patternFile.empty()) saved.patternFile = patternFile;
+    if (saved.patternFile || shippedBeam) saved.beamHeadingDegrees = beamHeadingDegrees;
     CBStationSettings::copyShared(*this, saved);
     if (result) saved.bandMetrics = CBProfile::metrics(*result);
     return saved;
@@ -150,7 +170,8 @@ std::vector<std::string> CBStation::apply(const CBProfile& loaded) {
     latitudeText = TextFormat::fixed(loaded.latitude, 6);
     longitudeText = TextFormat::fixed(loaded.longitude, 6);
     pasteCoordinateText = CoordinateParsing::format(GeoCoordinate{loaded.latitude, loaded.longitude});
-    const bool known = loaded.antennaID == customAntennaID || CBAntennaCatalog::antenna(loaded.antennaID);
+    const bool known = loaded.antennaID == customAntennaID || CBAntennaCatalog::antenna(loaded.antennaID)
+                       || CBShippedBeams::beam(loaded.antennaID);
     selectedAntennaID = known ? loaded.antennaID : firstAntennaID(loaded.category);
     powerWatts = CBPower::clampedToAppLimit(loaded.powerWatts);
     receiverPolarization = loaded.receiverPolarization.value_or(defaultReceiverPolarization);
@@ -159,6 +180,9 @@ std::vector<std::string> CBStation::apply(const CBProfile& loaded) {
     predictionModel = loaded.predictionModel.value_or(defaults.predictionModel);
     ground = loaded.ground.value_or(defaults.ground);
     climate = loaded.radioClimate.value_or(defaults.climate);
+    patternFile = loaded.patternFile.value_or("");
+    customPattern.reset();
+    beamHeadingDegrees = loaded.beamHeadingDegrees.value_or(0.0);
     CBStationSettings::copyShared(loaded, *this);
 
     const CBAntenna used = antenna();
@@ -185,9 +209,13 @@ std::optional<std::string> CBStation::summaryText(const std::optional<CoverageRe
 std::ostream& operator<<(std::ostream& out, const CBStation& station) {
     out << "CBStation{(" << station.latitudeText << ", " << station.longitudeText << ") ";
     CBStationSettings::printRadio(out, station, station.selectedAntennaID);
-    return out << " " << rawValue(station.receiverPolarization) << ", dipole " << station.dipoleAxisBearingDegrees
-               << " deg, " << CBPredictionSettings{station.predictionModel, station.ground, station.climate} << ", " << station.unitSystem << ", callsign \""
-               << station.callsign << "\"}";
+    out << " " << rawValue(station.receiverPolarization) << ", dipole " << station.dipoleAxisBearingDegrees
+        << " deg, " << CBPredictionSettings{station.predictionModel, station.ground, station.climate} << ", "
+        << station.unitSystem << ", callsign \"" << station.callsign << "\"";
+    if (!station.patternFile.empty()) {
+        out << ", pattern \"" << station.patternFile << "\"" << (station.customPattern ? "" : " (not read)");
+    }
+    return out << ", beam " << station.beamHeadingDegrees << " deg}";
 }
 
 }  // namespace kestrova

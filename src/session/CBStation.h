@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cb/CBAntenna.h"
+#include "cb/CBAntennaPattern.h"
 #include "cb/CBChannels.h"
 #include "cb/CBGainBasis.h"
 #include "cb/CBPolarization.h"
@@ -58,6 +59,12 @@ struct CBStation {
     CBPredictionModel predictionModel = CBPredictionSettings{}.model;
     CBGround ground = CBPredictionSettings{}.ground;
     CBRadioClimate climate = CBPredictionSettings{}.climate;
+    // The custom antenna's pattern file as named (empty: none) and the pattern read
+    // from it (none until read, or when it could not be).
+    std::string patternFile;
+    std::optional<CBAntennaPattern> customPattern;
+    // Where a directional antenna's front points, degrees true.
+    double beamHeadingDegrees = 0.0;
     std::string callsign;
     std::string contactNotes;
 
@@ -68,9 +75,18 @@ struct CBStation {
     // The custom antenna for "custom", else the catalogue antenna with the
     // selected id, else the 107-inch whip.
     CBAntenna antenna() const;
+    // The pattern of the antenna, for a shipped beam or a custom antenna with a
+    // pattern read from its file; none for the others.
+    std::optional<CBAntennaPattern> antennaPattern() const;
+    // True when the antenna has a pattern to turn: the beam heading applies.
+    bool isDirectional() const { return antennaPattern().has_value(); }
     // Power capped at 1000 W; an unknown channel number gives channel 19; the
-    // prediction model with its ground and climate.
+    // prediction model with its ground and climate; the pattern and heading.
     CBSetup setup() const;
+    // Takes a pattern read from `file` for the custom antenna: its heading
+    // becomes the file's rotation and, where the file states one, its gain the
+    // peak gain.
+    void takePattern(std::string file, CBAntennaPattern pattern);
     // The engine's input for a run, or none without a valid location.
     std::optional<SiteParameters> siteParameters() const;
 
@@ -109,7 +125,8 @@ struct CBStation {
     // The station as a profile, with the metrics of `result` when there is one;
     // none without a valid location. contactNotes is not saved, nor a prediction
     // model, ground or climate that is the default (so that a station on the
-    // default model saves as it did before there was a choice).
+    // default model saves as it did before there was a choice), nor a pattern
+    // file and beam heading for an antenna that is not directional.
     std::optional<CBProfile> profile(std::string name, std::chrono::sys_seconds savedAt,
                                      const std::optional<CoverageResult>& result) const;
 
@@ -122,6 +139,8 @@ struct CBStation {
     // sentence for each setting the form's pickers cannot show as saved: an
     // antenna not in the catalogue (replaced), an antenna of the other category
     // (kept, and used), a channel not in the table (kept; runs use channel 19).
+    // A saved pattern file is named but not read: customPattern is none until
+    // the caller reads it (CBPatternFileReading::readStationPattern).
     std::vector<std::string> apply(const CBProfile& loaded);
 
     // The email summary of this station, or none without a valid location.

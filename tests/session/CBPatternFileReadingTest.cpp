@@ -1,5 +1,7 @@
 #include "cb/CBPatternFileError.h"
 #include "session/CBPatternFileReading.h"
+#include "session/CBProfile.h"
+#include "session/CBStation.h"
 
 #include "support/ScratchFolder.h"
 #include "support/TextFiles.h"
@@ -67,6 +69,69 @@ TEST(CBPatternFileReadingTest, RefusesInOneLineNamingTheFile) {
     };
     for (const auto& [file, message] : cases) {
         EXPECT_EQ(refusal(dir / file), message);
+    }
+}
+
+TEST(CBPatternFileReadingTest, AStationKeepsItsPatternFileAndHeadingThroughItsProfile) {
+    const ScratchFolder scratch;
+    const auto file = scratch.path() / "beam.msi";
+    writeText(file, "NAME b\nGAIN 6 dBi\nHORIZONTAL 360\n" + [] {
+        std::string block;
+        for (int d = 0; d < 360; ++d) block += std::to_string(d) + (d == 180 ? " 20\n" : " 0\n");
+        return block;
+    }());
+    CBStation station;
+    station.selectCategory(CBSetupCategory::base);
+    const std::string before = station.profile("p", {}, std::nullopt)->encoded();
+    EXPECT_EQ(before.find("pattern"), std::string::npos) << "no pattern, nothing new saved";
+    EXPECT_EQ(before.find("beamHeading"), std::string::npos);
+
+    station.selectedAntennaID = std::string(CBStation::customAntennaID);
+    station.takePattern(file.string(), CBPatternFileReading::read(file));
+    station.beamHeadingDegrees = 135.0;
+    EXPECT_EQ(station.customGainDbi, 6.0);
+    EXPECT_TRUE(station.isDirectional());
+    EXPECT_EQ(station.setup().gainOffsetDb(315.0), -20.0);
+    const CBProfile saved = *station.profile("p", {}, std::nullopt);
+    EXPECT_EQ(saved.patternFile, file.string());
+    EXPECT_EQ(saved.beamHeadingDegrees, 135.0);
+
+    CBStation loaded;
+    EXPECT_TRUE(loaded.apply(CBProfile::decoded(saved.encoded())).empty());
+    EXPECT_FALSE(loaded.customPattern) << "named, not yet read";
+    EXPECT_EQ(CBPatternFileReading::readStationPattern(loaded), std::nullopt);
+    EXPECT_EQ(loaded.setup(), station.setup());
+
+    // The file gone: the station loads whole, says so, and runs without the pattern.
+    std::filesystem::remove(file);
+    CBStation orphan;
+    orphan.apply(saved);
+    EXPECT_EQ(CBPatternFileReading::readStationPattern(orphan),
+              "Pattern file beam.msi: not found, or not a file. The antenna is used without its pattern, in every "
+              "direction alike.");
+    EXPECT_FALSE(orphan.isDirectional());
+    EXPECT_EQ(orphan.patternFile, file.string());
+    EXPECT_EQ(orphan.customGainDbi, 6.0);
+    EXPECT_EQ(orphan.profile("p", {}, std::nullopt)->patternFile, file.string()) << "saved again as it was";
+}
+
+TEST(CBPatternFileReadingTest, ShippedBeamsAreBaseAntennasWithTheirOwnPattern) {
+    for (const char* id : {"yagi3", "quad2"}) {
+        SCOPED_TRACE(id);
+        CBProfile profile = *CBStation{}.profile("p", {}, std::nullopt);
+        profile.category = CBSetupCategory::base;
+        profile.antennaID = id;
+        profile.beamHeadingDegrees = 200.0;
+        CBStation station;
+        EXPECT_TRUE(station.apply(profile).empty());
+        const CBSetup setup = station.setup();
+        ASSERT_TRUE(setup.pattern);
+        EXPECT_TRUE(setup.hasElevationPattern());
+        EXPECT_GT(setup.gainDbi(), 6.0);
+        EXPECT_EQ(setup.gainOffsetDb(200.0), setup.pattern->azimuthDb[0]);
+        EXPECT_EQ(setup.gainOffsetDb(20.0), setup.pattern->azimuthDb[180]);
+        EXPECT_EQ(station.profile("p", {}, std::nullopt)->beamHeadingDegrees, 200.0);
+        EXPECT_FALSE(station.profile("p", {}, std::nullopt)->patternFile);
     }
 }
 
