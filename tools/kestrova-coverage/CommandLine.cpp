@@ -4,6 +4,9 @@
 #include "cb/CBChannels.h"
 #include "base/RawValue.h"
 #include "geodesy/CoordinateParsing.h"
+#include "cb/CBPatternFileError.h"
+#include "cb/CBShippedBeams.h"
+#include "session/CBPatternFileReading.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBProfileError.h"
 
@@ -24,7 +27,7 @@ namespace {
 const std::set<std::string> valueOptions{
     "--lat", "--lon", "--coordinates", "--category", "--antenna", "--custom-length-m", "--custom-gain-dbi",
     "--gain-basis", "--mount-height-m", "--power-mode", "--power-w", "--channel", "--radius-km", "--rx-height-m",
-    "--rx-gain-dbi", "--rx-polarization", "--dipole-axis-deg", "--units", "--callsign", "--notes", "--profile",
+    "--rx-gain-dbi", "--rx-polarization", "--dipole-axis-deg", "--pattern-file", "--beam-heading", "--units", "--callsign", "--notes", "--profile",
     "--model", "--ground", "--climate",
     "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir", "--terrain-dir",
     "--to", "--path-csv", "--relief", "--raster", "--raster-kmz"};
@@ -89,9 +92,14 @@ std::string usageText() {
            "  --coordinates \"LAT, LON\"      both at once\n"
            "  --category mobile|base        installation (base picks the first base antenna and its mount height)\n"
            "  --antenna ID|custom           whip107 firestik3 firestik4 firestik5 wilson2000 antron99\n"
-           "                                verticalDipole horizontalDipole, or custom\n"
+           "                                verticalDipole horizontalDipole; base beams yagi3 quad2 (pattern\n"
+           "                                files); or custom\n"
            "  --custom-length-m M           length of the custom antenna\n"
-           "  --custom-gain-dbi DBI         gain of the custom antenna\n"
+           "  --custom-gain-dbi DBI         gain of the custom antenna (a beam's peak gain)\n"
+           "  --pattern-file FILE           the custom antenna's pattern: SPLAT! .az (with its .el beside it),\n"
+           "                                Radio Mobile .ant, MSI Planet .msi or .pln; gives the peak gain\n"
+           "                                where the file states one\n"
+           "  --beam-heading DEG            bearing a beam's front is turned to (replaces the file's rotation)\n"
            "  --gain-basis realisticEstimate|manufacturerClaim\n"
            "  --mount-height-m M            height of the antenna's base above ground\n"
            "  --power-mode amCarrier|ssbPEP|custom   (sets its default watts)\n"
@@ -191,6 +199,7 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto file = take("--profile")) {
         try {
             station.apply(CBProfileDocument::read(*file).profile);
+            if (const auto note = CBPatternFileReading::readStationPattern(station)) options.notes.push_back(*note);
         } catch (const CBProfileError& error) {
             throw CommandLineError(std::string("Couldn't load profile: ") + error.what());
         }
@@ -198,7 +207,7 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto text = take("--category")) station.selectCategory(enumeration<CBSetupCategory>("--category", *text));
     if (const auto text = take("--power-mode")) station.selectPowerMode(enumeration<CBPowerMode>("--power-mode", *text));
     if (const auto text = take("--antenna")) {
-        if (*text != CBStation::customAntennaID && !CBAntennaCatalog::antenna(*text)) {
+        if (*text != CBStation::customAntennaID && !CBAntennaCatalog::antenna(*text) && !CBShippedBeams::beam(*text)) {
             usageError("unknown antenna \"" + *text + "\" for --antenna");
         }
         station.selectedAntennaID = *text;
@@ -214,6 +223,14 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto text = take("--lat")) station.latitudeText = *text;
     if (const auto text = take("--lon")) station.longitudeText = *text;
     if (const auto text = take("--custom-length-m")) station.customLengthMeters = number("--custom-length-m", *text);
+    if (const auto file = take("--pattern-file")) {
+        if (station.selectedAntennaID != CBStation::customAntennaID) usageError("--pattern-file goes with --antenna custom");
+        try {
+            station.takePattern(*file, CBPatternFileReading::read(*file));
+        } catch (const CBPatternFileError& error) {
+            throw CommandLineError(error.what());
+        }
+    }
     if (const auto text = take("--custom-gain-dbi")) station.customGainDbi = number("--custom-gain-dbi", *text);
     if (const auto text = take("--gain-basis")) station.gainBasis = enumeration<CBGainBasis>("--gain-basis", *text);
     if (const auto text = take("--mount-height-m")) station.mountHeightMeters = number("--mount-height-m", *text);
@@ -225,6 +242,7 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto text = take("--rx-polarization")) {
         station.receiverPolarization = enumeration<CBPolarization>("--rx-polarization", *text);
     }
+    if (const auto text = take("--beam-heading")) station.beamHeadingDegrees = number("--beam-heading", *text);
     if (const auto text = take("--dipole-axis-deg")) station.dipoleAxisBearingDegrees = number("--dipole-axis-deg", *text);
     if (const auto text = take("--units")) {
         if (*text == "imperial") {

@@ -35,6 +35,8 @@ struct CoverageCommandOptions {
     std::optional<GeoCoordinate> contactTarget;
     bool coverageSampling = false;
     std::optional<std::filesystem::path> pathCSVFile;
+    // Sentences about the loaded profile for standard error (a pattern file gone missing).
+    std::vector<std::string> notes;
 
     friend bool operator==(const CoverageCommandOptions&, const CoverageCommandOptions&) = default;
 };
