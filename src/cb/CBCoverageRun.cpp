@@ -3,6 +3,7 @@
 #include "cb/CBBands.h"
 #include "cb/CBElevationPatternRays.h"
 #include "cb/CBLineOfSightRays.h"
+#include "cb/CBGroundWaveModel.h"
 #include "cb/CBLongleyRiceModel.h"
 
 #include <optional>
@@ -25,6 +26,10 @@ CoverageResult runCBCoverage(const CoverageCalculator& calculator, const CBSetup
     if (setup.prediction.model == CBPredictionModel::longleyRice) {
         return run(CBLongleyRiceModel(setup.antenna.polarization, setup.prediction),
                    CBLongleyRiceModel::terrainSpacingMeters);
+    }
+    if (setup.prediction.model == CBPredictionModel::groundWave) {
+        return run(CBGroundWaveModel(setup.antenna.polarization, setup.prediction),
+                   CBGroundWaveModel::terrainSpacingMeters);
     }
     // Terrain spacing 0: the fan's own samples, as a single model's run reads them.
     return run(CBLineOfSightRays{}, 0.0);

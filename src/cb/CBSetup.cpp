@@ -66,7 +66,7 @@ std::ostream& operator<<(std::ostream& out, const CBSetup& setup) {
                << rawValue(setup.gainBasis) << ", mount " << setup.mountHeightMeters << " m, "
                << setup.powerWatts() << " W, " << setup.channel << ", receiver "
                << rawValue(setup.receiverPolarization) << ", dipole axis " << setup.dipoleAxisBearingDegrees
-               << " deg, " << setup.prediction;
+               << " deg, " << setup.prediction << ", " << rawValue(setup.bandPlan);
     if (setup.pattern) out << ", " << *setup.pattern << " toward " << setup.beamHeadingDegrees << " deg";
     return out << "}";
 }

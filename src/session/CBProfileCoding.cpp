@@ -183,6 +183,8 @@ std::string CBProfile::encoded() const {
     if (radioClimate) json["radioClimate"] = std::string(rawValue(*radioClimate));
     if (patternFile) json["patternFile"] = *patternFile;
     if (beamHeadingDegrees) json["beamHeadingDegrees"] = finiteNumber("beamHeadingDegrees", *beamHeadingDegrees);
+    if (bandPlan) json["bandPlan"] = *bandPlan;
+    if (channelSet) json["channelSet"] = *channelSet;
     try {
         return JsonText::pretty(json);
     } catch (const Json::exception& error) {
@@ -237,6 +239,8 @@ CBProfile CBProfile::decoded(std::string_view text) {
     if (const Json* value = reader.optional("beamHeadingDegrees")) {
         profile.beamHeadingDegrees = reader.numberOf("beamHeadingDegrees", *value);
     }
+    if (const Json* value = reader.optional("bandPlan")) profile.bandPlan = reader.textOf("bandPlan", *value);
+    if (const Json* value = reader.optional("channelSet")) profile.channelSet = reader.textOf("channelSet", *value);
     return profile;
 }
 
