@@ -53,15 +53,16 @@ Points readPoints(std::string_view text, std::size_t headerFields, std::string_v
     return points;
 }
 
-double fieldDb(double field, double largest) {
-    if (!(field > 0.0)) return CBAntennaPattern::floorDb;
-    return std::max(CBAntennaPattern::floorDb, 20.0 * std::log10(field / largest));
-}
-
-double largestField(const std::map<double, double>& points) {
-    double largest = 0.0;
-    for (const auto& [angle, field] : points) largest = std::max(largest, field);
-    return largest;
+// Fields on the whole-degree grid as dB below the grid's largest, which becomes
+// 0 dB even when the file's own peak lies between two degrees.
+std::vector<double> relativeDb(const std::vector<double>& fields) {
+    const double largest = *std::max_element(fields.begin(), fields.end());
+    if (!(largest > 0.0)) throw CBPatternFileError("the field is zero at every whole degree");
+    std::vector<double> gains(fields.size(), CBAntennaPattern::floorDb);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i] > 0.0) gains[i] = std::max(CBAntennaPattern::floorDb, 20.0 * std::log10(fields[i] / largest));
+    }
+    return gains;
 }
 
 // The field at `angle`, linear between the neighbouring points; `wraps` joins
@@ -103,25 +104,23 @@ CBAntennaPattern splat(std::string_view azimuth, std::optional<std::string_view>
         az.fieldAtAngle.erase(full);
     }
     pattern.fileRotationDegrees = std::fmod(std::fmod(az.header[0], 360.0) + 360.0, 360.0);
-    const double azLargest = largestField(az.fieldAtAngle);
+    std::vector<double> fields(CBAntennaPattern::azimuthSteps);
     for (int i = 0; i < CBAntennaPattern::azimuthSteps; ++i) {
-        pattern.azimuthDb[static_cast<std::size_t>(i)] =
-            fieldDb(interpolated(az.fieldAtAngle, i, true), azLargest);
+        fields[static_cast<std::size_t>(i)] = interpolated(az.fieldAtAngle, i, true);
     }
+    pattern.azimuthDb = relativeDb(fields);
     if (!elevation) return pattern;
 
     try {
         const Points el = readPoints(*elevation, 2, "tilt and its azimuth", -10.0, 90.0);
         const double tilt = el.header[0];
         if (std::fabs(tilt) > 90.0) throw CBPatternFileError("the tilt " + std::to_string(tilt) + " is beyond 90 degrees");
-        const double elLargest = largestField(el.fieldAtAngle);
-        pattern.elevationDb.resize(CBAntennaPattern::elevationSteps);
+        std::vector<double> fields(CBAntennaPattern::elevationSteps);
         for (int i = 0; i < CBAntennaPattern::elevationSteps; ++i) {
             // Index i is (i - 90) degrees above the horizon, the file's angles are below it.
-            const double below = 90.0 - i - tilt;
-            pattern.elevationDb[static_cast<std::size_t>(i)] =
-                fieldDb(interpolated(el.fieldAtAngle, below, false), elLargest);
+            fields[static_cast<std::size_t>(i)] = interpolated(el.fieldAtAngle, 90.0 - i - tilt, false);
         }
+        pattern.elevationDb = relativeDb(fields);
     } catch (const CBPatternFileError& error) {
         throw CBPatternFileError(std::string("elevation file: ") + error.what());
     }

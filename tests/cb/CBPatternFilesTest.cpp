@@ -129,6 +129,7 @@ TEST(CBPatternFilesTest, MalformedAndHostileFilesAreRefusedWithTheReason) {
         {"splat three numbers", [] { return CBPatternFiles::splat("0\n0 1 2\n"); }, "line 2: expected an angle and a field"},
         {"splat rotation only", [] { return CBPatternFiles::splat("10\n"); }, "no pattern points"},
         {"splat all zero", [] { return CBPatternFiles::splat("0\n0 0\n90 0\n"); }, "every field is zero"},
+        {"splat peak between whole degrees only", [] { return CBPatternFiles::splat("0\n0.2 0\n0.5 1\n0.8 0\n"); }, "zero at every whole degree"},
         {"splat number with junk", [] { return CBPatternFiles::splat("0\n0 1x\n"); }, "\"1x\" is not a number"},
         {"splat million lines", [hugeSplat] { return CBPatternFiles::splat(hugeSplat); }, "more than 4096 lines"},
         {"splat elevation tilt without azimuth", [] { return CBPatternFiles::splat("0\n0 1\n", std::string("3\n0 1\n")); }, "elevation file: line 1: the first line must hold only the tilt and its azimuth"},
