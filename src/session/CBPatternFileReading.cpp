@@ -87,4 +87,16 @@ std::optional<std::string> readStationPattern(CBStation& station) {
     return std::nullopt;
 }
 
+std::optional<std::string> choosePatternFile(CBStation& station, const std::filesystem::path& file) {
+    CBAntennaPattern pattern;
+    try {
+        pattern = read(file);
+    } catch (const CBPatternFileError& error) {
+        return std::string(error.what());
+    }
+    station.selectedAntennaID = std::string(CBStation::customAntennaID);
+    station.takePattern(file.string(), std::move(pattern));
+    return std::nullopt;
+}
+
 }  // namespace kestrova::CBPatternFileReading

@@ -25,4 +25,10 @@ CBAntennaPattern read(const std::filesystem::path& file);
 // everything else and runs without the pattern; the sentence returned says so.
 std::optional<std::string> readStationPattern(CBStation& station);
 
+// Gives the station's antenna the pattern of `file` the user chose: a shipped
+// beam or a catalogue antenna becomes the custom antenna with it (its heading
+// and gain as CBStation::takePattern takes them). When the file can't be read
+// the station is left as it was and its one line is returned.
+std::optional<std::string> choosePatternFile(CBStation& station, const std::filesystem::path& file);
+
 }  // namespace kestrova::CBPatternFileReading

@@ -12,6 +12,7 @@
 #include "session/CBStationSettings.h"
 #include "session/StationMessages.h"
 
+#include <cmath>
 #include <ostream>
 
 namespace kestrova {
@@ -56,6 +57,20 @@ void CBStation::takePattern(std::string file, CBAntennaPattern pattern) {
     beamHeadingDegrees = pattern.fileRotationDegrees;
     if (pattern.peakGainDbi) customGainDbi = *pattern.peakGainDbi;
     customPattern = std::move(pattern);
+}
+
+void CBStation::dropPattern() {
+    patternFile.clear();
+    customPattern.reset();
+}
+
+bool CBStation::turnBeam(double degrees) {
+    if (!std::isfinite(degrees)) return false;
+    double turned = std::fmod(degrees, 360.0);
+    if (turned < 0.0) turned += 360.0;
+    // -1e-20 would come back as 360.
+    beamHeadingDegrees = turned < 360.0 ? turned : 0.0;
+    return true;
 }
 
 CBSetup CBStation::setup() const {

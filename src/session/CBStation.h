@@ -91,6 +91,12 @@ struct CBStation {
     // becomes the file's rotation and, where the file states one, its gain the
     // peak gain.
     void takePattern(std::string file, CBAntennaPattern pattern);
+    // Forgets the custom antenna's pattern file and its pattern; the heading stays
+    // for the next file.
+    void dropPattern();
+    // Turns the beam to `degrees` true, whole turns taken off ([0, 360)); false,
+    // and the heading unchanged, for a number that is not finite.
+    bool turnBeam(double degrees);
     // The engine's input for a run, or none without a valid location.
     std::optional<SiteParameters> siteParameters() const;
 

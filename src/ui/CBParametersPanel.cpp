@@ -29,7 +29,7 @@ CBParametersPanel::CBParametersPanel(CBViewModel& session, ContactCheckViewModel
     sections->setContentsMargins(0, 0, 0, 12);
     sections->setSpacing(4);
     for (FormSection* section :
-         {unitsSection(binder_), locationSection(binder_), setupSection(binder_), powerSection(binder_),
+         {unitsSection(binder_), locationSection(binder_), setupSection(binder_, fileChooser), powerSection(binder_),
           channelSection(binder_), analysisSection(binder_), calculateSection(binder_),
           contactCheckSection(contactBinder_), comparisonSection(binder_), profileSection(binder_),
           contactSection(binder_, urlOpener)})

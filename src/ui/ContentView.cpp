@@ -37,6 +37,15 @@ ContentView::ContentView(CBViewModel& session, ContactCheckViewModel& contactChe
             [this, &session] { map_->setCoverageResult(session.coverageResult()); });
     connect(&session, &CBViewModel::siteLocationChanged, map_,
             [this, &session] { map_->setSiteLocation(session.siteLocation()); });
+    // A beam's heading reaches the map as a line out to the analysis radius.
+    const auto showHeading = [this, &session] {
+        map_->setBeamHeading(session.isDirectional() ? std::optional(session.beamHeadingDegrees()) : std::nullopt,
+                             session.maxRangeKm());
+    };
+    showHeading();
+    for (const auto signal : {&CBViewModel::isDirectionalChanged, &CBViewModel::beamHeadingDegreesChanged,
+                              &CBViewModel::maxRangeKmChanged})
+        connect(&session, signal, map_, showHeading);
     map_->setTerrainNotice(session.terrainNotice());
     connect(&session, &CBViewModel::terrainNoticeChanged, map_,
             [this, &session] { map_->setTerrainNotice(session.terrainNotice()); });

@@ -1,5 +1,9 @@
 #include "session/qt/CBViewModel.h"
 
+#include "session/CBPatternFileReading.h"
+
+#include <filesystem>
+
 namespace kestrova {
 
 CBViewModel::CBViewModel(std::shared_ptr<ElevationProviding> elevationProvider, BackgroundJobs& jobs,
@@ -83,6 +87,9 @@ void CBViewModel::setGround(CBGround ground) {
 void CBViewModel::setClimate(CBRadioClimate climate) {
     editStation([&](CBStation& s) { s.climate = climate; });
 }
+void CBViewModel::setBeamHeadingDegrees(double degrees) {
+    editStation([&](CBStation& s) { s.turnBeam(degrees); });
+}
 void CBViewModel::setCallsign(const QString& callsign) {
     editStation([&](CBStation& s) { s.callsign = callsign.toStdString(); });
 }
@@ -140,6 +147,19 @@ void CBViewModel::powerWattsEdited() {
     bool cut = false;
     editStation([&](CBStation& s) { cut = s.capPowerToAppLimit(); });
     setShowPowerLimitNotice(cut);
+}
+
+bool CBViewModel::choosePatternFile(const QString& filePath) {
+    std::optional<std::string> refusal;
+    editStation([&](CBStation& s) {
+        refusal = CBPatternFileReading::choosePatternFile(s, std::filesystem::path(filePath.toStdString()));
+    });
+    setErrorMessage(refusal ? QString::fromStdString(*refusal) : QString());
+    return !refusal;
+}
+
+void CBViewModel::clearPatternFile() {
+    editStation([](CBStation& s) { s.dropPattern(); });
 }
 
 void CBViewModel::applyPastedCoordinate() {

@@ -3,6 +3,7 @@
 namespace kestrova {
 
 class CBViewModel;
+class FileChooser;
 class ContactCheckViewModel;
 class FormSection;
 class UrlOpener;
@@ -17,7 +18,7 @@ using ContactBinder = ModelBinder<ContactCheckViewModel>;
 // Controls carry object names so that tests can find them.
 FormSection* unitsSection(FormBinder& binder);
 FormSection* locationSection(FormBinder& binder);
-FormSection* setupSection(FormBinder& binder);
+FormSection* setupSection(FormBinder& binder, FileChooser& fileChooser);
 FormSection* powerSection(FormBinder& binder);
 FormSection* channelSection(FormBinder& binder);
 FormSection* analysisSection(FormBinder& binder);

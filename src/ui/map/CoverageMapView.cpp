@@ -148,6 +148,10 @@ void CoverageMapView::setSiteLocation(std::optional<GeoCoordinate> site) { model
 
 void CoverageMapView::setSiteLabel(const QString& label) { model_->setSiteLabel(label); }
 
+void CoverageMapView::setBeamHeading(std::optional<double> headingDegrees, double lengthKm) {
+    model_->setBeamHeading(headingDegrees, lengthKm);
+}
+
 void CoverageMapView::setReliefTerrain(ReliefTerrainSource terrain, BackgroundJobs& jobs) {
     reliefToggle_->setVisible(static_cast<bool>(terrain));
     relief_->setTerrain(std::move(terrain), jobs);

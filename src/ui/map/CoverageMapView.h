@@ -51,6 +51,8 @@ public:
     void setCoverageResult(std::optional<CoverageResult> result);
     void setSiteLocation(std::optional<GeoCoordinate> site);
     void setSiteLabel(const QString& label);
+    // A beam's heading line from the station (none: no line).
+    void setBeamHeading(std::optional<double> headingDegrees, double lengthKm);
     // Where the terrain the relief shades comes from (heights already held), and
     // the jobs that render it, which must outlive the view.
     void setReliefTerrain(ReliefTerrainSource terrain, BackgroundJobs& jobs);

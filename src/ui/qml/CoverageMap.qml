@@ -97,6 +97,39 @@ Map {
         onExited: heatMapLayer.leave()
     }
 
+    // A beam's heading: a dark line on a white casing, so that it reads over
+    // every band colour, named at its end.
+    MapPolyline {
+        objectName: "headingCasing"
+        visible: coverageMap.headingVisible
+        path: coverageMap.headingLine
+        line.width: coverageMap.headingCasingWidth
+        line.color: coverageMap.headingCasingColor
+    }
+
+    MapPolyline {
+        objectName: "headingLine"
+        visible: coverageMap.headingVisible
+        path: coverageMap.headingLine
+        line.width: coverageMap.headingWidth
+        line.color: coverageMap.headingColor
+    }
+
+    MapQuickItem {
+        objectName: "headingEnd"
+        visible: coverageMap.headingVisible
+        coordinate: coverageMap.headingEnd
+        anchorPoint: coverageMap.headingTitleAnchor
+        sourceItem: Text {
+            objectName: "headingTitle"
+            text: coverageMap.headingTitle
+            color: coverageMap.headingColor
+            font.bold: true
+            style: Text.Outline
+            styleColor: coverageMap.headingCasingColor
+        }
+    }
+
     MapPolyline {
         objectName: "contactPathLine"
         visible: contactPath.pathVisible
