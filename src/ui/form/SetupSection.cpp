@@ -159,18 +159,19 @@ QWidget* patternFileBlock(FormBinder& binder, FileChooser& chooser) {
     auto* label = new QLabel(QStringLiteral("Pattern file"), block);
     QLabel* name = FormStyle::textLabel({}, TextStyle::body, Tone::primary, block);
     name->setObjectName(QStringLiteral("patternFileName"));
+    // On its own line under the buttons: a long name is cut at the right, never
+    // widening the form; the tooltip has the whole path.
     name->setWordWrap(false);
-    name->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* choose = new QPushButton(QStringLiteral("Choose\u2026"), block);
     choose->setObjectName(QStringLiteral("choosePatternFile"));
     auto* clear = new QPushButton(QStringLiteral("Clear"), block);
     clear->setObjectName(QStringLiteral("clearPatternFile"));
-    line->addWidget(label, 0);
-    line->addWidget(name, 1);
+    line->addWidget(label, 1);
     line->addWidget(choose, 0);
     line->addWidget(clear, 0);
     column->addLayout(line);
+    column->addWidget(name);
     QLabel* figures = FormStyle::textLabel({}, TextStyle::caption2, Tone::secondary, block);
     figures->setObjectName(QStringLiteral("patternFigures"));
     column->addWidget(figures);
