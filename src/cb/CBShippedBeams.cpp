@@ -9,6 +9,11 @@ namespace {
 
 Beam make(std::string id, std::string name, std::string_view file, std::string note) {
     CBAntennaPattern pattern = CBPatternFiles::planet(file);
+    // The files' vertical cut is taken over average ground: its null at the
+    // horizon is the ground's reflection, which every model adds itself, so a
+    // ground-wave path (a fraction of a degree below the horizon) lost 60 dB
+    // twice over. The horizontal cut (at the lobe's 10 degrees) is the pattern.
+    pattern.elevationDb.clear();
     // The boom is at the mount height: the radiating centre is the mount point.
     CBAntenna antenna{std::move(id), std::move(name), CBSetupCategory::base, 0.0, 0.0,
                       pattern.peakGainDbi.value_or(0.0), std::nullopt, std::move(note),

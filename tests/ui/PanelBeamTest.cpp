@@ -61,7 +61,7 @@ TEST_F(PanelBeam, BaseStationsAreOfferedBothBeamsWhichShowTheirPatternAndHeading
     EXPECT_FALSE(shown("clearPatternFile")) << "a built-in pattern is not cleared";
     EXPECT_TRUE(shown("patternFigures"));
     EXPECT_THAT(textOf("patternFigures").toStdString(),
-                ::testing::MatchesRegex("Pattern: [0-9]+\\.[0-9] dB front-to-back; horizontal and vertical planes\\."));
+                ::testing::MatchesRegex("Pattern: [0-9]+\\.[0-9] dB front-to-back; horizontal plane only\\."));
     EXPECT_FALSE(shown("gainBasis")) << "a beam's gain is its pattern's";
     EXPECT_FALSE(shown("antennaFigures"));
     ASSERT_TRUE(shown("beamHeading"));
