@@ -126,7 +126,7 @@ TEST(CBPatternFileReadingTest, ShippedBeamsAreBaseAntennasWithTheirOwnPattern) {
         EXPECT_TRUE(station.apply(profile).empty());
         const CBSetup setup = station.setup();
         ASSERT_TRUE(setup.pattern);
-        EXPECT_TRUE(setup.hasElevationPattern());
+        EXPECT_FALSE(setup.hasElevationPattern()) << "their vertical cut is over ground, which the models add";
         EXPECT_GT(setup.gainDbi(), 6.0);
         EXPECT_EQ(setup.gainOffsetDb(200.0), setup.pattern->azimuthDb[0]);
         EXPECT_EQ(setup.gainOffsetDb(20.0), setup.pattern->azimuthDb[180]);
