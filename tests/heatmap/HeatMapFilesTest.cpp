@@ -1,5 +1,5 @@
-#include "heatmap/files/HeatMapGeoTiff.h"
 #include "heatmap/files/HeatMapKmz.h"
+#include "heatmap/geotiff/HeatMapGeoTiff.h"
 
 #include "cb/CBBands.h"
 #include "base/TextFormat.h"

@@ -203,8 +203,8 @@ TEST_F(KestrovaCoverageEndToEnd, ModulesLoadFromAnInstalledTreeAndTheirAbsenceIs
         fs::remove_all(modules);
         if (c.installed) {
             fs::create_directories(modules);
-            for (const char* module :
-                 {"kestrova-coverage-download.so", "kestrova-coverage-files.so", "kestrova-coverage-terrain.so"}) {
+            for (const char* module : {"kestrova-coverage-download.so", "kestrova-coverage-files.so",
+                                       "kestrova-coverage-geotiff.so", "kestrova-coverage-terrain.so"}) {
                 fs::copy_file(built / module, modules / module);
             }
         }
