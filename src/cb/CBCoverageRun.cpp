@@ -2,6 +2,7 @@
 
 #include "cb/CBBands.h"
 #include "cb/CBLineOfSightRays.h"
+#include "cb/CBGroundWaveModel.h"
 #include "cb/CBLongleyRiceModel.h"
 
 namespace kestrova {
@@ -14,6 +15,11 @@ CoverageResult runCBCoverage(const CoverageCalculator& calculator, const CBSetup
     if (setup.prediction.model == CBPredictionModel::longleyRice) {
         return calculator.computeCoverage(parameters, CBLongleyRiceModel(setup.antenna.polarization, setup.prediction),
                                           CBLongleyRiceModel::terrainSpacingMeters, {bands.begin(), bands.end()},
+                                          gainOffset, progress, std::move(stop));
+    }
+    if (setup.prediction.model == CBPredictionModel::groundWave) {
+        return calculator.computeCoverage(parameters, CBGroundWaveModel(setup.antenna.polarization, setup.prediction),
+                                          CBGroundWaveModel::terrainSpacingMeters, {bands.begin(), bands.end()},
                                           gainOffset, progress, std::move(stop));
     }
     // Terrain spacing 0: the fan's own samples, as a single model's run reads them.

@@ -65,7 +65,7 @@ std::ostream& operator<<(std::ostream& out, const CBSetup& setup) {
                << rawValue(setup.gainBasis) << ", mount " << setup.mountHeightMeters << " m, "
                << setup.powerWatts() << " W, " << setup.channel << ", receiver "
                << rawValue(setup.receiverPolarization) << ", dipole axis " << setup.dipoleAxisBearingDegrees
-               << " deg, " << setup.prediction << "}";
+               << " deg, " << setup.prediction << ", " << rawValue(setup.bandPlan) << "}";
 }
 
 }  // namespace kestrova

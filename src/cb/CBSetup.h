@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cb/CBAntenna.h"
+#include "cb/CBBandPlan.h"
 #include "cb/CBChannel.h"
 #include "cb/CBGainBasis.h"
 #include "cb/CBPolarization.h"
@@ -16,7 +17,7 @@
 namespace kestrova {
 
 // One CB station: installation, antenna, gain basis, mount height, power,
-// channel, the assumptions about the receiving end and how its coverage is
+// channel (of its band plan), the assumptions about the receiving end and how its coverage is
 // predicted (the CB model unless `prediction` says otherwise). Every field can be
 // changed; the power goes through setPowerWatts so that it never exceeds
 // CBPower::maxAppWatts. Plain value: safe to copy between threads.
@@ -42,6 +43,8 @@ public:
     // Bearing of a horizontal dipole's wire; used only by that pattern.
     double dipoleAxisBearingDegrees;
     CBPredictionSettings prediction;
+    // The plan `channel` belongs to; its notices and the summary name it.
+    CBBandPlan bandPlan = CBBandPlan::us;
 
     // Transmit power in watts, used unchanged whatever the power type; <= 1000.
     double powerWatts() const { return powerWatts_; }

@@ -181,6 +181,8 @@ std::string CBProfile::encoded() const {
     if (predictionModel) json["predictionModel"] = std::string(rawValue(*predictionModel));
     if (ground) json["ground"] = std::string(rawValue(*ground));
     if (radioClimate) json["radioClimate"] = std::string(rawValue(*radioClimate));
+    if (bandPlan) json["bandPlan"] = *bandPlan;
+    if (channelSet) json["channelSet"] = *channelSet;
     try {
         return JsonText::pretty(json);
     } catch (const Json::exception& error) {
@@ -231,6 +233,8 @@ CBProfile CBProfile::decoded(std::string_view text) {
     if (const Json* value = reader.optional("radioClimate")) {
         profile.radioClimate = reader.enumerationOf<CBRadioClimate>("radioClimate", *value);
     }
+    if (const Json* value = reader.optional("bandPlan")) profile.bandPlan = reader.textOf("bandPlan", *value);
+    if (const Json* value = reader.optional("channelSet")) profile.channelSet = reader.textOf("channelSet", *value);
     return profile;
 }
 

@@ -21,6 +21,8 @@ std::ostream& operator<<(std::ostream& out, const CBProfile& profile) {
     if (profile.predictionModel) out << ", " << rawValue(*profile.predictionModel);
     if (profile.ground) out << ", " << rawValue(*profile.ground) << " ground";
     if (profile.radioClimate) out << ", " << rawValue(*profile.radioClimate) << " climate";
+    if (profile.bandPlan) out << ", plan \"" << *profile.bandPlan << "\"";
+    if (profile.channelSet) out << ", set \"" << *profile.channelSet << "\"";
     if (profile.bandMetrics) {
         out << ", metrics:";
         for (const auto& metric : *profile.bandMetrics) out << " " << metric;

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
 #include "cb/CBAntennaCatalog.h"
-#include "cb/CBChannels.h"
+#include "cb/CBBandPlans.h"
 #include "base/RawValue.h"
 #include "geodesy/CoordinateParsing.h"
 #include "session/CBProfileDocument.h"
@@ -25,7 +25,7 @@ const std::set<std::string> valueOptions{
     "--lat", "--lon", "--coordinates", "--category", "--antenna", "--custom-length-m", "--custom-gain-dbi",
     "--gain-basis", "--mount-height-m", "--power-mode", "--power-w", "--channel", "--radius-km", "--rx-height-m",
     "--rx-gain-dbi", "--rx-polarization", "--dipole-axis-deg", "--units", "--callsign", "--notes", "--profile",
-    "--model", "--ground", "--climate",
+    "--model", "--ground", "--climate", "--band-plan",
     "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir", "--terrain-dir",
     "--to", "--path-csv", "--relief", "--raster", "--raster-kmz"};
 const std::set<std::string> flagOptions{"--quiet", "--help", "--version",
@@ -41,15 +41,15 @@ double number(const std::string& option, const std::string& text) {
     return value;
 }
 
-// One of the CB channels; any other number would run, unnoticed, on the default channel.
-std::int64_t channelNumber(const std::string& text) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !CBChannels::channel(value)) {
-        usageError("--channel needs a CB channel from " + std::to_string(CBChannels::all.front().number) + " to " +
-                   std::to_string(CBChannels::all.back().number) + ", not \"" + text + "\"");
+// One of the band plan's channels; any other would run, unnoticed, on the default channel.
+void selectChannel(CBStation& station, const std::string& text) {
+    if (station.selectChannel(text)) return;
+    if (station.bandPlan == CBBandPlan::us) {
+        usageError("--channel needs a CB channel from " + CBBandPlans::keyRange(station.bandPlan) + ", not \"" + text
+                   + "\"");
     }
-    return value;
+    usageError("--channel needs a channel of the " + std::string(displayName(station.bandPlan)) + " band plan, "
+               + CBBandPlans::keyRange(station.bandPlan) + ", not \"" + text + "\"");
 }
 
 // http:// or https://, a host, and a final "/".
@@ -96,7 +96,12 @@ std::string usageText() {
            "  --mount-height-m M            height of the antenna's base above ground\n"
            "  --power-mode amCarrier|ssbPEP|custom   (sets its default watts)\n"
            "  --power-w W                   transmit power (capped at 1000 W)\n"
-           "  --channel N                   CB channel 1-40\n"
+           "  --band-plan us|cept|de80|uk|pl|au\n"
+           "                                the channels and power rules: us (FCC, default), cept (Europe),\n"
+           "                                de80 (Germany, 80 channels), uk (UK 27/81 and CEPT), pl (Poland,\n"
+           "                                5 kHz below CEPT), au (Australia, HF CB)\n"
+           "  --channel N                   CB channel 1-40 (de80: 1-80; uk: 1-40 or UK19 are UK 27/81,\n"
+           "                                CEPT19 the CEPT channels)\n"
            "  --radius-km KM                analysis radius\n"
            "  --rx-height-m M, --rx-gain-dbi DBI, --rx-polarization vertical|horizontal\n"
            "                                the assumed receiving station\n"
@@ -105,9 +110,11 @@ std::string usageText() {
            "  --callsign TEXT, --notes TEXT added to the summary\n"
            "\n"
            "Prediction:\n"
-           "  --model cb-los|itm            cb-los: the CB line-of-sight model with plane-earth loss (default);\n"
-           "                                itm: Longley-Rice (ITM 1.2.2) over the terrain read about every 30 m\n"
-           "  --ground KIND                 ground under ITM: average (default), poor, good, freshWater, seaWater\n"
+           "  --model cb-los|itm|groundwave cb-los: the CB line-of-sight model with plane-earth loss (default);\n"
+           "                                itm: Longley-Rice (ITM 1.2.2) over the terrain read about every 30 m;\n"
+           "                                groundwave: the ground wave of ITU-R P.368 over the same terrain\n"
+           "  --ground KIND                 ground under ITM and the ground wave: average (default), poor, good,\n"
+           "                                freshWater, seaWater\n"
            "  --climate CLIMATE             ITM's radio climate: equatorial, continentalSubtropical,\n"
            "                                maritimeSubtropical, desert, continentalTemperate (default),\n"
            "                                maritimeTemperateOverLand, maritimeTemperateOverSea\n"
@@ -218,7 +225,8 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto text = take("--gain-basis")) station.gainBasis = enumeration<CBGainBasis>("--gain-basis", *text);
     if (const auto text = take("--mount-height-m")) station.mountHeightMeters = number("--mount-height-m", *text);
     if (const auto text = take("--power-w")) station.powerWatts = number("--power-w", *text);
-    if (const auto text = take("--channel")) station.channelNumber = channelNumber(*text);
+    if (const auto text = take("--band-plan")) station.selectBandPlan(enumeration<CBBandPlan>("--band-plan", *text));
+    if (const auto text = take("--channel")) selectChannel(station, *text);
     if (const auto text = take("--radius-km")) station.maxRangeKm = number("--radius-km", *text);
     if (const auto text = take("--rx-height-m")) station.receiverHeightMeters = number("--rx-height-m", *text);
     if (const auto text = take("--rx-gain-dbi")) station.receiverGainDbi = number("--rx-gain-dbi", *text);

@@ -60,8 +60,8 @@ struct CommandLineError : std::runtime_error {
 // --profile is applied first with the load rules, then --category and
 // --power-mode as choosing them in the window does, then every other option.
 // Throws CommandLineError for an unknown option or value, a missing or malformed
-// value, a --channel that is not a CB channel (1 to 40; a profile's channel is
-// kept as the load rules keep it), invalid --coordinates or --to, contact
+// value, a --channel that is not a channel of the band plan (--band-plan is
+// taken first; a profile's channel is kept as the load rules keep it), invalid --coordinates or --to, contact
 // options without --to or coverage files with it, or a profile that can't be
 // loaded. Pure apart from reading the --profile file: safe from any thread.
 CoverageCommandOptions parseCommandLine(const std::vector<std::string>& arguments);
