@@ -16,7 +16,7 @@ namespace kestrova {
 namespace {
 
 // Longer than any ADIF field name with its length and type.
-constexpr std::size_t maximumTagBytes = 128;
+constexpr std::size_t maximumAdifTagBytes = 128;
 
 // One record's fields by upper-case name, and the first fault met in it.
 struct Record {
@@ -115,7 +115,7 @@ void readAdif(std::string_view text, std::string_view signalField, ReportFile& f
         const std::size_t open = text.find('<', at);
         if (open == std::string_view::npos) break;
         // Looked for within a tag's length only, so that a file of '<' stays linear.
-        const std::size_t closeInWindow = text.substr(open, maximumTagBytes).find('>');
+        const std::size_t closeInWindow = text.substr(open, maximumAdifTagBytes).find('>');
         if (closeInWindow == std::string_view::npos) {
             if (record.fault.empty()) record.fault = "a field's tag has no closing \">\"";
             at = open + 1;

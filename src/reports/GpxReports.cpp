@@ -13,7 +13,7 @@ namespace kestrova {
 namespace {
 
 // Longer than any waypoint's start tag.
-constexpr std::size_t maximumTagBytes = 1024;
+constexpr std::size_t maximumWaypointTagBytes = 1024;
 
 // Character data with XML's five entities and CDATA sections resolved; other
 // references are kept as written.
@@ -119,7 +119,7 @@ void readGpx(std::string_view text, ReportFile& file) {
         }
         const std::string where = "waypoint " + std::to_string(++number);
         // Looked for within a tag's length only, so that a file of unclosed tags stays linear.
-        const std::size_t tagLength = text.substr(at, maximumTagBytes).find('>');
+        const std::size_t tagLength = text.substr(at, maximumWaypointTagBytes).find('>');
         if (tagLength == std::string_view::npos) {
             file.addProblem(where, "its tag has no closing \">\"");
             continue;

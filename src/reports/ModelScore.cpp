@@ -79,8 +79,8 @@ std::optional<CBPredictionModel> bestFittingModel(std::span<const ModelScore> sc
     const ModelScore* best = nullptr;
     for (const ModelScore& score : scores) {
         if (score.levelCount == 0) continue;
-        if (!best || score.rmsDb < best->rmsDb
-            || (score.rmsDb == best->rmsDb && score.bandAgreements > best->bandAgreements)) {
+        if (!best || score.bandAgreements > best->bandAgreements
+            || (score.bandAgreements == best->bandAgreements && score.rmsDb < best->rmsDb)) {
             best = &score;
         }
     }

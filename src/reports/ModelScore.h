@@ -42,8 +42,9 @@ ModelScore scoreModel(std::span<const ScoredReport> reports, CBPredictionModel m
 // Every model's score, in the order of allCases<CBPredictionModel>().
 std::vector<ModelScore> scoreModels(std::span<const ScoredReport> reports);
 
-// The model whose levels fit best: the least RMS error, ties to the most band
-// agreements; none when no model has an error to compare.
+// The model whose levels fit best: the most band agreements (every model is
+// judged on the same reports there, a blocked path as below marginal), ties to
+// the least RMS error; none when no model has an error to compare.
 std::optional<CBPredictionModel> bestFittingModel(std::span<const ModelScore> scores);
 
 }  // namespace kestrova

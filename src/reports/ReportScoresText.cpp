@@ -71,8 +71,9 @@ std::string table(const ReportFile& file, std::span<const ScoredReport> reports,
     }
     if (const auto best = bestFittingModel(scores)) {
         const auto found = std::find_if(scores.begin(), scores.end(), [&](const ModelScore& s) { return s.model == *best; });
-        text += "Best fitting: " + std::string(displayName(*best)) + ", RMS error " + unsignedDb(found->rmsDb)
-                + " dB; its calibration " + signedDb(found->calibrationDb) + " dB leaves "
+        text += "Best fitting: " + std::string(displayName(*best)) + ", bands agree for " + agreement(*found)
+                + ", RMS error " + unsignedDb(found->rmsDb) + " dB over " + count(found->levelCount)
+                + " reports; its calibration " + signedDb(found->calibrationDb) + " dB leaves "
                 + unsignedDb(found->rmsAfterCalibrationDb) + " dB\n";
     } else {
         text += "Best fitting: none, no report has an observed level where a model predicts one\n";

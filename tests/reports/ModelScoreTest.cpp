@@ -102,7 +102,8 @@ TEST(ReportScoresText, SignedDecibelsAndTheTable) {
                                  "             1         +5.0        4.1\n"));
     EXPECT_THAT(table, HasSubstr("\nitm               4   +3.2    5.7             3.5      2/4 (50 %)     1       0"
                                  "             0         +2.5        4.7\n"));
-    EXPECT_THAT(table, HasSubstr("Best fitting: Longley\u2013Rice (ITM), RMS error 5.7 dB"));
+    EXPECT_THAT(table, HasSubstr("Best fitting: Longley\u2013Rice (ITM), bands agree for 2/4 (50 %), RMS error 5.7 dB "
+                                 "over 4 reports; its calibration +2.5 dB leaves 4.7 dB\n"));
 }
 
 // A hill 8 km north of the station, so that the models' levels differ and the

@@ -121,6 +121,10 @@ BatchCommandOptions parseBatchCommandLine(const std::vector<std::string>& argume
     if (!outDirectory || outDirectory->empty()) usageError("--batch needs --out DIR, the folder for the stations' files");
     if (givesLocation) usageError("a batch takes each station's location from its row, not from --lat, --lon or --coordinates");
     if (batch.shared.contactTarget) usageError("--to checks one contact and does not go with --batch");
+    if (batch.shared.reportsCSVFile) {
+        usageError("--reports-csv names one file and does not go with --batch; each station's reports table is in "
+                   "its summary");
+    }
     checkPatterns(batch.patterns);
     batch.stationsFile = *stationsFile;
     batch.outDirectory = *outDirectory;
@@ -137,9 +141,10 @@ std::string batchUsageText() {
            "                                and any of category, antenna, mount_height_m, power_w, power_mode,\n"
            "                                channel, rx_height_m, model, profile, custom_length_m,\n"
            "                                custom_gain_dbi, gain_basis, radius_km, rx_gain_dbi, rx_polarization,\n"
-           "                                dipole_axis_deg, units, callsign, notes, ground, climate, each the\n"
-           "                                station option of that name; an empty cell leaves the option as the\n"
-           "                                command line sets it, and a profile file is read from the current folder\n"
+           "                                dipole_axis_deg, units, callsign, notes, ground, climate, reports,\n"
+           "                                each the station option of that name; an empty cell leaves the option\n"
+           "                                as the command line sets it, and a profile or reports file is read from\n"
+           "                                the current folder (each station's reports table ends its summary)\n"
            "  --out DIR                     the folder for the stations' files and atlas.csv (made if missing)\n"
            "  --jobs N                      stations calculated at once (default: one per processor)\n"
            "  Every other option applies to every row that does not set it. In a batch --save-profile,\n"

@@ -35,6 +35,10 @@ struct CoverageCommandOptions {
     std::optional<GeoCoordinate> contactTarget;
     bool coverageSampling = false;
     std::optional<std::filesystem::path> pathCSVFile;
+    // --reports: the signal reports scored against every model after the run.
+    std::optional<std::filesystem::path> reportsFile;
+    std::optional<std::filesystem::path> reportsCSVFile;
+    std::string adifSignalField = "RST_RCVD";
 
     friend bool operator==(const CoverageCommandOptions&, const CoverageCommandOptions&) = default;
 };
