@@ -3,6 +3,7 @@
 #include "cb/CBSetup.h"
 #include "engine/ElevationProviding.h"
 #include "engine/SiteParameters.h"
+#include "engine/WorkerPool.h"
 #include "reports/ReportFile.h"
 #include "reports/ScoredReport.h"
 
@@ -20,9 +21,11 @@ struct StationReports {
 };
 
 // Predicts every report of `file` as the contact check does (predictReport) over
-// `elevation`, one after the other on the calling thread, and scores the models.
-// An elevation failure propagates; a stop throws CoverageCancelled.
+// `elevation`, the reports spread over `workerCount` threads of `pool` and the
+// calling thread, and scores the models. The first elevation failure propagates;
+// a stop throws CoverageCancelled. `elevation` is called from all those threads.
 StationReports scoreStationReports(const ReportFile& file, const CBSetup& setup, const SiteParameters& parameters,
-                                   ElevationProviding& elevation, std::stop_token stop);
+                                   ElevationProviding& elevation, WorkerPool& pool, int workerCount,
+                                   std::stop_token stop);
 
 }  // namespace kestrova

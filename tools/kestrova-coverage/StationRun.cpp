@@ -140,7 +140,7 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
     std::optional<StationReports> reports;
     if (reportFile) {
         try {
-            reports = scoreStationReports(*reportFile, setup, parameters, *terrain, settings.stop);
+            reports = scoreStationReports(*reportFile, setup, parameters, *terrain, *helpers, workers, settings.stop);
         } catch (const CoverageCancelled&) {
             return stopped();
         } catch (const std::exception& error) {
