@@ -86,6 +86,7 @@ std::optional<SignalReport> report(const Record& record, std::string_view signal
 }  // namespace
 
 void readAdif(std::string_view text, std::string_view signalField, ReportFile& file) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     std::size_t at = 0;
     // A file that starts with a field has no header; otherwise everything up to <EOH> is.
     if (FieldText::trimmed(text).substr(0, 1) != "<") {

@@ -158,8 +158,9 @@ TEST(AdifReports, OddLengthsAreNamedAndNeverReadPastTheEnd) {
         ASSERT_EQ(file.problems.size(), 1u) << log;
         EXPECT_EQ(file.problems[0], (ReportProblem{"record 1", why})) << log;
     }
-    // A length given, then a type, as ADIF allows.
+    // A length given, then a type, as ADIF allows; a byte-order mark before the first field.
     EXPECT_EQ(read("<GRIDSQUARE:4:S>JO62<RST_RCVD:2:S>57<EOR>", "t.adi").reports.size(), 1u);
+    EXPECT_EQ(read("\xEF\xBB\xBF<GRIDSQUARE:4>JO62<EOR>", "t.adi").reports.size(), 1u);
     EXPECT_THROW(read("a header without its end", "h.adi"), ReportFileError);
 }
 
