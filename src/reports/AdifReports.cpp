@@ -56,11 +56,11 @@ std::optional<SignalReport> report(const Record& record, std::string_view signal
         report.position = square->centre;
         report.positionUncertaintyMeters = square->halfDiagonalMeters;
     } else if (!record.field("GRIDSQUARE").empty()) {
-        why = "GRIDSQUARE \"" + std::string(record.field("GRIDSQUARE")) + "\" is not a Maidenhead locator";
+        why = "GRIDSQUARE " + FieldText::quoted(record.field("GRIDSQUARE")) + " is not a Maidenhead locator";
         return std::nullopt;
     } else if (!record.field("LAT").empty() || !record.field("LON").empty()) {
-        why = "LAT \"" + std::string(record.field("LAT")) + "\" and LON \"" + std::string(record.field("LON"))
-              + "\" are not a position";
+        why = "LAT " + FieldText::quoted(record.field("LAT")) + " and LON " + FieldText::quoted(record.field("LON"))
+              + " are not a position";
         return std::nullopt;
     } else {
         why = "no position (LAT and LON, or GRIDSQUARE)";
@@ -71,7 +71,7 @@ std::optional<SignalReport> report(const Record& record, std::string_view signal
         if (!report.observedDbm) report.observedDbm = SignalReading::sMeterDbm(signal);
         if (!report.observedDbm) report.observedDbm = SignalReading::dbmLevel(signal);
         if (!report.observedDbm) {
-            why = upper(signalField) + " \"" + std::string(signal) + "\" is not a signal report";
+            why = upper(signalField) + " " + FieldText::quoted(signal) + " is not a signal report";
             return std::nullopt;
         }
     }
@@ -136,13 +136,13 @@ void readAdif(std::string_view text, std::string_view signalField, ReportFile& f
         const auto bytes = length(lengthText);
         if (!bytes) {
             if (record.fault.empty()) {
-                record.fault = "field " + name + " has the length \"" + std::string(lengthText) + "\"";
+                record.fault = "field " + FieldText::quoted(name) + " has the length " + FieldText::quoted(lengthText);
             }
             continue;
         }
         if (*bytes > text.size() - at) {
             if (record.fault.empty()) {
-                record.fault = "field " + name + " claims " + std::to_string(*bytes) + " characters, past the end";
+                record.fault = "field " + FieldText::quoted(name) + " claims " + std::to_string(*bytes) + " characters, past the end";
             }
             break;
         }

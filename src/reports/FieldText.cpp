@@ -29,6 +29,17 @@ std::optional<double> number(std::string_view text) {
     return value;
 }
 
+std::string quoted(std::string_view text) {
+    constexpr std::size_t shownBytes = 40;
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < text.size() && i < shownBytes; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        shown += c < 0x20 || c == 0x7F ? ' ' : text[i];
+    }
+    if (text.size() > shownBytes) shown += "...";
+    return shown + "\"";
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {

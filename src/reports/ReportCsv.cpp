@@ -73,38 +73,40 @@ RowOutcome row(const Columns& columns, const std::vector<std::string>& values) {
     if (columns.has("coordinates")) {
         const std::string_view text = columns.field(values, "coordinates");
         const auto position = CoordinateParsing::parse(text);
-        if (!position) return {std::nullopt, "coordinates \"" + std::string(text) + "\" are not a valid position"};
+        if (!position) return {std::nullopt, "coordinates " + FieldText::quoted(text) + " are not a valid position"};
         report.position = *position;
     } else {
         const auto latitude = FieldText::number(columns.field(values, "lat"));
         const auto longitude = FieldText::number(columns.field(values, "lon"));
         if (!latitude || *latitude < -90.0 || *latitude > 90.0) {
-            return {std::nullopt, "lat \"" + std::string(columns.field(values, "lat"))
-                                      + "\" is not a latitude from -90 to 90"};
+            return {std::nullopt,
+                    "lat " + FieldText::quoted(columns.field(values, "lat")) + " is not a latitude from -90 to 90"};
         }
         if (!longitude || *longitude < -180.0 || *longitude > 180.0) {
-            return {std::nullopt, "lon \"" + std::string(columns.field(values, "lon"))
-                                      + "\" is not a longitude from -180 to 180"};
+            return {std::nullopt,
+                    "lon " + FieldText::quoted(columns.field(values, "lon")) + " is not a longitude from -180 to 180"};
         }
         report.position = {*latitude, *longitude};
     }
     if (const std::string_view text = columns.field(values, "dbm"); !text.empty()) {
         report.observedDbm = SignalReading::dbmLevel(text);
-        if (!report.observedDbm) return {std::nullopt, "dbm \"" + std::string(text) + "\" is not a level in dBm"};
+        if (!report.observedDbm) return {std::nullopt, "dbm " + FieldText::quoted(text) + " is not a level in dBm"};
     }
     if (const std::string_view text = columns.field(values, "s_meter"); !text.empty() && !report.observedDbm) {
         report.observedDbm = SignalReading::sMeterDbm(text);
-        if (!report.observedDbm) return {std::nullopt, "s_meter \"" + std::string(text) + "\" is not an S-meter reading"};
+        if (!report.observedDbm) {
+            return {std::nullopt, "s_meter " + FieldText::quoted(text) + " is not an S-meter reading"};
+        }
     }
     if (const std::string_view text = columns.field(values, "heard"); !text.empty()) {
         report.heard = SignalReading::heardAnswer(text);
-        if (!report.heard) return {std::nullopt, "heard \"" + std::string(text) + "\" is not yes or no"};
+        if (!report.heard) return {std::nullopt, "heard " + FieldText::quoted(text) + " is not yes or no"};
     }
     if (!report.observedDbm && !report.heard) return {std::nullopt, "no reading (dbm, s_meter or heard)"};
     if (const std::string_view text = columns.field(values, "rx_height_m"); !text.empty()) {
         report.receiverHeightMeters = FieldText::number(text);
         if (!report.receiverHeightMeters || *report.receiverHeightMeters < 0.0) {
-            return {std::nullopt, "rx_height_m \"" + std::string(text) + "\" is not a height in metres"};
+            return {std::nullopt, "rx_height_m " + FieldText::quoted(text) + " is not a height in metres"};
         }
     }
     report.name = columns.field(values, "name");

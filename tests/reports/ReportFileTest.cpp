@@ -144,12 +144,12 @@ TEST(AdifReports, AnApplicationFieldTheUserNamesHoldsTheLevel) {
 
 TEST(AdifReports, OddLengthsAreNamedAndNeverReadPastTheEnd) {
     const std::pair<std::string, std::string> cases[] = {
-        {"<CALL:3>AB1<GRIDSQUARE:99999999999999999999>JO62<EOR>", "field GRIDSQUARE has the length \"99999999999999999999\""},
-        {"<CALL:3>AB1<GRIDSQUARE:-4>JO62<EOR>", "field GRIDSQUARE has the length \"-4\""},
-        {"<CALL:3>AB1<GRIDSQUARE:>JO62<EOR>", "field GRIDSQUARE has the length \"\""},
-        {"<CALL:3>AB1<GRIDSQUARE:4x>JO62<EOR>", "field GRIDSQUARE has the length \"4x\""},
-        {"<CALL:3>AB1<GRIDSQUARE:4000>JO62<EOR>", "field GRIDSQUARE claims 4000 characters, past the end"},
-        {"<CALL:3>AB1<GRIDSQUARE:18446744073709551615>JO62<EOR>", "field GRIDSQUARE claims 18446744073709551615 characters, past the end"},
+        {"<CALL:3>AB1<GRIDSQUARE:99999999999999999999>JO62<EOR>", "field \"GRIDSQUARE\" has the length \"99999999999999999999\""},
+        {"<CALL:3>AB1<GRIDSQUARE:-4>JO62<EOR>", "field \"GRIDSQUARE\" has the length \"-4\""},
+        {"<CALL:3>AB1<GRIDSQUARE:>JO62<EOR>", "field \"GRIDSQUARE\" has the length \"\""},
+        {"<CALL:3>AB1<GRIDSQUARE:4x>JO62<EOR>", "field \"GRIDSQUARE\" has the length \"4x\""},
+        {"<CALL:3>AB1<GRIDSQUARE:4000>JO62<EOR>", "field \"GRIDSQUARE\" claims 4000 characters, past the end"},
+        {"<CALL:3>AB1<GRIDSQUARE:18446744073709551615>JO62<EOR>", "field \"GRIDSQUARE\" claims 18446744073709551615 characters, past the end"},
         {"<CALL:3>AB1<GRIDSQUARE" + std::string(500, 'x') + ":4>JO62<EOR>", "a field's tag has no closing \">\""},
     };
     for (const auto& [log, why] : cases) {
@@ -158,6 +158,11 @@ TEST(AdifReports, OddLengthsAreNamedAndNeverReadPastTheEnd) {
         ASSERT_EQ(file.problems.size(), 1u) << log;
         EXPECT_EQ(file.problems[0], (ReportProblem{"record 1", why})) << log;
     }
+    // A field's text in a message stays on one short line.
+    const ReportFile bad = read("<GRIDSQUARE:50>J\nO\r62" + std::string(44, 'x') + "<EOR>", "t.adi");
+    ASSERT_EQ(bad.problems.size(), 1u);
+    EXPECT_EQ(bad.problems[0].why,
+              "GRIDSQUARE \"J O 62" + std::string(34, 'x') + "...\" is not a Maidenhead locator");
     // A length given, then a type, as ADIF allows; a byte-order mark before the first field.
     EXPECT_EQ(read("<GRIDSQUARE:4:S>JO62<RST_RCVD:2:S>57<EOR>", "t.adi").reports.size(), 1u);
     EXPECT_EQ(read("\xEF\xBB\xBF<GRIDSQUARE:4>JO62<EOR>", "t.adi").reports.size(), 1u);
