@@ -130,6 +130,53 @@ Map {
         }
     }
 
+    // The signal reports: filled with what was observed, ringed with what the
+    // station's model predicted; the cursor on one shows its line.
+    MapItemView {
+        objectName: "signalReportView"
+        model: signalReports
+        delegate: MapQuickItem {
+            coordinate: model.coordinate
+            anchorPoint: Qt.point(signalReports.markSize / 2, signalReports.markSize / 2)
+            z: hover.containsMouse ? 2 : 1
+            sourceItem: Item {
+                width: signalReports.markSize
+                height: signalReports.markSize
+                opacity: model.used ? 1.0 : 0.55
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: parent.width + 2
+                    height: parent.height + 2
+                    radius: width / 2
+                    color: "white"
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: model.fillColor
+                    border.color: model.ringColor
+                    border.width: signalReports.ringWidth
+                }
+                MouseArea {
+                    id: hover
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    acceptedButtons: Qt.NoButton
+                }
+                Text {
+                    objectName: "signalReportLine"
+                    visible: hover.containsMouse
+                    x: parent.width + 4
+                    y: (parent.height - height) / 2
+                    text: model.line
+                    font.bold: true
+                    style: Text.Outline
+                    styleColor: "white"
+                }
+            }
+        }
+    }
+
     MapQuickItem {
         objectName: "stationMarker"
         visible: coverageMap.markerVisible
