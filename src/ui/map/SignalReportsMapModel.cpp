@@ -1,5 +1,7 @@
 #include "ui/map/SignalReportsMapModel.h"
 
+#include "geodesy/GeoMath.h"
+
 #include <QColor>
 #include <QGeoCoordinate>
 
@@ -15,9 +17,48 @@ SignalReportsMapModel::SignalReportsMapModel(QObject* parent) : QAbstractListMod
 
 void SignalReportsMapModel::setMarks(std::vector<SignalReportMark> marks) {
     if (marks == marks_) return;
+    setHovered(-1);
     beginResetModel();
     marks_ = std::move(marks);
     endResetModel();
+}
+
+QGeoCoordinate SignalReportsMapModel::hoverCoordinate() const {
+    if (hovered_ < 0) return {};
+    const GeoCoordinate& at = marks_[static_cast<std::size_t>(hovered_)].at;
+    return QGeoCoordinate(at.latitude, at.longitude);
+}
+
+QString SignalReportsMapModel::hoverLine() const {
+    if (hovered_ < 0) return {};
+    return QString::fromStdString(marks_[static_cast<std::size_t>(hovered_)].line);
+}
+
+void SignalReportsMapModel::hover(const QGeoCoordinate& at, const QGeoCoordinate& edge) {
+    if (!at.isValid() || !edge.isValid()) {
+        setHovered(-1);
+        return;
+    }
+    const GeoCoordinate cursor{at.latitude(), at.longitude()};
+    const double reach = GeoMath::distanceMeters(cursor, {edge.latitude(), edge.longitude()});
+    int nearest = -1;
+    double nearestMeters = reach;
+    for (std::size_t i = 0; i < marks_.size(); ++i) {
+        const double meters = GeoMath::distanceMeters(cursor, marks_[i].at);
+        if (meters <= nearestMeters) {
+            nearest = static_cast<int>(i);
+            nearestMeters = meters;
+        }
+    }
+    setHovered(nearest);
+}
+
+void SignalReportsMapModel::leave() { setHovered(-1); }
+
+void SignalReportsMapModel::setHovered(int index) {
+    if (hovered_ == index) return;
+    hovered_ = index;
+    emit hoverChanged();
 }
 
 int SignalReportsMapModel::rowCount(const QModelIndex& parent) const {

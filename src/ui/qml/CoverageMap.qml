@@ -93,8 +93,13 @@ Map {
         acceptedButtons: Qt.NoButton
         onPositionChanged: function(mouse) {
             heatMapLayer.hover(map.toCoordinate(Qt.point(mouse.x, mouse.y), false), Qt.point(mouse.x, mouse.y))
+            signalReports.hover(map.toCoordinate(Qt.point(mouse.x, mouse.y), false),
+                                map.toCoordinate(Qt.point(mouse.x + signalReports.markSize / 2, mouse.y), false))
         }
-        onExited: heatMapLayer.leave()
+        onExited: {
+            heatMapLayer.leave()
+            signalReports.leave()
+        }
     }
 
     MapPolyline {
@@ -131,14 +136,13 @@ Map {
     }
 
     // The signal reports: filled with what was observed, ringed with what the
-    // station's model predicted; the cursor on one shows its line.
+    // station's model predicted; the one under the cursor shows its line.
     MapItemView {
         objectName: "signalReportView"
         model: signalReports
         delegate: MapQuickItem {
             coordinate: model.coordinate
             anchorPoint: Qt.point(signalReports.markSize / 2, signalReports.markSize / 2)
-            z: hover.containsMouse ? 2 : 1
             sourceItem: Item {
                 width: signalReports.markSize
                 height: signalReports.markSize
@@ -157,23 +161,21 @@ Map {
                     border.color: model.ringColor
                     border.width: signalReports.ringWidth
                 }
-                MouseArea {
-                    id: hover
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    acceptedButtons: Qt.NoButton
-                }
-                Text {
-                    objectName: "signalReportLine"
-                    visible: hover.containsMouse
-                    x: parent.width + 4
-                    y: (parent.height - height) / 2
-                    text: model.line
-                    font.bold: true
-                    style: Text.Outline
-                    styleColor: "white"
-                }
             }
+        }
+    }
+
+    MapQuickItem {
+        objectName: "signalReportHover"
+        visible: signalReports.hoverVisible
+        coordinate: signalReports.hoverCoordinate
+        anchorPoint: signalReports.hoverAnchor
+        sourceItem: Text {
+            objectName: "signalReportLine"
+            text: signalReports.hoverLine
+            font.bold: true
+            style: Text.Outline
+            styleColor: "white"
         }
     }
 
