@@ -1,6 +1,10 @@
 // Speed of the smooth-earth ground wave for a CB station: vertical whips 2 m
 // up over average ground (ε 15, σ 0.005 S/m) at 27.185 MHz, one thread.
 #include "groundwave/GroundWave.h"
+#include "groundwave/TerrainPath.h"
+
+#include <cmath>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +36,19 @@ void BM_GroundWaveTable200(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GroundWaveTable200);
+
+// One terrain-path prediction from a prepared ray (what a heat-map pixel costs):
+// rolling ground read every 30 m, the receiver the given number of km out.
+void BM_GroundWaveTerrainPath(benchmark::State& state) {
+    const auto steps = static_cast<std::size_t>(state.range(0) * 1000 / 30);
+    std::vector<double> heights;
+    for (std::size_t i = 0; i <= steps; ++i) heights.push_back(200.0 + 40.0 * std::sin(static_cast<double>(i) / 40.0));
+    TerrainPathInputs in;
+    TerrainPathPredictor predictor(in);
+    predictor.setProfile(heights, 30.0);
+    for (auto _ : state) benchmark::DoNotOptimize(predictor.predict(steps));
+}
+BENCHMARK(BM_GroundWaveTerrainPath)->Arg(5)->Arg(16)->Arg(30);
 
 }  // namespace
 }  // namespace kestrova::groundwave

@@ -74,6 +74,12 @@ void BM_ItmHeatMap10mi(benchmark::State& state) {
 }
 BENCHMARK(BM_ItmHeatMap10mi)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// The ground wave's heat map for the same station, radius and terrain, 2 threads, beside ITM's.
+void BM_GroundWaveHeatMap10mi(benchmark::State& state) {
+    runHeatMap(state, HeatMapModel::groundWave, 16.09344, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_GroundWaveHeatMap10mi)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 }  // namespace
 }  // namespace kestrova
 

@@ -11,7 +11,7 @@ namespace kestrova {
 
 // One CB coverage run, as the window and the command make it: `calculator`'s fan
 // scored with the setup's prediction model (CBLineOfSightModel, or
-// CBLongleyRiceModel over rays read about every 30 m), the three CB bands and the
+// CBLongleyRiceModel or CBGroundWaveModel over rays read about every 30 m), the three CB bands and the
 // setup's azimuth pattern as the per-bearing gain offset. `parameters` are the setup's own site parameters
 // (CBSetup::siteParameters). Fails, is cancelled and reports progress as
 // CoverageCalculator::computeCoverage does. Safe to call from any thread.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cb/CBAntenna.h"
+#include "cb/CBAntennaPattern.h"
+#include "cb/CBBandPlan.h"
 #include "cb/CBChannel.h"
 #include "cb/CBGainBasis.h"
 #include "cb/CBPolarization.h"
@@ -16,7 +18,7 @@
 namespace kestrova {
 
 // One CB station: installation, antenna, gain basis, mount height, power,
-// channel, the assumptions about the receiving end and how its coverage is
+// channel (of its band plan), the assumptions about the receiving end and how its coverage is
 // predicted (the CB model unless `prediction` says otherwise). Every field can be
 // changed; the power goes through setPowerWatts so that it never exceeds
 // CBPower::maxAppWatts. Plain value: safe to copy between threads.
@@ -42,6 +44,12 @@ public:
     // Bearing of a horizontal dipole's wire; used only by that pattern.
     double dipoleAxisBearingDegrees;
     CBPredictionSettings prediction;
+    // A directional antenna's pattern file, which then replaces the antenna's own
+    // azimuth pattern, and the bearing (degrees true) its front is turned to.
+    std::optional<CBAntennaPattern> pattern;
+    double beamHeadingDegrees = 0.0;
+    // The plan `channel` belongs to; its notices and the summary name it.
+    CBBandPlan bandPlan = CBBandPlan::us;
 
     // Transmit power in watts, used unchanged whatever the power type; <= 1000.
     double powerWatts() const { return powerWatts_; }
@@ -53,6 +61,12 @@ public:
     double polarizationLossDb() const;
     // The antenna pattern towards a bearing (0 for omnidirectional antennas).
     double gainOffsetDb(double towardBearingDegrees) const;
+    // The pattern file's vertical plane toward a path rising `elevationDegrees`
+    // above the horizon; 0 without one.
+    double elevationOffsetDb(double elevationDegrees) const {
+        return pattern ? pattern->elevationOffsetDb(elevationDegrees) : 0.0;
+    }
+    bool hasElevationPattern() const { return pattern && pattern->hasElevation(); }
     // Height of the radiating centre above ground.
     double effectiveHeightMeters() const;
     // Power plus antenna gain; neither the polarization loss nor the pattern is included.

@@ -1,5 +1,7 @@
 #include "cb/ContactCheck.h"
 
+#include "cb/CBAntennaPattern.h"
+
 #include "base/TextFormat.h"
 #include "cb/CBBands.h"
 #include "cb/CBLineOfSightModel.h"
@@ -116,6 +118,24 @@ LongleyRicePrediction sampledLongleyRice(const CoverageCalculator& calculator, c
                          path.lastIndex * static_cast<std::size_t>(subdivision), scoring);
 }
 
+// The ground wave over the same profile; the method takes every distance.
+GroundWavePrediction fineGroundWave(const CBGroundWaveModel& model, const SiteParameters& scoring,
+                                    const ScoredPath& path) {
+    const TerrainProfileView view = path.view();
+    return model.predict(CBLongleyRiceModel::elevations(view), CBLongleyRiceModel::intervalMeters(view),
+                         path.lastIndex, scoring);
+}
+
+// The ground-wave run's own sample nearest to the target, as that run reads its ray.
+GroundWavePrediction sampledGroundWave(const CoverageCalculator& calculator, const CBGroundWaveModel& model,
+                                       const SiteParameters& parameters, const SiteParameters& scoring,
+                                       const ScoredPath& path, std::stop_token stop) {
+    const int subdivision = calculator.raySubdivision(parameters, CBGroundWaveModel::terrainSpacingMeters);
+    const TerrainProfile ray = calculator.rayProfile(parameters, path.bearingDegrees, subdivision, std::move(stop));
+    return model.predict(CBLongleyRiceModel::elevations(ray), CBLongleyRiceModel::intervalMeters(ray),
+                         path.lastIndex * static_cast<std::size_t>(subdivision), scoring);
+}
+
 std::vector<ContactProfilePoint> profilePoints(TerrainProfileView view) {
     const LineOfSightGeometry line(view);
     std::vector<ContactProfilePoint> points;
@@ -154,14 +174,24 @@ ContactReport checkContact(const CBSetup& setup, const SiteParameters& parameter
     // The check borrows `elevation` for its own duration only and samples with it on this thread.
     const CoverageCalculator calculator(std::shared_ptr<ElevationProviding>(std::shared_ptr<void>{}, &elevation), 1);
     const CBLongleyRiceModel longleyRice(setup.antenna.polarization, setup.prediction);
+    const CBGroundWaveModel groundWave(setup.antenna.polarization, setup.prediction);
     ScoredPath path;
     SiteParameters scoring;
     LongleyRicePrediction longleyRicePrediction;
+    GroundWavePrediction groundWavePrediction;
     try {
         path = sampling == ContactSampling::fineProfile
                    ? finePath(calculator, parameters, bearing, distance, stop)
                    : coverageSamplePath(calculator, parameters, bearing, distance, stop);
-        scoring = CoverageCalculator::bearingParameters(parameters, setup.gainOffsetDb(path.bearingDegrees));
+        // The pattern toward the target: its bearing, and its elevation where the pattern has a vertical plane.
+        const TerrainProfileView toTarget = path.view();
+        const double elevationOffset = setup.elevationOffsetDb(pathElevationDegrees(
+            toTarget.receiverHeightASL() - toTarget.transmitterHeightASL(), toTarget.totalDistanceMeters()));
+        scoring = CoverageCalculator::bearingParameters(parameters,
+                                                        setup.gainOffsetDb(path.bearingDegrees) + elevationOffset);
+        groundWavePrediction = sampling == ContactSampling::fineProfile
+                                   ? fineGroundWave(groundWave, scoring, path)
+                                   : sampledGroundWave(calculator, groundWave, parameters, scoring, path, stop);
         longleyRicePrediction =
             sampling == ContactSampling::fineProfile
                 ? fineLongleyRice(calculator, longleyRice, scoring, path, std::move(stop))
@@ -188,6 +218,7 @@ ContactReport checkContact(const CBSetup& setup, const SiteParameters& parameter
     report.mainObstruction = mainObstruction(view);
     report.minimumClearanceRatio = SimpleLOSModel::clearancePercent(view) / 100.0;
     report.longleyRice = longleyRicePrediction;
+    report.groundWave = groundWavePrediction;
     return report;
 }
 

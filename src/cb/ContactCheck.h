@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cb/CBGroundWaveModel.h"
 #include "cb/CBLongleyRiceModel.h"
 #include "cb/CBSetup.h"
 #include "engine/CoverageBand.h"
@@ -68,6 +69,9 @@ struct ContactReport {
     // over the fine profile (for a target nearer than 1 km, over the same bearing
     // out to the model's shortest path), or the Longley-Rice run's own sample.
     LongleyRicePrediction longleyRice;
+    // The ground wave's opinion, with the setup's ground, over the same fine
+    // profile (every distance its own), or the ground-wave run's own sample.
+    GroundWavePrediction groundWave;
 };
 
 std::ostream& operator<<(std::ostream& out, const ContactProfilePoint& point);
@@ -89,8 +93,8 @@ inline constexpr int maximumSampleCount = 4000;
 // receiver height and gain of `parameters`, as CBSetup::siteParameters makes
 // them) to `target`, scoring the point exactly as a coverage run scores it:
 // CBLineOfSightModel with the antenna pattern toward the target, and beside it
-// CBLongleyRiceModel with the setup's ground and climate, whichever model the
-// setup predicts with. Throws
+// CBLongleyRiceModel with the setup's ground and climate and CBGroundWaveModel
+// with its ground, whichever model the setup predicts with. Throws
 // ContactCheckError for a target out of range, at the station, or beyond
 // ContactCheckLimits::maximumDistanceMeters; an elevation failure propagates
 // unchanged; a stop requested through `stop` throws CoverageCancelled. Safe to

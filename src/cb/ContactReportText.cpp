@@ -1,10 +1,12 @@
 #include "cb/ContactReportText.h"
 
 #include "base/TextFormat.h"
+#include "cb/CBBands.h"
 #include "geodesy/CoordinateParsing.h"
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace kestrova {
 
@@ -111,6 +113,44 @@ std::string longleyRiceLine(const ContactReport& report) {
     return line;
 }
 
+std::string groundWaveLine(const ContactReport& report) {
+    const GroundWavePrediction& prediction = report.groundWave;
+    if (!prediction.path.ok()) {
+        return "Ground wave loss: none \xE2\x80\x94 " + std::string(groundwave::errorSentence(prediction.path.error));
+    }
+    std::ostringstream method;
+    method << prediction.path.method;
+    std::string line = "Ground wave loss: " + TextFormat::fixed(prediction.lossDb, 1) + " dB, level "
+                       + levelText(prediction.levelDbm) + ", " + method.str();
+    if (prediction.path.aboveHeightRange) {
+        line += " \xE2\x80\x94 an effective antenna height above 50 m, carried on by its height gain";
+    }
+    return line;
+}
+
+std::string modelsDisagreementLine(const ContactReport& report) {
+    const auto& bands = CBBands::all();
+    // 0 strong ... bands.size() below marginal.
+    const auto rank = [&bands](std::optional<CoverageBand> band) {
+        if (!band) return bands.size();
+        const auto found = std::find(bands.begin(), bands.end(), *band);
+        return static_cast<std::size_t>(found - bands.begin());
+    };
+    const auto name = [](std::optional<CoverageBand> band) {
+        return band ? bandName(*band) : std::string("Below marginal");
+    };
+    const std::optional<CoverageBand> cb = report.lineOfSightBlocked ? std::nullopt : report.band;
+    const std::optional<CoverageBand> itm =
+        report.longleyRice.itm.ok() ? strongestBandMet(report.longleyRice.levelDbm, bands) : std::nullopt;
+    const std::optional<CoverageBand> wave =
+        report.groundWave.path.ok() ? strongestBandMet(report.groundWave.levelDbm, bands) : std::nullopt;
+    const std::size_t best = std::min({rank(cb), rank(itm), rank(wave)});
+    const std::size_t worst = std::max({rank(cb), rank(itm), rank(wave)});
+    if (worst - best < 2) return {};
+    return "The models disagree by more than one band: CB line of sight " + name(cb) + ", Longley-Rice " + name(itm)
+           + ", ground wave " + name(wave);
+}
+
 std::string contactReadingLine(const ContactReport& report, UnitSystem units) {
     if (report.lineOfSightBlocked) {
         std::string line = "Blocked: below marginal, terrain cuts the line of sight";
@@ -138,6 +178,10 @@ std::string contactReportText(const ContactReport& report) {
     text += "Terrain diffraction opinion: " + levelText(report.diffractionLevelDbm)
             + ", free space plus knife-edge diffraction\n";
     text += longleyRiceLine(report) + "\n";
+    text += groundWaveLine(report) + "\n";
+    if (const std::string disagreement = modelsDisagreementLine(report); !disagreement.empty()) {
+        text += disagreement + "\n";
+    }
     text += obstructionLine(report);
     return text;
 }

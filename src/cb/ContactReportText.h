@@ -26,9 +26,22 @@ std::string contactReadingLine(const ContactReport& report, UnitSystem units = U
 // a path the model refused gives "Longley-Rice loss: none — " and the reason.
 std::string longleyRiceLine(const ContactReport& report);
 
+// The ground wave's opinion in one line, without a line end:
+// "Ground wave loss: 125.7 dB, level -89.7 dBm (S6), flat earth with curvature
+// correction" and, when an effective height lies above the method's 50 m, a
+// note of it; a path the method refused gives "Ground wave loss: none — " and
+// the reason.
+std::string groundWaveLine(const ContactReport& report);
+
+// One line when the three models' bands at the target lie more than one band
+// apart (strong against marginal, good against below marginal), naming each
+// model's band; empty otherwise. A blocked CB path counts as below marginal.
+std::string modelsDisagreementLine(const ContactReport& report);
+
 // The command's report: distance and bearing, sampling, the predicted level
 // (with the "Predicted level: " line scripts read), the diffraction opinion, the
-// Longley-Rice opinion and the main obstruction; each line ends with '\n'.
+// Longley-Rice and ground-wave opinions, the models' disagreement when there is
+// one, and the main obstruction; each line ends with '\n'.
 std::string contactReportText(const ContactReport& report);
 
 }  // namespace kestrova

@@ -28,6 +28,10 @@ std::string_view errorSentence(GroundWaveError error) {
         return "Polarization must be horizontal or vertical.";
     case GroundWaveError::noFiniteField:
         return "The ground-wave method found no finite field for these ground constants.";
+    case GroundWaveError::profileTooShort:
+        return "The terrain profile needs at least two points a positive distance apart.";
+    case GroundWaveError::antennaHeightNegative:
+        return "Antenna heights must be finite and at least 0 m above the ground.";
     }
     return "Unknown error.";
 }

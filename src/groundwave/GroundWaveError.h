@@ -19,6 +19,8 @@ enum class GroundWaveError {
     conductivityOutOfRange,
     unknownPolarization,
     noFiniteField,  // inputs in range, but too extreme for the arithmetic (e.g. σ near 1e300)
+    profileTooShort,        // a terrain path of fewer than two points, or without a positive interval
+    antennaHeightNegative,  // a terrain path's antenna below its ground, or not a number
 };
 
 // One English sentence per error; empty for `none`. Pure: safe from any thread.

@@ -1,11 +1,13 @@
 #include "heatmap/HeatMapCalculator.h"
 
+#include "cb/CBAntennaPattern.h"
 #include "cb/CBLineOfSightModel.h"
 #include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCalculator.h"
 #include "engine/FanOut.h"
 #include "engine/WorkerPool.h"
 #include "heatmap/CBRayScorer.h"
+#include "heatmap/GroundWaveRayScorer.h"
 #include "heatmap/HeatMapLayout.h"
 #include "heatmap/ItmRayScorer.h"
 #include "heatmap/PostHeights.h"
@@ -24,8 +26,8 @@ constexpr int raysPerItem = 16;
 
 // The CB model reads a ray's samples at a few nanoseconds each, so the ray's
 // positions are interpolated between exact ones 8 samples apart; ITM's cost
-// lies in the model, and it takes every position exact.
-int knotSpacing(HeatMapModel model) { return model == HeatMapModel::itm ? 1 : 8; }
+// lies in the model, and it takes every position exact, as does the ground wave.
+int knotSpacing(HeatMapModel model) { return model == HeatMapModel::cbLineOfSight ? 8 : 1; }
 
 // The share of the run's time each stage takes, roughly, by model.
 struct StageWeights {
@@ -33,7 +35,7 @@ struct StageWeights {
 };
 
 StageWeights weights(HeatMapModel model) {
-    return model == HeatMapModel::itm ? StageWeights{0.03, 0.02, 0.95} : StageWeights{0.35, 0.1, 0.55};
+    return model == HeatMapModel::cbLineOfSight ? StageWeights{0.35, 0.1, 0.55} : StageWeights{0.03, 0.02, 0.95};
 }
 
 // Power, antenna gain and pattern, receiver gain and polarization: what the CB
@@ -54,8 +56,23 @@ itm::ItmParameters itmParameters(const CBSetup& setup, const SiteParameters& sit
     return parameters;
 }
 
+groundwave::TerrainPathInputs groundWaveInputs(const CBSetup& setup, const SiteParameters& site,
+                                              const HeatMapInputs& inputs) {
+    groundwave::TerrainPathInputs parameters = inputs.groundWave;
+    parameters.transmitterHeightMeters = site.antennaHeightAboveGroundMeters;
+    parameters.receiverHeightMeters = site.receiverHeightAboveGroundMeters;
+    parameters.frequencyMHz = site.frequencyMHz;
+    parameters.polarization = setup.antenna.polarization == CBPolarization::horizontal
+                                  ? groundwave::Polarization::horizontal
+                                  : groundwave::Polarization::vertical;
+    return parameters;
+}
+
 std::unique_ptr<RayScorer> makeScorer(const CBSetup& setup, const SiteParameters& site, const HeatMapInputs& inputs) {
     if (inputs.model == HeatMapModel::itm) return std::make_unique<ItmRayScorer>(itmParameters(setup, site, inputs));
+    if (inputs.model == HeatMapModel::groundWave) {
+        return std::make_unique<GroundWaveRayScorer>(groundWaveInputs(setup, site, inputs));
+    }
     return std::make_unique<CBRayScorer>(site);
 }
 
@@ -168,7 +185,13 @@ HeatMapResult HeatMapCalculator::compute(const CBSetup& setup, const SiteParamet
                     const double distance = StationView::distanceMeters(layout.view().toPixel(row, column));
                     const PixelOnRay onRay =
                         pixelOnRay(distance, posts.atPixel(row, column), rays.stepMeters(), rays.sampleCount());
-                    raster.levelsDbm[pixel] = static_cast<float>(scorer->levelDbm(onRay, radiated));
+                    double level = scorer->levelDbm(onRay, radiated);
+                    if (setup.hasElevationPattern() && std::isfinite(level)) {
+                        const double rise = onRay.groundMeters + site.receiverHeightAboveGroundMeters
+                                            - (heights.front() + site.antennaHeightAboveGroundMeters);
+                        level += setup.elevationOffsetDb(pathElevationDegrees(rise, onRay.distanceMeters));
+                    }
+                    raster.levelsDbm[pixel] = static_cast<float>(level);
                 }
             }
         },

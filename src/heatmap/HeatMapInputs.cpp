@@ -1,5 +1,6 @@
 #include "heatmap/HeatMapInputs.h"
 
+#include "cb/CBGroundWaveModel.h"
 #include "cb/CBLongleyRiceModel.h"
 
 namespace kestrova {
@@ -10,6 +11,9 @@ HeatMapInputs heatMapInputs(const CBSetup& setup, const SiteParameters& site, do
     if (setup.prediction.model == CBPredictionModel::longleyRice) {
         inputs.model = HeatMapModel::itm;
         inputs.itm = CBLongleyRiceModel(setup.antenna.polarization, setup.prediction).itmParameters(site);
+    } else if (setup.prediction.model == CBPredictionModel::groundWave) {
+        inputs.model = HeatMapModel::groundWave;
+        inputs.groundWave = CBGroundWaveModel(setup.antenna.polarization, setup.prediction).pathInputs(site);
     }
     return inputs;
 }

@@ -19,6 +19,9 @@ std::optional<double> modelLevelDbm(const ContactReport& report, CBPredictionMod
     case CBPredictionModel::longleyRice:
         if (!report.longleyRice.itm.ok()) return std::nullopt;
         return report.longleyRice.levelDbm;
+    case CBPredictionModel::groundWave:
+        if (!report.groundWave.path.ok()) return std::nullopt;
+        return report.groundWave.levelDbm;
     }
     return std::nullopt;
 }

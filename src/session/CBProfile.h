@@ -68,6 +68,14 @@ struct CBProfile {
     std::optional<CBPredictionModel> predictionModel;
     std::optional<CBGround> ground;
     std::optional<CBRadioClimate> radioClimate;
+    // A directional antenna's pattern file (as the user named it) and beam heading;
+    // none for an antenna without a pattern.
+    std::optional<std::string> patternFile;
+    std::optional<double> beamHeadingDegrees;
+    // The band plan's raw value and the channel's set, as saved (a station reads
+    // them with its load rules); none: the US plan, the plan's first set.
+    std::optional<std::string> bandPlan;
+    std::optional<std::string> channelSet;
 
     friend bool operator==(const CBProfile&, const CBProfile&) = default;
 
@@ -91,7 +99,8 @@ struct CBProfile {
     // The plain-text station and results summary of an email draft: lines
     // joined by "\n", numbers with one decimal in the chosen units; a setup
     // predicted with the Irregular Terrain Model adds a line that says so, with
-    // its ground and climate, and the results are headed by the model's name.
+    // its ground and climate, and the results are headed by the model's name; a
+    // band plan other than the US one has a line before the channel's.
     // A calibration other than 0 has a line after the receiver's, with the
     // number of signal reports it came from.
     static std::string summaryText(const CBSetup& setup, const GeoCoordinate& location, UnitSystem unitSystem,

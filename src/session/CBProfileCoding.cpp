@@ -183,6 +183,10 @@ std::string CBProfile::encoded() const {
     if (predictionModel) json["predictionModel"] = std::string(rawValue(*predictionModel));
     if (ground) json["ground"] = std::string(rawValue(*ground));
     if (radioClimate) json["radioClimate"] = std::string(rawValue(*radioClimate));
+    if (patternFile) json["patternFile"] = *patternFile;
+    if (beamHeadingDegrees) json["beamHeadingDegrees"] = finiteNumber("beamHeadingDegrees", *beamHeadingDegrees);
+    if (bandPlan) json["bandPlan"] = *bandPlan;
+    if (channelSet) json["channelSet"] = *channelSet;
     try {
         return JsonText::pretty(json);
     } catch (const Json::exception& error) {
@@ -239,6 +243,12 @@ CBProfile CBProfile::decoded(std::string_view text) {
     if (const Json* value = reader.optional("radioClimate")) {
         profile.radioClimate = reader.enumerationOf<CBRadioClimate>("radioClimate", *value);
     }
+    if (const Json* value = reader.optional("patternFile")) profile.patternFile = reader.textOf("patternFile", *value);
+    if (const Json* value = reader.optional("beamHeadingDegrees")) {
+        profile.beamHeadingDegrees = reader.numberOf("beamHeadingDegrees", *value);
+    }
+    if (const Json* value = reader.optional("bandPlan")) profile.bandPlan = reader.textOf("bandPlan", *value);
+    if (const Json* value = reader.optional("channelSet")) profile.channelSet = reader.textOf("channelSet", *value);
     return profile;
 }
 

@@ -10,6 +10,19 @@ namespace kestrova {
 
 namespace {
 
+std::string resultsHeading(CBPredictionModel model) {
+    switch (model) {
+    case CBPredictionModel::cbLineOfSight: return "Line-of-sight coverage results:";
+    case CBPredictionModel::longleyRice: return "Longley\u2013Rice coverage results:";
+    case CBPredictionModel::groundWave: return "Ground-wave coverage results:";
+    }
+    return {};
+}
+
+}  // namespace
+
+namespace {
+
 std::string oneDecimal(double value) {
     return TextFormat::fixed(value, 1);
 }
@@ -58,21 +71,29 @@ std::string CBProfile::summaryText(const CBSetup& setup, const GeoCoordinate& lo
     if (setup.antenna.azimuthPattern != CBAzimuthPattern::omnidirectional) {
         lines.push_back("Dipole axis bearing: " + oneDecimal(setup.dipoleAxisBearingDegrees) + " degrees");
     }
+    if (setup.pattern) {
+        lines.push_back("Beam heading: " + oneDecimal(setup.beamHeadingDegrees) + " degrees (front/back " +
+                        oneDecimal(setup.pattern->frontToBackDb()) + " dB)");
+    }
+    if (setup.bandPlan != CBBandPlan::us) lines.push_back("Band plan: " + std::string(displayName(setup.bandPlan)));
     lines.push_back("Channel: " + setup.channel.displayName());
     lines.push_back("Analysis radius: " + distance(maxRangeKm));
     lines.push_back("Receiver assumption: " + height(receiverHeightMeters) + " up, " + oneDecimal(receiverGainDbi) +
                     " dBi");
     if (calibration.offsetDb != 0.0) lines.push_back(calibrationLine(calibration));
     const CBPredictionSettings& prediction = setup.prediction;
-    const bool longleyRice = prediction.model == CBPredictionModel::longleyRice;
-    if (longleyRice) {
+    if (prediction.model == CBPredictionModel::longleyRice) {
         lines.push_back("Prediction model: " + std::string(displayName(prediction.model)) + "; ground: " +
                         std::string(displayName(prediction.ground)) + "; climate: " +
                         std::string(displayName(prediction.climate)));
+    } else if (prediction.model == CBPredictionModel::groundWave) {
+        // The climate counts only for Longley-Rice.
+        lines.push_back("Prediction model: " + std::string(displayName(prediction.model)) + "; ground: " +
+                        std::string(displayName(prediction.ground)));
     }
     lines.emplace_back();
     if (coverageResult) {
-        lines.push_back(longleyRice ? "Longley\u2013Rice coverage results:" : "Line-of-sight coverage results:");
+        lines.push_back(resultsHeading(prediction.model));
         for (const auto& metric : metrics(*coverageResult)) {
             lines.push_back("  " + metric.bandLabel + ": max " + distance(metric.maxRangeKm) + ", avg " +
                             distance(metric.averageRangeKm));

@@ -2,9 +2,12 @@
 
 #include "base/TextFormat.h"
 #include "cb/CBAntennaCatalog.h"
+#include "cb/CBBandPlans.h"
 #include "cb/CBChannels.h"
+#include "cb/CBGroundWaveModel.h"
 #include "cb/CBLongleyRiceModel.h"
 #include "cb/CBPower.h"
+#include "cb/CBShippedBeams.h"
 #include "geodesy/CoordinateParsing.h"
 #include "session/CBStationSettings.h"
 #include "session/StationMessages.h"
@@ -39,14 +42,32 @@ CBAntenna CBStation::antenna() const {
                          customGainDbi, std::nullopt, "Length and gain entered by you.", CBPolarization::vertical,
                          CBAzimuthPattern::omnidirectional};
     }
+    if (const auto* beam = CBShippedBeams::beam(selectedAntennaID)) return beam->antenna;
     return CBAntennaCatalog::antenna(selectedAntennaID).value_or(CBAntennaCatalog::whip107());
+}
+
+std::optional<CBAntennaPattern> CBStation::antennaPattern() const {
+    if (selectedAntennaID == customAntennaID) return customPattern;
+    if (const auto* beam = CBShippedBeams::beam(selectedAntennaID)) return beam->pattern;
+    return std::nullopt;
+}
+
+void CBStation::takePattern(std::string file, CBAntennaPattern pattern) {
+    patternFile = std::move(file);
+    beamHeadingDegrees = pattern.fileRotationDegrees;
+    if (pattern.peakGainDbi) customGainDbi = *pattern.peakGainDbi;
+    customPattern = std::move(pattern);
 }
 
 CBSetup CBStation::setup() const {
     CBSetup station(category, antenna(), gainBasis, mountHeightMeters, CBPower::clampedToAppLimit(powerWatts),
-                    CBChannels::channel(channelNumber).value_or(CBChannels::defaultChannel), receiverPolarization,
-                    dipoleAxisBearingDegrees);
+                    CBBandPlans::channel(bandPlan, channelSet, channelNumber)
+                        .value_or(CBBandPlans::defaultChannel(bandPlan)),
+                    receiverPolarization, dipoleAxisBearingDegrees);
     station.prediction = {predictionModel, ground, climate};
+    station.pattern = antennaPattern();
+    station.beamHeadingDegrees = beamHeadingDegrees;
+    station.bandPlan = bandPlan;
     return station;
 }
 
@@ -65,6 +86,22 @@ void CBStation::selectCategory(CBSetupCategory newCategory) {
 void CBStation::selectPowerMode(CBPowerMode mode) {
     powerMode = mode;
     if (mode != CBPowerMode::custom) powerWatts = defaultWatts(mode);
+}
+
+void CBStation::selectBandPlan(CBBandPlan plan) {
+    bandPlan = plan;
+    if (CBBandPlans::channel(plan, channelSet, channelNumber)) return;
+    const CBChannel fallBack = CBBandPlans::defaultChannel(plan);
+    channelNumber = fallBack.number;
+    channelSet = CBBandPlans::setOf(plan, fallBack);
+}
+
+bool CBStation::selectChannel(std::string_view key) {
+    const auto chosen = CBBandPlans::channelByKey(bandPlan, key);
+    if (!chosen) return false;
+    channelNumber = chosen->number;
+    channelSet = CBBandPlans::setOf(bandPlan, *chosen);
+    return true;
 }
 
 bool CBStation::capPowerToAppLimit() {
@@ -95,6 +132,7 @@ std::optional<std::string> CBStation::runRefusal() const {
     }
     if (!(maxRangeKm <= maxAnalysisRangeKm)) return std::string(StationMessages::rangeTooLarge);
     if (auto refusal = heightRefusal()) return refusal;
+    if (auto refusal = groundWaveRefusal()) return refusal;
     return longleyRiceRefusal();
 }
 
@@ -110,6 +148,15 @@ std::optional<std::string> CBStation::heightRefusal() const {
         return std::string(StationMessages::heightTooLarge);
     }
     return std::nullopt;
+}
+
+std::optional<std::string> CBStation::groundWaveRefusal() const {
+    if (predictionModel != CBPredictionModel::groundWave) return std::nullopt;
+    const CBSetup station = setup();
+    const groundwave::GroundWaveError error =
+        CBGroundWaveModel(station.antenna.polarization, station.prediction).inputError(*siteParameters());
+    if (error == groundwave::GroundWaveError::none) return std::nullopt;
+    return StationMessages::groundWaveRefuses(groundwave::errorSentence(error));
 }
 
 std::optional<std::string> CBStation::longleyRiceRefusal() const {
@@ -145,6 +192,11 @@ std::optional<CBProfile> CBStation::profile(std::string name, std::chrono::sys_s
     if (predictionModel != defaults.predictionModel) saved.predictionModel = predictionModel;
     if (ground != defaults.ground) saved.ground = ground;
     if (climate != defaults.climate) saved.radioClimate = climate;
+    const bool shippedBeam = CBShippedBeams::beam(selectedAntennaID) != nullptr;
+    if (selectedAntennaID == customAntennaID && !patternFile.empty()) saved.patternFile = patternFile;
+    if (saved.patternFile || shippedBeam) saved.beamHeadingDegrees = beamHeadingDegrees;
+    if (bandPlan != defaults.bandPlan) saved.bandPlan = std::string(rawValue(bandPlan));
+    if (!channelSet.empty()) saved.channelSet = channelSet;
     CBStationSettings::copyShared(*this, saved);
     if (result) saved.bandMetrics = CBProfile::metrics(*result);
     return saved;
@@ -155,7 +207,8 @@ std::vector<std::string> CBStation::apply(const CBProfile& loaded) {
     latitudeText = TextFormat::fixed(loaded.latitude, 6);
     longitudeText = TextFormat::fixed(loaded.longitude, 6);
     pasteCoordinateText = CoordinateParsing::format(GeoCoordinate{loaded.latitude, loaded.longitude});
-    const bool known = loaded.antennaID == customAntennaID || CBAntennaCatalog::antenna(loaded.antennaID);
+    const bool known = loaded.antennaID == customAntennaID || CBAntennaCatalog::antenna(loaded.antennaID)
+                       || CBShippedBeams::beam(loaded.antennaID);
     selectedAntennaID = known ? loaded.antennaID : firstAntennaID(loaded.category);
     powerWatts = CBPower::clampedToAppLimit(loaded.powerWatts);
     receiverPolarization = loaded.receiverPolarization.value_or(defaultReceiverPolarization);
@@ -166,6 +219,12 @@ std::vector<std::string> CBStation::apply(const CBProfile& loaded) {
     predictionModel = loaded.predictionModel.value_or(defaults.predictionModel);
     ground = loaded.ground.value_or(defaults.ground);
     climate = loaded.radioClimate.value_or(defaults.climate);
+    patternFile = loaded.patternFile.value_or("");
+    customPattern.reset();
+    beamHeadingDegrees = loaded.beamHeadingDegrees.value_or(0.0);
+    const auto plan = fromRawValue<CBBandPlan>(loaded.bandPlan.value_or(std::string(rawValue(defaults.bandPlan))));
+    bandPlan = plan.value_or(defaults.bandPlan);
+    channelSet = loaded.channelSet.value_or("");
     CBStationSettings::copyShared(loaded, *this);
 
     const CBAntenna used = antenna();
@@ -175,9 +234,21 @@ std::vector<std::string> CBStation::apply(const CBProfile& loaded) {
         notes.push_back("The " + used.name + " is not a " + std::string(rawValue(category))
                         + " antenna: it is used as saved.");
     }
-    if (!CBChannels::channel(channelNumber)) {
-        notes.push_back("Channel " + std::to_string(channelNumber) + " is not a CB channel: using channel "
-                        + std::to_string(CBChannels::defaultChannel.number) + ".");
+    if (!plan) {
+        notes.push_back("Band plan \"" + *loaded.bandPlan + "\" is not known: using " + std::string(displayName(bandPlan))
+                        + ".");
+    }
+    if (bandPlan == CBBandPlan::us && channelSet.empty()) {
+        if (!CBChannels::channel(channelNumber)) {
+            notes.push_back("Channel " + std::to_string(channelNumber) + " is not a CB channel: using channel "
+                            + std::to_string(CBChannels::defaultChannel.number) + ".");
+        }
+    } else if (!CBBandPlans::channel(bandPlan, channelSet, channelNumber)) {
+        const CBChannel used = CBBandPlans::defaultChannel(bandPlan);
+        const std::string usedName = used.set.empty() ? "channel" : std::string(used.set);
+        notes.push_back("Channel " + (channelSet.empty() ? "" : channelSet + " ") + std::to_string(channelNumber)
+                        + " is not in the " + std::string(displayName(bandPlan)) + " band plan: using " + usedName + " "
+                        + std::to_string(used.number) + ".");
     }
     return notes;
 }
@@ -193,9 +264,14 @@ std::optional<std::string> CBStation::summaryText(const std::optional<CoverageRe
 std::ostream& operator<<(std::ostream& out, const CBStation& station) {
     out << "CBStation{(" << station.latitudeText << ", " << station.longitudeText << ") ";
     CBStationSettings::printRadio(out, station, station.selectedAntennaID);
-    return out << " " << rawValue(station.receiverPolarization) << ", dipole " << station.dipoleAxisBearingDegrees
-               << " deg, " << CBPredictionSettings{station.predictionModel, station.ground, station.climate} << ", " << station.unitSystem << ", callsign \""
-               << station.callsign << "\"}";
+    out << " " << rawValue(station.bandPlan) << " plan" << (station.channelSet.empty() ? "" : " set " + station.channelSet);
+    out << " " << rawValue(station.receiverPolarization) << ", dipole " << station.dipoleAxisBearingDegrees
+        << " deg, " << CBPredictionSettings{station.predictionModel, station.ground, station.climate} << ", "
+        << station.unitSystem << ", callsign \"" << station.callsign << "\"";
+    if (!station.patternFile.empty()) {
+        out << ", pattern \"" << station.patternFile << "\"" << (station.customPattern ? "" : " (not read)");
+    }
+    return out << ", beam " << station.beamHeadingDegrees << " deg}";
 }
 
 }  // namespace kestrova

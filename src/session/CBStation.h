@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cb/CBAntenna.h"
+#include "cb/CBAntennaPattern.h"
+#include "cb/CBBandPlan.h"
 #include "cb/CBChannels.h"
 #include "cb/CBGainBasis.h"
 #include "cb/CBPolarization.h"
@@ -48,7 +50,9 @@ struct CBStation {
     double mountHeightMeters = defaultMountHeightMeters(CBSetupCategory::mobile);
     CBPowerMode powerMode = CBPowerMode::amCarrier;
     double powerWatts = defaultWatts(CBPowerMode::amCarrier);  // as typed; derived values cap it at 1000 W
+    CBBandPlan bandPlan = CBBandPlan::us;
     std::int64_t channelNumber = CBChannels::defaultChannel.number;
+    std::string channelSet;  // the set of a plan of two ("CEPT"); empty: the plan's first set
     double maxRangeKm = 16.09344;
     double receiverHeightMeters = 2.0;
     double receiverGainDbi = 0.0;
@@ -63,6 +67,12 @@ struct CBStation {
     CBPredictionModel predictionModel = CBPredictionSettings{}.model;
     CBGround ground = CBPredictionSettings{}.ground;
     CBRadioClimate climate = CBPredictionSettings{}.climate;
+    // The custom antenna's pattern file as named (empty: none) and the pattern read
+    // from it (none until read, or when it could not be).
+    std::string patternFile;
+    std::optional<CBAntennaPattern> customPattern;
+    // Where a directional antenna's front points, degrees true.
+    double beamHeadingDegrees = 0.0;
     std::string callsign;
     std::string contactNotes;
 
@@ -73,9 +83,19 @@ struct CBStation {
     // The custom antenna for "custom", else the catalogue antenna with the
     // selected id, else the 107-inch whip.
     CBAntenna antenna() const;
-    // Power capped at 1000 W; an unknown channel number gives channel 19; the
-    // prediction model with its ground and climate.
+    // The pattern of the antenna, for a shipped beam or a custom antenna with a
+    // pattern read from its file; none for the others.
+    std::optional<CBAntennaPattern> antennaPattern() const;
+    // True when the antenna has a pattern to turn: the beam heading applies.
+    bool isDirectional() const { return antennaPattern().has_value(); }
+    // Power capped at 1000 W; a channel the band plan lacks gives the plan's
+    // channel 19; the prediction model with its ground and climate; the pattern
+    // and heading.
     CBSetup setup() const;
+    // Takes a pattern read from `file` for the custom antenna: its heading
+    // becomes the file's rotation and, where the file states one, its gain the
+    // peak gain.
+    void takePattern(std::string file, CBAntennaPattern pattern);
     // The engine's input for a run, or none without a valid location.
     std::optional<SiteParameters> siteParameters() const;
 
@@ -84,6 +104,11 @@ struct CBStation {
     void selectCategory(CBSetupCategory newCategory);
     // Sets the power type and its default watts (custom keeps the typed power).
     void selectPowerMode(CBPowerMode mode);
+    // Sets the band plan; a channel the new plan lacks gives way to its channel 19.
+    void selectBandPlan(CBBandPlan plan);
+    // Takes the plan's channel of that key ("19", "CEPT19"); false, and the station
+    // unchanged, when the plan has none.
+    bool selectChannel(std::string_view key);
     // Cuts a typed power above the application limit back to the limit. True when
     // it did (the limit notice is shown then); exactly the limit, zero, negative
     // and NaN powers pass unchanged.
@@ -113,20 +138,25 @@ struct CBStation {
 
     // The station as a profile, with the metrics of `result` when there is one;
     // none without a valid location. contactNotes is not saved, nor a prediction
-    // model, ground or climate that is the default (so that a station on the
-    // default model saves as it did before there was a choice).
+    // model, ground, climate or band plan that is the default, nor the channel
+    // set of a plan's first set (so that a station on the defaults saves as it
+    // did before there was a choice), nor a pattern file and beam heading for an
+    // antenna that is not directional.
     std::optional<CBProfile> profile(std::string name, std::chrono::sys_seconds savedAt,
                                      const std::optional<CoverageResult>& result) const;
 
     // Takes a loaded profile's settings: an unknown antenna id gives the first
     // antenna of the profile's category, the power is capped at 1000 W, a missing
     // receiver polarization is vertical and a missing dipole bearing 90 degrees;
-    // a missing prediction model, ground or climate is the default one.
+    // a missing prediction model, ground, climate or band plan is the default one.
     // The antenna, mount height and power are otherwise taken as saved, and an
-    // unknown channel number is kept. contactNotes is left alone. Returns one
-    // sentence for each setting the form's pickers cannot show as saved: an
+    // unknown channel number or set is kept. contactNotes is left alone. Returns
+    // one sentence for each setting the form's pickers cannot show as saved: an
     // antenna not in the catalogue (replaced), an antenna of the other category
-    // (kept, and used), a channel not in the table (kept; runs use channel 19).
+    // (kept, and used), a band plan not known (the US plan instead), a channel
+    // not in the plan (kept; runs use the plan's channel 19).
+    // A saved pattern file is named but not read: customPattern is none until
+    // the caller reads it (CBPatternFileReading::readStationPattern).
     std::vector<std::string> apply(const CBProfile& loaded);
 
     // The email summary of this station, or none without a valid location.
@@ -137,6 +167,8 @@ private:
     std::optional<std::string> heightRefusal() const;
     // What the Irregular Terrain Model can't take, when it is the station's model.
     std::optional<std::string> longleyRiceRefusal() const;
+    // What the ground wave can't take (a channel above 30 MHz), when it is the station's model.
+    std::optional<std::string> groundWaveRefusal() const;
 };
 
 std::ostream& operator<<(std::ostream& out, const CBStation& station);

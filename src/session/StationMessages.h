@@ -26,6 +26,11 @@ inline std::string longleyRiceRefuses(std::string_view reason) {
     return "Longley\u2013Rice (ITM) can't predict for this station: " + std::string(reason);
 }
 
+// The ground wave refuses the station; `reason` is its own sentence.
+inline std::string groundWaveRefuses(std::string_view reason) {
+    return "The ground wave (ITU-R P.368) can't predict for this station: " + std::string(reason);
+}
+
 // The reply to a coordinate field that holds no coordinate.
 inline std::string unreadableCoordinate(std::string_view text) {
     return "Couldn't read \"" + std::string(text) + "\" as coordinates. Expected something like 36.578581, -118.291995.";

@@ -66,7 +66,9 @@ TEST(CBRawValuesTest, AzimuthPattern) {
 
 TEST(CBRawValuesTest, PredictionModelGroundAndClimate) {
     expectRawValues<CBPredictionModel>(
-        {{CBPredictionModel::cbLineOfSight, "cbLineOfSight"}, {CBPredictionModel::longleyRice, "longleyRice"}});
+        {{CBPredictionModel::cbLineOfSight, "cbLineOfSight"},
+         {CBPredictionModel::longleyRice, "longleyRice"},
+         {CBPredictionModel::groundWave, "groundWave"}});
     expectRawValues<CBGround>({{CBGround::average, "average"},
                                {CBGround::poor, "poor"},
                                {CBGround::good, "good"},

@@ -7,6 +7,7 @@
 #include "engine/FreeSpacePathLoss.h"
 #include "engine/KnifeEdgeDiffraction.h"
 #include "geodesy/GeoMath.h"
+#include "groundwave/GroundWave.h"
 #include "support/FakeElevationSources.h"
 
 #include <gmock/gmock.h>
@@ -236,6 +237,42 @@ TEST(ContactCheckTest, LongleyRiceDiffractsOverTheRidgeWhereTheCBModelIsBlocked)
     EXPECT_EQ(chosen.longleyRice.lossDb, itm.lossDb);
     EXPECT_EQ(chosen.levelDbm, report.levelDbm);
     EXPECT_EQ(chosen.diffractionLevelDbm, report.diffractionLevelDbm);
+}
+
+// The ground wave's opinion, beside the others whichever model is chosen: over
+// flat ground at sea level the smooth-earth ground wave of the path's own
+// length, with the station's ground; over the ridge more loss, before it none.
+TEST(ContactCheckTest, GroundWaveIsTheSmoothEarthsOverFlatGroundAndLosesBehindTheRidge) {
+    testing::FunctionElevation terrain(ridge);
+    testing::FlatElevation flat(0.0);
+    CBSetup setup = mobileWhip();
+    const SiteParameters parameters = parametersOf(setup);
+    const GeoCoordinate behind = GeoMath::destination(site, 0.0, 12000.0);
+    const ContactReport open = check(setup, behind, flat);
+    const GroundWavePrediction& wave = open.groundWave;
+    ASSERT_TRUE(wave.path.ok()) << wave.path;
+    groundwave::GroundWaveInputs smooth;
+    smooth.transmitterHeightMeters = parameters.antennaHeightAboveGroundMeters;
+    smooth.receiverHeightMeters = receiverHeightMeters;
+    smooth.frequencyMHz = parameters.frequencyMHz;
+    smooth.surfaceRefractivityNUnits = 301.0;
+    smooth.distanceKm = open.scoredDistanceMeters / 1000.0;
+    EXPECT_NEAR(wave.lossDb, groundwave::basicTransmissionLoss(smooth).lossDb, 0.01);
+    EXPECT_EQ(wave.levelDbm, CBLineOfSightModel::radiatedDbm(parameters) - wave.lossDb);
+
+    const ContactReport report = check(setup, behind, terrain);
+    EXPECT_GT(report.groundWave.lossDb, wave.lossDb + 3.0) << report.groundWave.path;
+    const GeoCoordinate before = GeoMath::destination(site, 0.0, 3000.0);
+    EXPECT_EQ(check(setup, before, terrain).groundWave.lossDb, check(setup, before, flat).groundWave.lossDb);
+
+    setup.prediction.model = CBPredictionModel::groundWave;
+    const ContactReport chosen = check(setup, behind, terrain);
+    EXPECT_EQ(chosen.groundWave.lossDb, report.groundWave.lossDb);
+    EXPECT_EQ(chosen.levelDbm, report.levelDbm);
+    setup.prediction.ground = CBGround::poor;
+    const double poor = check(setup, behind, flat).groundWave.lossDb;
+    setup.prediction.ground = CBGround::seaWater;
+    EXPECT_GT(poor, check(setup, behind, flat).groundWave.lossDb + 3.0);
 }
 
 TEST(ContactCheckTest, LongleyRiceTakesTheStationsGroundAndRefusesALowReceiver) {

@@ -47,6 +47,11 @@ ContactReport goodContact() {
     report.longleyRice.modelDistanceMeters = report.distanceMeters;
     report.longleyRice.itm.mode = itm::PropagationMode::diffraction;
     report.longleyRice.itm.warnings.add(itm::ItmWarning::frequencyBelow40MHz);
+    report.groundWave.lossDb = 125.66;
+    report.groundWave.levelDbm = -89.66;
+    report.groundWave.receiverDistanceMeters = report.distanceMeters;
+    report.groundWave.path.lossDb = report.groundWave.lossDb;
+    report.groundWave.path.error = groundwave::GroundWaveError::none;
     return report;
 }
 
@@ -61,7 +66,68 @@ TEST(ContactReportTextTest, ReportGivesTheScriptLineTheReadingAndTheSecondOpinio
               "Terrain diffraction opinion: -90.0 dBm (S6), free space plus knife-edge diffraction\n"
               "Longley-Rice loss: 131.3 dB, level -95.2 dBm (S5), diffraction \u2014 Frequency below 40 MHz: "
               "outside the model's validated range.\n"
+              "Ground wave loss: 125.7 dB, level -89.7 dBm (S6), flat earth with curvature correction\n"
               "Main obstruction: 5.21 km from the station, 12.3 m above the line of sight, 8.8 dB diffraction loss\n");
+}
+
+TEST(ContactReportTextTest, GroundWaveLineForEachOutcome) {
+    struct Case {
+        const char* name;
+        void (*change)(GroundWavePrediction&);
+        const char* line;
+    };
+    const Case cases[] = {
+        {"inside the crossover", [](GroundWavePrediction&) {},
+         "Ground wave loss: 125.7 dB, level -89.7 dBm (S6), flat earth with curvature correction"},
+        {"beyond it, from a hill",
+         [](GroundWavePrediction& p) {
+             p.path.method = groundwave::GroundWaveMethod::residueSeries;
+             p.path.aboveHeightRange = true;
+         },
+         "Ground wave loss: 125.7 dB, level -89.7 dBm (S6), residue series \u2014 an effective antenna height above "
+         "50 m, carried on by its height gain"},
+        {"refused",
+         [](GroundWavePrediction& p) { p.path.error = groundwave::GroundWaveError::frequencyOutOfRange; },
+         "Ground wave loss: none \u2014 Frequency must be between 0.01 and 30 MHz."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContactReport report = goodContact();
+        c.change(report.groundWave);
+        EXPECT_EQ(groundWaveLine(report), c.line);
+    }
+}
+
+// The three models' bands at the target: one band apart is no news, two are.
+TEST(ContactReportTextTest, TheModelsDisagreeingByMoreThanOneBandIsSaid) {
+    struct Case {
+        const char* name;
+        double longleyRiceDbm;
+        double groundWaveDbm;
+        bool blocked;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"all good", -80.0, -80.0, false, ""},
+        {"one band apart", -95.0, -80.0, false, ""},
+        {"strong against marginal", -95.0, -65.0, false,
+         "The models disagree by more than one band: CB line of sight Good, Longley-Rice Marginal, ground wave Strong"},
+        {"blocked against strong", -100.0, -60.0, true,
+         "The models disagree by more than one band: CB line of sight Below marginal, Longley-Rice Marginal, ground "
+         "wave Strong"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContactReport report = goodContact();
+        report.longleyRice.levelDbm = c.longleyRiceDbm;
+        report.groundWave.levelDbm = c.groundWaveDbm;
+        if (c.blocked) {
+            report.lineOfSightBlocked = true;
+            report.band.reset();
+        }
+        EXPECT_EQ(modelsDisagreementLine(report), c.line);
+        EXPECT_EQ(contactReportText(report).find("disagree") != std::string::npos, *c.line != '\0');
+    }
 }
 
 TEST(ContactReportTextTest, LinesForEachOutcome) {

@@ -1,6 +1,7 @@
 // A pixel's level is the one a single check computes when it follows the
-// pixel's own ray: the engine's profile sampler along the ray, the CB model or
-// the Irregular Terrain Model over that profile, the pattern toward the ray.
+// pixel's own ray: the engine's profile sampler along the ray, the CB model,
+// the Irregular Terrain Model or the ground wave over that profile, the
+// pattern toward the ray.
 #include "heatmap/HeatMapCalculator.h"
 #include "heatmap/HeatMapLayout.h"
 
@@ -10,6 +11,7 @@
 #include "elevation/ElevationTile.h"
 #include "engine/CoverageCalculator.h"
 #include "engine/TerrainProfileSampler.h"
+#include "groundwave/TerrainPath.h"
 #include "itm/PointToPoint.h"
 #include "support/FakeElevationSources.h"
 #include "support/SyntheticTerrain.h"
@@ -67,6 +69,11 @@ TEST_P(HeatMapExactness, APixelsLevelIsTheCheckOfItsOwnRay) {
     itmParameters.receiverHeightMeters = site.receiverHeightAboveGroundMeters;
     itmParameters.frequencyMHz = site.frequencyMHz;
     itmParameters.polarization = itm::Polarization::horizontal;
+    groundwave::TerrainPathInputs groundWaveInputs = inputs.groundWave;
+    groundWaveInputs.transmitterHeightMeters = site.antennaHeightAboveGroundMeters;
+    groundWaveInputs.receiverHeightMeters = site.receiverHeightAboveGroundMeters;
+    groundWaveInputs.frequencyMHz = site.frequencyMHz;
+    groundWaveInputs.polarization = groundwave::Polarization::horizontal;
 
     int withSignal = 0;
     int withoutSignal = 0;
@@ -98,6 +105,17 @@ TEST_P(HeatMapExactness, APixelsLevelIsTheCheckOfItsOwnRay) {
                 profile.points.push_back({path->distanceMeters, terrain->elevationMeters(path->post)});
                 const double score = CBLineOfSightModel{}.evaluate(profile, towardRay);
                 if (score != CBLineOfSightModel::blockedScore) expected = score;
+            } else if (GetParam().model == HeatMapModel::groundWave) {
+                // Every sample its own prefix; the station's own sample takes the first.
+                const int samples = std::max(path->nearestSample, 1);
+                const TerrainProfile profile = sampler.sampleProfile(
+                    station, path->bearingDegrees, samples * path->stepMeters, samples + 1,
+                    site.antennaHeightAboveGroundMeters, site.receiverHeightAboveGroundMeters, site.frequencyMHz);
+                std::vector<double> heights;
+                for (const TerrainProfilePoint& point : profile.points) heights.push_back(point.groundElevationMeters);
+                const double loss = groundwave::terrainPathLoss(heights, path->stepMeters, groundWaveInputs).lossDb;
+                const double radiated = CBLineOfSightModel{}.evaluate(TerrainProfile{{{0.0, 0.0}}}, towardRay);
+                expected = radiated - loss;
             } else {
                 // Nearer than 1 km, the ray's first kilometre, as a coverage sample takes it.
                 const int samples = std::max(path->nearestSample,
@@ -126,12 +144,15 @@ TEST_P(HeatMapExactness, APixelsLevelIsTheCheckOfItsOwnRay) {
     // The table holds both kinds of pixel with the CB model, and pixels nearer
     // than the shortest path the Irregular Terrain Model takes.
     EXPECT_GT(withSignal, 10);
-    EXPECT_GT(GetParam().model == HeatMapModel::itm ? underOneKm : withoutSignal, 2);
+    if (GetParam().model != HeatMapModel::groundWave) {
+        EXPECT_GT(GetParam().model == HeatMapModel::itm ? underOneKm : withoutSignal, 2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, HeatMapExactness,
                          ::testing::Values(ExactnessCase{"CBLineOfSight", HeatMapModel::cbLineOfSight},
-                                           ExactnessCase{"Itm", HeatMapModel::itm}),
+                                           ExactnessCase{"Itm", HeatMapModel::itm},
+                                           ExactnessCase{"GroundWave", HeatMapModel::groundWave}),
                          [](const ::testing::TestParamInfo<ExactnessCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

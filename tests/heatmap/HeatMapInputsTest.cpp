@@ -33,6 +33,16 @@ TEST(HeatMapInputs, FollowTheStationsPredictionModelGroundAndClimate) {
     EXPECT_EQ(itm.itm.polarization, itm::Polarization::horizontal);
     EXPECT_EQ(itm.itm.transmitterHeightMeters, dipoleSite.antennaHeightAboveGroundMeters);
     EXPECT_EQ(itm.itm.receiverHeightMeters, dipoleSite.receiverHeightAboveGroundMeters);
+
+    station.predictionModel = CBPredictionModel::groundWave;
+    station.ground = CBGround::poor;
+    const HeatMapInputs wave = heatMapInputs(station.setup(), dipoleSite, 1.0);
+    EXPECT_EQ(wave.model, HeatMapModel::groundWave);
+    EXPECT_EQ(wave.groundWave.groundRelativePermittivity, 4.0);
+    EXPECT_EQ(wave.groundWave.groundConductivitySiemensPerMeter, 0.001);
+    EXPECT_EQ(wave.groundWave.seaLevelRefractivityNUnits, 301.0);
+    EXPECT_EQ(wave.groundWave.polarization, groundwave::Polarization::horizontal);
+    EXPECT_EQ(wave.groundWave.transmitterHeightMeters, dipoleSite.antennaHeightAboveGroundMeters);
 }
 
 }  // namespace

@@ -48,11 +48,15 @@ cases=(
   # line | expected words, blank-separated
   "kestrova-coverage --mo|--model --mount-height-m"
   "kestrova-coverage --raster|--raster --raster-kmz"
-  "kestrova-coverage --model |cb-los itm"
+  "kestrova-coverage --model |cb-los itm groundwave"
   "kestrova-coverage --ground f|freshWater"
   "kestrova-coverage --climate=maritime|maritimeSubtropical maritimeTemperateOverLand maritimeTemperateOverSea"
   "kestrova-coverage --units |imperial metric"
   "kestrova-coverage --channel 4|4 40"
+  "kestrova-coverage --band-plan |au cept de80 pl uk us"
+  "kestrova-coverage --band-plan de80 --channel 8|8 80"
+  "kestrova-coverage --band-plan=uk --channel CEPT4|CEPT4 CEPT40"
+  "kestrova-coverage --band-plan uk --channel UK3|UK3 UK30 UK31 UK32 UK33 UK34 UK35 UK36 UK37 UK38 UK39"
   "kestrova-coverage --power-w |"
   "kestrova-coverage --profile |cache club.json terrain"
   "kestrova-coverage --cache-dir |cache terrain"
@@ -75,11 +79,20 @@ check_equal "the options offered are those of --help" "$help_options" "$(complet
 # makes it refuse the station after reading the whole command line, so it runs
 # nothing; a choice it does not know it refuses with "unknown" instead.
 for option in --category --antenna --gain-basis --power-mode --rx-polarization --units --model --ground \
-  --climate --channel; do
+  --climate --channel --band-plan; do
   for value in $(complete_line "kestrova-coverage $option "); do
     answer=$("$program" "$option" "$value" --lat 999 2>&1)
     case $answer in
       *unknown* | *needs* | *" from "*" to "*) fail "$option $value offered but refused: $answer" ;;
+    esac
+  done
+done
+# The channels offered after a band plan are that plan's.
+for plan in $(complete_line "kestrova-coverage --band-plan "); do
+  for value in $(complete_line "kestrova-coverage --band-plan $plan --channel "); do
+    answer=$("$program" --band-plan "$plan" --channel "$value" --lat 999 2>&1)
+    case $answer in
+      *unknown* | *needs*) fail "--band-plan $plan --channel $value offered but refused: $answer" ;;
     esac
   done
 done

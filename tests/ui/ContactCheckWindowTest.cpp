@@ -119,6 +119,9 @@ TEST(ContactCheckWindow, AMapClickPicksTheOtherStationAndThePathProfileAndReadin
     EXPECT_TRUE(longleyRice->isVisible());
     EXPECT_EQ(longleyRice->text().toStdString(), longleyRiceLine(*check.report()));
     EXPECT_TRUE(longleyRice->text().startsWith("Longley-Rice loss: ")) << longleyRice->text().toStdString();
+    const auto* groundWave = profile->findChild<QLabel*>("contactGroundWaveLine");
+    EXPECT_TRUE(groundWave->isVisible());
+    EXPECT_TRUE(groundWave->text().startsWith(QString::fromStdString(groundWaveLine(*check.report()))));
 
     // The map: the target marker and the path, drawn in the path's colour.
     settle(map->quickWidget());

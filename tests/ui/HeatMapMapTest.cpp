@@ -35,12 +35,14 @@
 #include <QGeoCoordinate>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
 
 #include <algorithm>
 #include <cmath>
@@ -293,6 +295,41 @@ TEST_F(HeatMapMap, LongleyRicePicturesWithAndWithoutWedges) {
     choose(MapLayers::both);
     EXPECT_TRUE(shot().save(screenshotPath("heatmap-itm-both.png")));
     EXPECT_TRUE(window->grab().save(screenshotPath("heatmap-window-itm.png")));
+}
+
+// The ground wave carries a signal over the ridge and has a level for the
+// station's own pixel; its picture beside the other two models', composed
+// into one (build/heatmap-three-models.png), each titled with its model.
+TEST_F(HeatMapMap, GroundWaveCarriesTheSignalOverTheRidgeBesideTheOtherModels) {
+    std::vector<QImage> shots;
+    for (const CBPredictionModel model : allCases<CBPredictionModel>()) {
+        window->session().setPredictionModel(model);
+        runAndShow(MapLayers::heatMap);
+        shots.push_back(shot().convertToFormat(QImage::Format_RGB32));
+    }
+    const HeatMapRaster& raster = *window->session().heatMap();
+    for (const auto& [bearing, meters] : {std::pair{90.0, 7000.0}, std::pair{0.0, 0.0}}) {
+        const auto [row, column] = *raster.pixelAt(GeoMath::destination(site, bearing, meters));
+        EXPECT_FALSE(std::isnan(raster.level(row, column))) << meters << " m at " << bearing << "\u00b0";
+    }
+    EXPECT_TRUE(shots.back().save(screenshotPath("heatmap-groundwave.png")));
+
+    constexpr int titleHeight = 28;
+    QImage side(shots[0].width() * 3, shots[0].height() + titleHeight, QImage::Format_RGB32);
+    side.fill(Qt::white);
+    QPainter painter(&side);
+    QFont font = painter.font();
+    font.setPixelSize(16);
+    painter.setFont(font);
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const int left = static_cast<int>(i) * shots[0].width();
+        painter.drawImage(left, titleHeight, shots[i]);
+        const auto model = allCases<CBPredictionModel>()[i];
+        painter.drawText(QRect(left, 0, shots[0].width(), titleHeight), Qt::AlignCenter,
+                         QString::fromUtf8(displayName(model).data(), static_cast<int>(displayName(model).size())));
+    }
+    painter.end();
+    EXPECT_TRUE(side.save(screenshotPath("heatmap-three-models.png")));
 }
 
 }  // namespace

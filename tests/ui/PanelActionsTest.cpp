@@ -58,11 +58,13 @@ TEST_F(Panel, MetricRelabelsTheRadiusReceiverAndComparisonDistances) {
 
 TEST_F(Panel, PickingLongleyRiceShowsItsCaptionAndTheGroundAndClimateGroup) {
     auto* model = find<QComboBox>("predictionModel");
-    ASSERT_EQ(model->count(), 2);
+    ASSERT_EQ(model->count(), 3);
     EXPECT_EQ(model->itemText(0), "CB line of sight (plane earth)");
     EXPECT_EQ(model->itemText(1), "Longley\u2013Rice (ITM)");
+    EXPECT_EQ(model->itemText(2), "Ground wave (ITU-R P.368)");
     EXPECT_EQ(model->currentText(), "CB line of sight (plane earth)");
     EXPECT_TRUE(textOf("analysisCaption").startsWith("Line-of-sight only: "));
+    EXPECT_TRUE(textOf("predictionModelExplanation").contains("most pessimistic for vertical antennas"));
     EXPECT_FALSE(shown("groundAndClimate"));
 
     pick("predictionModel", "Longley\u2013Rice (ITM)");
@@ -72,6 +74,7 @@ TEST_F(Panel, PickingLongleyRiceShowsItsCaptionAndTheGroundAndClimateGroup) {
     EXPECT_TRUE(caption.contains("diffraction")) << caption.toStdString();
     EXPECT_TRUE(caption.contains("At 27 MHz it runs below its validated range, which starts at 40 MHz"))
         << caption.toStdString();
+    EXPECT_TRUE(textOf("predictionModelExplanation").contains("validated from 40 MHz"));
     EXPECT_TRUE(shown("groundAndClimate"));
     auto* group = find<CollapsibleGroup>("groundAndClimate");
     EXPECT_FALSE(group->isOpen()) << "the group starts closed";
@@ -85,6 +88,13 @@ TEST_F(Panel, PickingLongleyRiceShowsItsCaptionAndTheGroundAndClimateGroup) {
     pick("climate", "Maritime temperate over sea");
     EXPECT_EQ(session->ground(), CBGround::seaWater);
     EXPECT_EQ(session->climate(), CBRadioClimate::maritimeTemperateOverSea);
+
+    // The ground wave takes the same ground; its lines say what it is.
+    pick("predictionModel", "Ground wave (ITU-R P.368)");
+    EXPECT_EQ(session->predictionModel(), CBPredictionModel::groundWave);
+    EXPECT_TRUE(textOf("analysisCaption").startsWith("Ground wave (ITU-R P.368)"));
+    EXPECT_TRUE(textOf("predictionModelExplanation").contains("The ITU method for this band"));
+    EXPECT_TRUE(shown("groundAndClimate"));
 
     // The session's own writes (a profile load) show as well.
     session->setPredictionModel(CBPredictionModel::cbLineOfSight);

@@ -1,9 +1,12 @@
 #include "CommandLine.h"
 
 #include "cb/CBAntennaCatalog.h"
-#include "cb/CBChannels.h"
+#include "cb/CBBandPlans.h"
 #include "base/RawValue.h"
 #include "geodesy/CoordinateParsing.h"
+#include "cb/CBPatternFileError.h"
+#include "cb/CBShippedBeams.h"
+#include "session/CBPatternFileReading.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBProfileError.h"
 
@@ -24,8 +27,8 @@ namespace {
 const std::set<std::string> valueOptions{
     "--lat", "--lon", "--coordinates", "--category", "--antenna", "--custom-length-m", "--custom-gain-dbi",
     "--gain-basis", "--mount-height-m", "--power-mode", "--power-w", "--channel", "--radius-km", "--rx-height-m",
-    "--rx-gain-dbi", "--rx-polarization", "--dipole-axis-deg", "--units", "--callsign", "--notes", "--profile",
-    "--model", "--ground", "--climate",
+    "--rx-gain-dbi", "--rx-polarization", "--dipole-axis-deg", "--pattern-file", "--beam-heading", "--units",
+    "--callsign", "--notes", "--profile", "--model", "--ground", "--climate", "--band-plan",
     "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir", "--terrain-dir",
     "--to", "--path-csv", "--relief", "--raster", "--raster-kmz",
     "--reports", "--reports-csv", "--adif-signal", "--calibration-db"};
@@ -45,15 +48,15 @@ double number(const std::string& option, const std::string& text) {
     return value;
 }
 
-// One of the CB channels; any other number would run, unnoticed, on the default channel.
-std::int64_t channelNumber(const std::string& text) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !CBChannels::channel(value)) {
-        usageError("--channel needs a CB channel from " + std::to_string(CBChannels::all.front().number) + " to " +
-                   std::to_string(CBChannels::all.back().number) + ", not \"" + text + "\"");
+// One of the band plan's channels; any other would run, unnoticed, on the default channel.
+void selectChannel(CBStation& station, const std::string& text) {
+    if (station.selectChannel(text)) return;
+    if (station.bandPlan == CBBandPlan::us) {
+        usageError("--channel needs a CB channel from " + CBBandPlans::keyRange(station.bandPlan) + ", not \"" + text
+                   + "\"");
     }
-    return value;
+    usageError("--channel needs a channel of the " + std::string(displayName(station.bandPlan)) + " band plan, "
+               + CBBandPlans::keyRange(station.bandPlan) + ", not \"" + text + "\"");
 }
 
 // http:// or https://, a host, and a final "/".
@@ -93,14 +96,24 @@ std::string usageText() {
            "  --coordinates \"LAT, LON\"      both at once\n"
            "  --category mobile|base        installation (base picks the first base antenna and its mount height)\n"
            "  --antenna ID|custom           whip107 firestik3 firestik4 firestik5 wilson2000 antron99\n"
-           "                                verticalDipole horizontalDipole, or custom\n"
+           "                                verticalDipole horizontalDipole; base beams yagi3 quad2 (pattern\n"
+           "                                files); or custom\n"
            "  --custom-length-m M           length of the custom antenna\n"
-           "  --custom-gain-dbi DBI         gain of the custom antenna\n"
+           "  --custom-gain-dbi DBI         gain of the custom antenna (a beam's peak gain)\n"
+           "  --pattern-file FILE           the custom antenna's pattern: SPLAT! .az (with its .el beside it),\n"
+           "                                Radio Mobile .ant, MSI Planet .msi or .pln; gives the peak gain\n"
+           "                                where the file states one\n"
+           "  --beam-heading DEG            bearing a beam's front is turned to (replaces the file's rotation)\n"
            "  --gain-basis realisticEstimate|manufacturerClaim\n"
            "  --mount-height-m M            height of the antenna's base above ground\n"
            "  --power-mode amCarrier|ssbPEP|custom   (sets its default watts)\n"
            "  --power-w W                   transmit power (capped at 1000 W)\n"
-           "  --channel N                   CB channel 1-40\n"
+           "  --band-plan us|cept|de80|uk|pl|au\n"
+           "                                the channels and power rules: us (FCC, default), cept (Europe),\n"
+           "                                de80 (Germany, 80 channels), uk (UK 27/81 and CEPT), pl (Poland,\n"
+           "                                5 kHz below CEPT), au (Australia, HF CB)\n"
+           "  --channel N                   CB channel 1-40 (de80: 1-80; uk: 1-40 or UK19 are UK 27/81,\n"
+           "                                CEPT19 the CEPT channels)\n"
            "  --radius-km KM                analysis radius\n"
            "  --rx-height-m M, --rx-gain-dbi DBI, --rx-polarization vertical|horizontal\n"
            "                                the assumed receiving station\n"
@@ -109,9 +122,11 @@ std::string usageText() {
            "  --callsign TEXT, --notes TEXT added to the summary\n"
            "\n"
            "Prediction:\n"
-           "  --model cb-los|itm            cb-los: the CB line-of-sight model with plane-earth loss (default);\n"
-           "                                itm: Longley-Rice (ITM 1.2.2) over the terrain read about every 30 m\n"
-           "  --ground KIND                 ground under ITM: average (default), poor, good, freshWater, seaWater\n"
+           "  --model cb-los|itm|groundwave cb-los: the CB line-of-sight model with plane-earth loss (default);\n"
+           "                                itm: Longley-Rice (ITM 1.2.2) over the terrain read about every 30 m;\n"
+           "                                groundwave: the ground wave of ITU-R P.368 over the same terrain\n"
+           "  --ground KIND                 ground under ITM and the ground wave: average (default), poor, good,\n"
+           "                                freshWater, seaWater\n"
            "  --climate CLIMATE             ITM's radio climate: equatorial, continentalSubtropical,\n"
            "                                maritimeSubtropical, desert, continentalTemperate (default),\n"
            "                                maritimeTemperateOverLand, maritimeTemperateOverSea\n"
@@ -206,6 +221,7 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto file = take("--profile")) {
         try {
             station.apply(CBProfileDocument::read(*file).profile);
+            if (const auto note = CBPatternFileReading::readStationPattern(station)) options.notes.push_back(*note);
         } catch (const CBProfileError& error) {
             throw CommandLineError(std::string("Couldn't load profile: ") + error.what());
         }
@@ -213,7 +229,7 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto text = take("--category")) station.selectCategory(enumeration<CBSetupCategory>("--category", *text));
     if (const auto text = take("--power-mode")) station.selectPowerMode(enumeration<CBPowerMode>("--power-mode", *text));
     if (const auto text = take("--antenna")) {
-        if (*text != CBStation::customAntennaID && !CBAntennaCatalog::antenna(*text)) {
+        if (*text != CBStation::customAntennaID && !CBAntennaCatalog::antenna(*text) && !CBShippedBeams::beam(*text)) {
             usageError("unknown antenna \"" + *text + "\" for --antenna");
         }
         station.selectedAntennaID = *text;
@@ -229,17 +245,27 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto text = take("--lat")) station.latitudeText = *text;
     if (const auto text = take("--lon")) station.longitudeText = *text;
     if (const auto text = take("--custom-length-m")) station.customLengthMeters = number("--custom-length-m", *text);
+    if (const auto file = take("--pattern-file")) {
+        if (station.selectedAntennaID != CBStation::customAntennaID) usageError("--pattern-file goes with --antenna custom");
+        try {
+            station.takePattern(*file, CBPatternFileReading::read(*file));
+        } catch (const CBPatternFileError& error) {
+            throw CommandLineError(error.what());
+        }
+    }
     if (const auto text = take("--custom-gain-dbi")) station.customGainDbi = number("--custom-gain-dbi", *text);
     if (const auto text = take("--gain-basis")) station.gainBasis = enumeration<CBGainBasis>("--gain-basis", *text);
     if (const auto text = take("--mount-height-m")) station.mountHeightMeters = number("--mount-height-m", *text);
     if (const auto text = take("--power-w")) station.powerWatts = number("--power-w", *text);
-    if (const auto text = take("--channel")) station.channelNumber = channelNumber(*text);
+    if (const auto text = take("--band-plan")) station.selectBandPlan(enumeration<CBBandPlan>("--band-plan", *text));
+    if (const auto text = take("--channel")) selectChannel(station, *text);
     if (const auto text = take("--radius-km")) station.maxRangeKm = number("--radius-km", *text);
     if (const auto text = take("--rx-height-m")) station.receiverHeightMeters = number("--rx-height-m", *text);
     if (const auto text = take("--rx-gain-dbi")) station.receiverGainDbi = number("--rx-gain-dbi", *text);
     if (const auto text = take("--rx-polarization")) {
         station.receiverPolarization = enumeration<CBPolarization>("--rx-polarization", *text);
     }
+    if (const auto text = take("--beam-heading")) station.beamHeadingDegrees = number("--beam-heading", *text);
     if (const auto text = take("--dipole-axis-deg")) station.dipoleAxisBearingDegrees = number("--dipole-axis-deg", *text);
     if (const auto text = take("--units")) {
         if (*text == "imperial") {

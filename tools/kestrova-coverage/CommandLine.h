@@ -35,6 +35,8 @@ struct CoverageCommandOptions {
     std::optional<GeoCoordinate> contactTarget;
     bool coverageSampling = false;
     std::optional<std::filesystem::path> pathCSVFile;
+    // Sentences about the loaded profile for standard error (a pattern file gone missing).
+    std::vector<std::string> notes;
     // --reports: the signal reports scored against every model after the run.
     std::optional<std::filesystem::path> reportsFile;
     std::optional<std::filesystem::path> reportsCSVFile;
@@ -64,8 +66,8 @@ struct CommandLineError : std::runtime_error {
 // --profile is applied first with the load rules, then --category and
 // --power-mode as choosing them in the window does, then every other option.
 // Throws CommandLineError for an unknown option or value, a missing or malformed
-// value, a --channel that is not a CB channel (1 to 40; a profile's channel is
-// kept as the load rules keep it), invalid --coordinates or --to, contact
+// value, a --channel that is not a channel of the band plan (--band-plan is
+// taken first; a profile's channel is kept as the load rules keep it), invalid --coordinates or --to, contact
 // options without --to or coverage files with it, or a profile that can't be
 // loaded. Pure apart from reading the --profile file: safe from any thread.
 CoverageCommandOptions parseCommandLine(const std::vector<std::string>& arguments);

@@ -32,19 +32,27 @@ HeatMapResult compute(const CBSetup& setup, const SiteParameters& site, double p
 }
 
 bool writeFiles(const HeatMapRaster& raster, const std::optional<std::filesystem::path>& geoTiff,
-                const std::optional<std::filesystem::path>& kmz, const char* stationLabel, CoverageFiles* files,
+                const std::optional<std::filesystem::path>& kmz, const char* stationLabel, const FileMakers& makers,
                 std::ostream& err, FileDurability durability) {
-    const auto maker = [files]() -> CoverageFiles& {
-        if (files == nullptr) throw std::runtime_error("this build writes no heat map files");
-        return *files;
+    const auto needed = [](auto* maker) -> auto& {
+        if (maker == nullptr) throw std::runtime_error("this build writes no heat map files");
+        return *maker;
     };
     if (geoTiff && !reportFailure(
-                       *geoTiff, [&] { writeFileAtomically(*geoTiff, maker().geoTiff(raster), durability); }, err)) {
+                       *geoTiff,
+                       [&] {
+                           writeFileAtomically(*geoTiff, needed(makers.geoTiff).bytes(raster, makers.parallel),
+                                               durability);
+                       },
+                       err)) {
         return false;
     }
     if (!kmz) return true;
     return reportFailure(
-        *kmz, [&] { writeFileAtomically(*kmz, maker().kmz(raster, CBBands::all(), stationLabel), durability); },
+        *kmz,
+        [&] {
+            writeFileAtomically(*kmz, needed(makers.files).kmz(raster, CBBands::all(), stationLabel), durability);
+        },
         err);
 }
 

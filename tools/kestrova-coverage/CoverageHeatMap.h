@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoverageFiles.h"
+#include "CoverageGeoTiff.h"
 #include "base/AtomicFile.h"
 #include "cb/CBSetup.h"
 #include "engine/ElevationProviding.h"
@@ -33,11 +34,19 @@ HeatMapResult compute(const CBSetup& setup, const SiteParameters& site, double p
                       ElevationProviding& terrain, const std::function<void(double)>& progress, int workerCount,
                       std::shared_ptr<WorkerPool> helpers, std::stop_token stop = {});
 
-// Writes the GeoTIFF and the KMZ that are asked for, made by `files`, each
-// atomically with `durability`; a failure (no `files` among them) is reported on
-// `err` as one line ("Couldn't write FILE: reason") and gives false.
+// What makes the heat map's files. Plain value; the makers are not owned.
+struct FileMakers {
+    CoverageGeoTiff* geoTiff = nullptr;
+    CoverageFiles* files = nullptr;  // the KMZ
+    // Compresses the GeoTIFF's strips; empty: on the calling thread.
+    HeatMapGeoTiff::ParallelItems parallel;
+};
+
+// Writes the GeoTIFF and the KMZ that are asked for, made by `makers`, each
+// atomically with `durability`; a failure (a maker missing among them) is
+// reported on `err` as one line ("Couldn't write FILE: reason") and gives false.
 bool writeFiles(const HeatMapRaster& raster, const std::optional<std::filesystem::path>& geoTiff,
-                const std::optional<std::filesystem::path>& kmz, const char* stationLabel, CoverageFiles* files,
+                const std::optional<std::filesystem::path>& kmz, const char* stationLabel, const FileMakers& makers,
                 std::ostream& err, FileDurability durability = FileDurability::synced);
 
 }  // namespace kestrova::CoverageHeatMap

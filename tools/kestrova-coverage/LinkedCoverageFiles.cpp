@@ -1,7 +1,6 @@
 #include "LinkedCoverageFiles.h"
 
 #include "ReliefPicture.h"
-#include "heatmap/files/HeatMapGeoTiff.h"
 #include "heatmap/files/HeatMapKmz.h"
 #include "heatmap/legend/HeatMapLegendPicture.h"
 
@@ -22,10 +21,6 @@ void LinkedCoverageFiles::prepareText() {
 }
 
 std::vector<std::uint8_t> LinkedCoverageFiles::reliefPng(const ReliefScene& scene) { return ReliefPicture::png(scene); }
-
-std::vector<std::uint8_t> LinkedCoverageFiles::geoTiff(const HeatMapRaster& raster) {
-    return HeatMapGeoTiff::bytes(raster);
-}
 
 std::vector<std::uint8_t> LinkedCoverageFiles::kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
                                                    const std::string& stationLabel) {

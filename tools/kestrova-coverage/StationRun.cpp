@@ -10,6 +10,7 @@
 #include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCalculator.h"
 #include "engine/CoverageCancelled.h"
+#include "engine/FanOut.h"
 #include "engine/WorkerPool.h"
 #include "heatmap/HeatMapGrid.h"
 #include "heatmap/HeatMapPostSpacing.h"
@@ -81,14 +82,19 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
     // One pool for the run's calculations, one after the other.
     const int workers = settings.workerCount > 0 ? settings.workerCount : environment.workerCount;
     const auto helpers = std::make_shared<WorkerPool>();
-    // The module's libraries (GDAL's hundred) take tens of milliseconds to load on
-    // one core. The pool's threads start first: a thread started while a module
-    // loads waits for the load to end.
+    // A module's libraries (GDAL's hundred for the drawing and GIS one) take up to
+    // tens of milliseconds to load on one core. The pool's threads start first: a
+    // thread started while a module loads waits for the load to end.
     std::jthread filesLoading;
-    if (settings.loadFilesEarly && environment.files
-        && (options.rasterFile || options.rasterKmzFile || options.reliefFile)) {
+    const std::shared_ptr<CoverageGeoTiff> earlyGeoTiff = options.rasterFile ? environment.geoTiff : nullptr;
+    const std::shared_ptr<CoverageFiles> earlyFiles =
+        options.rasterKmzFile || options.reliefFile ? environment.files : nullptr;
+    if (settings.loadFilesEarly && (earlyGeoTiff || earlyFiles)) {
         helpers->reserve(workers - 1);
-        filesLoading = std::jthread([files = environment.files] { files->load(); });
+        filesLoading = std::jthread([earlyGeoTiff, earlyFiles] {
+            if (earlyGeoTiff) earlyGeoTiff->load();
+            if (earlyFiles) earlyFiles->load();
+        });
     }
     // Read before the run, so that a file that can't be used costs no calculation.
     std::optional<ReportFile> reportFile;
@@ -163,6 +169,12 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
         }
     }
     const FileDurability durability = settings.durability;
+    // The GeoTIFF's strips are compressed on the run's threads; no stop: the file is written whole or not at all.
+    const CoverageHeatMap::FileMakers heatMapFileMakers{
+        environment.geoTiff.get(), environment.files.get(),
+        [&](int itemCount, const std::function<void(int)>& work) {
+            runFanOut(*helpers, workers, itemCount, {}, [&work](int item, const std::stop_token&) { work(item); });
+        }};
     std::ostringstream err;
     std::string summary = *station.summaryText(result) + "\n";
     if (reports) summary += "\n" + reports->table;
@@ -176,7 +188,7 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
         drawRelief(options.reliefFile, result, *source, environment, ReliefThreads{workers, helpers.get()}, durability,
                    err) &&
         (!heatMap || CoverageHeatMap::writeFiles(heatMap->raster, options.rasterFile, options.rasterKmzFile,
-                                                 stationLabel, environment.files.get(), err, durability)) &&
+                                                 stationLabel, heatMapFileMakers, err, durability)) &&
         (!reports
          || exportFile(
              options.reportsCSVFile, [&] { return reportsCSV(reports->scored); }, err, durability))

@@ -25,9 +25,10 @@ struct StationRunSettings {
     FileDurability durability = FileDurability::synced;
     // Where the summary text goes as a file, written last; none: only in the outcome.
     std::optional<std::filesystem::path> summaryFile;
-    // Loads the files module beside the calculations of a run that ends in a heat
-    // map or relief file, rather than after them (a single run; a batch's stations
-    // share the module the first of them loads).
+    // Loads the modules of the files a run ends in (the GeoTIFF's for a --raster
+    // file, the drawing and GIS one for a KMZ or relief) beside its calculations,
+    // rather than after them (a single run; a batch's stations share the modules
+    // the first of them loads).
     bool loadFilesEarly = false;
 };
 

@@ -50,8 +50,14 @@ void CBViewModel::setPowerMode(CBPowerMode mode) {
 void CBViewModel::setPowerWatts(double watts) {
     editStation([&](CBStation& s) { s.powerWatts = watts; });
 }
+void CBViewModel::setBandPlan(CBBandPlan plan) {
+    editStation([&](CBStation& s) { s.bandPlan = plan; });
+}
 void CBViewModel::setChannelNumber(qint64 number) {
     editStation([&](CBStation& s) { s.channelNumber = number; });
+}
+void CBViewModel::setChannelSet(const QString& set) {
+    editStation([&](CBStation& s) { s.channelSet = set.toStdString(); });
 }
 void CBViewModel::setMaxRangeKm(double km) {
     editStation([&](CBStation& s) { s.maxRangeKm = km; });
@@ -130,6 +136,16 @@ void CBViewModel::selectCategory(CBSetupCategory category) {
 void CBViewModel::selectPowerMode(CBPowerMode mode) {
     editStation([&](CBStation& s) { s.selectPowerMode(mode); });
     setShowPowerLimitNotice(false);
+}
+
+void CBViewModel::selectBandPlan(CBBandPlan plan) {
+    editStation([&](CBStation& s) { s.selectBandPlan(plan); });
+}
+
+bool CBViewModel::selectChannel(const QString& key) {
+    bool taken = false;
+    editStation([&](CBStation& s) { taken = s.selectChannel(key.toStdString()); });
+    return taken;
 }
 
 void CBViewModel::powerWattsEdited() {

@@ -63,7 +63,9 @@ class CBViewModel : public QObject {
                    mountHeightMetersChanged)
     Q_PROPERTY(kestrova::CBPowerMode powerMode READ powerMode WRITE setPowerMode NOTIFY powerModeChanged)
     Q_PROPERTY(double powerWatts READ powerWatts WRITE setPowerWatts NOTIFY powerWattsChanged)
+    Q_PROPERTY(kestrova::CBBandPlan bandPlan READ bandPlan WRITE setBandPlan NOTIFY bandPlanChanged)
     Q_PROPERTY(qint64 channelNumber READ channelNumber WRITE setChannelNumber NOTIFY channelNumberChanged)
+    Q_PROPERTY(QString channelSet READ channelSet WRITE setChannelSet NOTIFY channelSetChanged)
     Q_PROPERTY(double maxRangeKm READ maxRangeKm WRITE setMaxRangeKm NOTIFY maxRangeKmChanged)
     Q_PROPERTY(double receiverHeightMeters READ receiverHeightMeters WRITE setReceiverHeightMeters NOTIFY
                    receiverHeightMetersChanged)
@@ -157,7 +159,9 @@ public:
     double mountHeightMeters() const { return station_.mountHeightMeters; }
     CBPowerMode powerMode() const { return station_.powerMode; }
     double powerWatts() const { return station_.powerWatts; }
+    CBBandPlan bandPlan() const { return station_.bandPlan; }
     qint64 channelNumber() const { return station_.channelNumber; }
+    QString channelSet() const { return QString::fromStdString(station_.channelSet); }
     double maxRangeKm() const { return station_.maxRangeKm; }
     double receiverHeightMeters() const { return station_.receiverHeightMeters; }
     double receiverGainDbi() const { return station_.receiverGainDbi; }
@@ -183,7 +187,9 @@ public:
     void setMountHeightMeters(double meters);
     void setPowerMode(CBPowerMode mode);
     void setPowerWatts(double watts);
+    void setBandPlan(CBBandPlan plan);
     void setChannelNumber(qint64 number);
+    void setChannelSet(const QString& set);
     void setMaxRangeKm(double km);
     void setReceiverHeightMeters(double meters);
     void setReceiverGainDbi(double dbi);
@@ -237,6 +243,10 @@ public:
     // Form handlers.
     Q_INVOKABLE void selectCategory(kestrova::CBSetupCategory category);
     Q_INVOKABLE void selectPowerMode(kestrova::CBPowerMode mode);
+    // The band plan's rule: a channel the new plan lacks gives way to its channel 19.
+    Q_INVOKABLE void selectBandPlan(kestrova::CBBandPlan plan);
+    // The plan's channel of that key ("19", "CEPT19"); false, and nothing changes, when it has none.
+    Q_INVOKABLE bool selectChannel(const QString& key);
     Q_INVOKABLE void powerWattsEdited();
     Q_INVOKABLE void applyPastedCoordinate();
     Q_INVOKABLE void applyDeviceLocation(const kestrova::GeoCoordinate& coordinate);
@@ -282,7 +292,9 @@ signals:
     void mountHeightMetersChanged();
     void powerModeChanged();
     void powerWattsChanged();
+    void bandPlanChanged();
     void channelNumberChanged();
+    void channelSetChanged();
     void maxRangeKmChanged();
     void receiverHeightMetersChanged();
     void receiverGainDbiChanged();

@@ -16,10 +16,10 @@ namespace kestrova {
 namespace {
 
 // The coverage's share of the progress bar when a heat map follows it: the CB
-// heat map takes about as long as a run over held tiles, Longley–Rice's a hundred
-// times as long.
+// heat map takes about as long as a run over held tiles, Longley–Rice's and the
+// ground wave's a hundred times as long.
 double coverageShare(const CBSetup& setup) {
-    return setup.prediction.model == CBPredictionModel::longleyRice ? 0.1 : 0.5;
+    return setup.prediction.model == CBPredictionModel::cbLineOfSight ? 0.5 : 0.1;
 }
 
 // Hands progress on in steps of at least half a percent: a heat map counts its

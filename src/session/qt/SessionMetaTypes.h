@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cb/CBAntenna.h"
+#include "cb/CBBandPlan.h"
 #include "cb/CBGainBasis.h"
 #include "cb/CBGround.h"
 #include "cb/CBPolarization.h"
@@ -34,6 +35,7 @@ Q_DECLARE_METATYPE(kestrova::UnitSystem)
 Q_DECLARE_METATYPE(kestrova::CBSetupCategory)
 Q_DECLARE_METATYPE(kestrova::CBGainBasis)
 Q_DECLARE_METATYPE(kestrova::CBPowerMode)
+Q_DECLARE_METATYPE(kestrova::CBBandPlan)
 Q_DECLARE_METATYPE(kestrova::CBPolarization)
 Q_DECLARE_METATYPE(kestrova::CBPredictionModel)
 Q_DECLARE_METATYPE(kestrova::CBGround)

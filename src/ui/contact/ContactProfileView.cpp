@@ -21,6 +21,7 @@ ContactProfileView::ContactProfileView(ContactCheckViewModel& check, CBViewModel
       reading_(FormStyle::textLabel({}, TextStyle::body, Tone::primary, this)),
       pathLine_(FormStyle::textLabel({}, TextStyle::caption, Tone::secondary, this)),
       longleyRice_(FormStyle::textLabel({}, TextStyle::caption, Tone::secondary, this)),
+      groundWave_(FormStyle::textLabel({}, TextStyle::caption, Tone::secondary, this)),
       terrainNotice_(FormStyle::textLabel({}, TextStyle::caption, Tone::orange, this)) {
     setObjectName(QStringLiteral("contactProfile"));
     setAutoFillBackground(true);
@@ -35,6 +36,8 @@ ContactProfileView::ContactProfileView(ContactCheckViewModel& check, CBViewModel
     pathLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     longleyRice_->setObjectName(QStringLiteral("contactLongleyRiceLine"));
     longleyRice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    groundWave_->setObjectName(QStringLiteral("contactGroundWaveLine"));
+    groundWave_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     terrainNotice_->setObjectName(QStringLiteral("contactTerrainNotice"));
 
     auto* column = new QVBoxLayout(this);
@@ -45,6 +48,7 @@ ContactProfileView::ContactProfileView(ContactCheckViewModel& check, CBViewModel
     column->addWidget(reading_);
     column->addWidget(pathLine_);
     column->addWidget(longleyRice_);
+    column->addWidget(groundWave_);
     column->addWidget(terrainNotice_);
 
     for (auto signal : {&ContactCheckViewModel::isCheckingChanged, &ContactCheckViewModel::errorMessageChanged,
@@ -66,12 +70,18 @@ void ContactProfileView::refresh() {
     reading_->setVisible(report.has_value());
     pathLine_->setVisible(report.has_value());
     longleyRice_->setVisible(report.has_value());
+    groundWave_->setVisible(report.has_value());
     terrainNotice_->setVisible(report.has_value() && !check_.terrainNotice().isEmpty());
     status_->setVisible(!report.has_value());
     if (report) {
         reading_->setText(check_.readingLine());
         pathLine_->setText(QString::fromStdString(contactPathLine(*report, station_.unitSystem())));
         longleyRice_->setText(QString::fromStdString(longleyRiceLine(*report)));
+        std::string groundWave = groundWaveLine(*report);
+        if (const std::string disagreement = modelsDisagreementLine(*report); !disagreement.empty()) {
+            groundWave += "\n" + disagreement;
+        }
+        groundWave_->setText(QString::fromStdString(groundWave));
         terrainNotice_->setText(check_.terrainNotice());
         return;
     }

@@ -14,7 +14,8 @@ class ContactProfilePlot;
 // chart of the ground (filled), the line of sight, the first Fresnel zone (shaded)
 // and the main obstruction (marked), with the predicted reading under it, a line
 // with the distance, the diffraction opinion and the obstruction, the
-// Longley-Rice opinion as the command prints it, and, when the check had to
+// Longley-Rice and ground-wave opinions as the command prints them (with the
+// line saying so when the models lie more than a band apart), and, when the check had to
 // make terrain up, a line that says so. Without a
 // report it says what to do, that a check is going, or why it failed. Heights
 // and distances follow the station's unit system.
@@ -40,6 +41,7 @@ private:
     QLabel* reading_;
     QLabel* pathLine_;
     QLabel* longleyRice_;
+    QLabel* groundWave_;
     QLabel* terrainNotice_;
 };
 

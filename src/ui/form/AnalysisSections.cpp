@@ -68,6 +68,12 @@ QString modelCaption(CBPredictionModel model) {
             "27 MHz it runs below its validated range, which starts at 40 MHz, so its reach is an estimate; it does "
             "not model skip, buildings or trees.");
     }
+    if (model == CBPredictionModel::groundWave) {
+        return QStringLiteral(
+            "Ground wave (ITU-R P.368), the ITU's method for frequencies up to 30 MHz: the surface wave along real "
+            "ground, with the earth's curvature and the terrain's diffraction, past the radio horizon. It does not "
+            "model skip, buildings or trees.");
+    }
     return QStringLiteral(
         "Line-of-sight only: shows where terrain doesn't block the direct path and the signal is readable, using "
         "ground-reflection (plane-earth) loss. It does not model skip, buildings or trees, or receiver noise, which "
@@ -103,10 +109,12 @@ QWidget* groundAndClimateGroup(FormBinder& binder) {
                     {}},
                    &CBViewModel::climateChanged)));
     rows->addWidget(FormStyle::textLabel(
-        QStringLiteral("Used by Longley\u2013Rice only, with a sea-level surface refractivity of 301 N-units."),
+        QStringLiteral("The ground is used by Longley\u2013Rice and the ground wave, the climate by Longley\u2013Rice "
+                       "only; both with a sea-level surface refractivity of 301 N-units."),
         TextStyle::caption2, Tone::secondary));
     binder.refresh(
-        group, [&session, group] { group->setVisible(session.predictionModel() == CBPredictionModel::longleyRice); },
+        group,
+        [&session, group] { group->setVisible(session.predictionModel() != CBPredictionModel::cbLineOfSight); },
         {&CBViewModel::predictionModelChanged});
     return group;
 }
@@ -170,6 +178,14 @@ FormSection* analysisSection(FormBinder& binder) {
                     },
                     {}},
                    &CBViewModel::predictionModelChanged)));
+    // What the chosen model assumes and where it holds, in one line under the picker.
+    QLabel* explanation = FormStyle::textLabel({}, TextStyle::caption2, Tone::secondary);
+    explanation->setObjectName(QStringLiteral("predictionModelExplanation"));
+    section->addRow(explanation);
+    binder.refresh(
+        explanation,
+        [&session, explanation] { explanation->setText(qs(kestrova::explanation(session.predictionModel()))); },
+        {&CBViewModel::predictionModelChanged});
     section->addRow(groundAndClimateGroup(binder));
     section->addRow(binder.numberRow(
         QStringLiteral("radius"),

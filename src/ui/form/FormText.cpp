@@ -3,6 +3,7 @@
 #include "base/AsciiText.h"
 #include "base/TextFormat.h"
 #include "cb/CBPower.h"
+#include "cb/CBPowerNotices.h"
 #include "cb/CBRange.h"
 
 #include <cmath>
@@ -62,7 +63,7 @@ std::string antennaFiguresLine(const CBAntenna& antenna, UnitSystem units) {
 std::string eirpLine(const CBSetup& setup) {
     const double eirp = setup.eirpDbm();
     return "EIRP " + number(eirp, 1) + " dBm (" + number(CBPower::wattsFromDbm(eirp), 1) +
-           " W). FCC Part 95 limits: 4 W carrier (AM/FM), 12 W PEP (SSB). SSB is calculated on its peak "
+           " W). " + limitsSentence(setup.bandPlan) + " SSB is calculated on its peak "
            "envelope power, which is what a voice peak puts on the air. You can enter any power up to the "
            "app's 1,000 W limit.";
 }

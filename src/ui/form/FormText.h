@@ -30,7 +30,7 @@ std::optional<std::string> polarizationLine(const CBSetup& setup);
 // "Length … · Realistic estimate … dBi · Manufacturer claim … dBi" (or "No
 // manufacturer gain published").
 std::string antennaFiguresLine(const CBAntenna& antenna, UnitSystem units);
-// "EIRP 36.0 dBm (4.0 W). FCC Part 95 limits: …".
+// "EIRP 36.0 dBm (4.0 W). FCC Part 95 limits: …", the limits of the setup's band plan.
 std::string eirpLine(const CBSetup& setup);
 // The truncated percentage of a progress fraction: 71/72 gives "98%".
 std::string progressPercent(double fraction);

@@ -1,6 +1,7 @@
-#include "cb/CBChannels.h"
+#include "cb/CBBandPlans.h"
 #include "cb/CBPower.h"
 #include "cb/CBPowerMode.h"
+#include "cb/CBPowerNotices.h"
 #include "session/qt/CBViewModel.h"
 #include "ui/form/FormBinding.h"
 #include "ui/form/FormSection.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QVBoxLayout>
 
 namespace kestrova {
 
@@ -17,6 +19,20 @@ namespace {
 
 using FormStyle::TextStyle;
 using FormStyle::Tone;
+
+// A picker under its label, across the section's width: the plans' and channels'
+// names are too long to share a line with a label.
+QWidget* stackedRow(const QString& label, QComboBox* picker) {
+    auto* row = new QWidget;
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new QLabel(label));
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(8);
+    picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(picker);
+    return row;
+}
 
 }  // namespace
 
@@ -50,11 +66,12 @@ FormSection* powerSection(FormBinder& binder) {
     binder.refresh(
         warning,
         [&session, warning] {
-            const auto text = limitWarning(session.powerMode(), session.powerWatts());
+            const CBSetup setup = session.setup();
+            const auto text = limitWarning(setup.bandPlan, setup.channel, session.powerMode(), session.powerWatts());
             warning->setText(QString::fromStdString(text.value_or("")));
             warning->setVisible(text.has_value());
         },
-        {&CBViewModel::powerModeChanged, &CBViewModel::powerWattsChanged});
+        {&CBViewModel::powerModeChanged, &CBViewModel::powerWattsChanged, &CBViewModel::setupChanged});
 
     auto* notice = new IconLine(QStringLiteral("info-circle"), TextStyle::caption, Tone::blue);
     notice->setObjectName(QStringLiteral("powerLimitNotice"));
@@ -76,22 +93,61 @@ FormSection* powerSection(FormBinder& binder) {
 FormSection* channelSection(FormBinder& binder) {
     CBViewModel& session = binder.model();
     auto* section = new FormSection(QStringLiteral("Channel"));
+    auto* plan = new QComboBox;
+    plan->setObjectName(QStringLiteral("bandPlan"));
+    binder.comboBox(
+        plan,
+        &enumChoices<CBBandPlan>,
+        {[&session] { return QVariant(static_cast<int>(session.bandPlan())); },
+         [&session](const QVariant& v) { session.setBandPlan(static_cast<CBBandPlan>(v.toInt())); },
+         [&session] { session.selectBandPlan(session.bandPlan()); }},
+        {&CBViewModel::bandPlanChanged});
+    section->addRow(stackedRow(QStringLiteral("Band plan"), plan));
+
     auto* channel = new QComboBox;
     channel->setObjectName(QStringLiteral("channel"));
     binder.comboBox(
         channel,
-        [] {
+        [&session] {
             std::vector<Choice> choices;
-            for (const CBChannel& entry : CBChannels::all)
-                choices.push_back({QString::fromStdString(entry.displayName()), QVariant::fromValue<qint64>(entry.number)});
+            for (const CBChannel& entry : CBBandPlans::channels(session.bandPlan())) {
+                choices.push_back(
+                    {QString::fromStdString(entry.displayName()), QString::fromStdString(CBBandPlans::key(entry))});
+            }
             return choices;
         },
-        // The channel a run uses: an unlisted number (from a profile) runs on channel 19.
-        {[&session] { return QVariant::fromValue<qint64>(session.setup().channel.number); },
-         [&session](const QVariant& v) { session.setChannelNumber(v.toLongLong()); },
+        // The channel a run uses: one the plan lacks (from a profile) runs on the plan's channel 19.
+        {[&session] { return QVariant(QString::fromStdString(CBBandPlans::key(session.setup().channel))); },
+         [&session](const QVariant& v) { session.selectChannel(v.toString()); },
          {}},
-        {&CBViewModel::channelNumberChanged});
-    section->addRow(FormSection::labeledRow(QStringLiteral("CB channel"), channel));
+        {&CBViewModel::bandPlanChanged, &CBViewModel::channelNumberChanged, &CBViewModel::channelSetChanged});
+    section->addRow(stackedRow(QStringLiteral("CB channel"), channel));
+
+    auto* use = new IconLine(QStringLiteral("info-circle"), TextStyle::caption, Tone::blue);
+    use->setObjectName(QStringLiteral("channelUse"));
+    section->addRow(use);
+    binder.refresh(
+        use,
+        [&session, use] {
+            const CBSetup setup = session.setup();
+            const std::string text = CBBandPlans::useSentence(setup.bandPlan, setup.channel);
+            use->setText(QString::fromStdString(text));
+            use->setVisible(!text.empty());
+        },
+        {&CBViewModel::setupChanged});
+
+    auto* mode = new IconLine(QStringLiteral("exclamation-triangle"), TextStyle::caption, Tone::orange);
+    mode->setObjectName(QStringLiteral("modeWarning"));
+    section->addRow(mode);
+    binder.refresh(
+        mode,
+        [&session, mode] {
+            const CBSetup setup = session.setup();
+            const auto text = modeWarning(setup.bandPlan, setup.channel, session.powerMode());
+            mode->setText(QString::fromStdString(text.value_or("")));
+            mode->setVisible(text.has_value());
+        },
+        {&CBViewModel::powerModeChanged, &CBViewModel::setupChanged});
     return section;
 }
 

@@ -1,6 +1,7 @@
 #include "CoverageCommand.h"
 #include "CoverageFiles.h"
 #include "LinkedCoverageFiles.h"
+#include "LinkedCoverageGeoTiff.h"
 
 #include "support/FakeElevationSources.h"
 #include "support/ProgressLog.h"
@@ -45,6 +46,7 @@ BatchOutcome runBatch(const Arguments& arguments, std::shared_ptr<ElevationProvi
         return terrain;
     };
     environment.files = std::make_shared<LinkedCoverageFiles>();
+    environment.geoTiff = std::make_shared<LinkedCoverageGeoTiff>();
     environment.now = [] { return std::chrono::sys_seconds{std::chrono::seconds{1797403856}}; };
     environment.standardInput = standardInput;
     environment.errorIsTerminal = terminal;
@@ -323,7 +325,6 @@ public:
         if (--left_ == 0) stop_.request_stop();
         return {0x89, 'P', 'N', 'G'};
     }
-    std::vector<std::uint8_t> geoTiff(const HeatMapRaster&) override { throw std::runtime_error("not asked for"); }
     std::vector<std::uint8_t> kmz(const HeatMapRaster&, std::span<const CoverageBand>, const std::string&) override {
         throw std::runtime_error("not asked for");
     }

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace kestrova {
@@ -263,6 +265,11 @@ TEST(CommandLine, UnusableCommandLinesNameTheProblem) {
         {{"--calibration-db", "five"}, "--calibration-db needs a number, not \"five\""},
         {{"--calibration-db", "60.5"}, "--calibration-db needs a number from -60 to 60, not \"60.5\""},
         {{"--calibration-db", "nan"}, "\"nan\""},
+        {{"--pattern-file", "beam.ant"}, "--pattern-file goes with --antenna custom"},
+        {{"--antenna", "custom", "--pattern-file", "no-such-beam.ant"},
+         "Pattern file no-such-beam.ant: not found, or not a file"},
+        {{"--antenna", "yagi4"}, "unknown antenna \"yagi4\" for --antenna"},
+        {{"--beam-heading", "nan"}, "--beam-heading needs a number, not \"nan\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mentions);
@@ -273,6 +280,37 @@ TEST(CommandLine, UnusableCommandLinesNameTheProblem) {
             EXPECT_THAT(error.what(), HasSubstr(c.mentions));
         }
     }
+}
+
+TEST(CommandLine, BeamsTakeTheirPatternAndHeading) {
+    const testing::ScratchFolder scratch;
+    const auto file = scratch.path() / "beam.az";
+    std::ofstream(file) << "30\n0 1\n180 0.1\n";
+    // The file's rotation, unless a heading is given; its gain unless one is typed.
+    const CBStation turned = parseCommandLine({"--antenna", "custom", "--pattern-file", file.string()}).station;
+    EXPECT_EQ(turned.beamHeadingDegrees, 30.0);
+    EXPECT_TRUE(turned.isDirectional());
+    const CBStation headed = parseCommandLine({"--antenna", "custom", "--pattern-file", file.string(),
+                                               "--beam-heading", "275", "--custom-gain-dbi", "9"})
+                                 .station;
+    EXPECT_EQ(headed.beamHeadingDegrees, 275.0);
+    EXPECT_EQ(headed.setup().gainDbi(), 9.0);
+    EXPECT_NEAR(headed.setup().gainOffsetDb(95.0), -20.0, 1e-9);
+
+    const CBStation yagi = parseCommandLine({"--category", "base", "--antenna", "yagi3", "--beam-heading", "10"}).station;
+    EXPECT_EQ(yagi.antenna().name, "3-element Yagi (pattern file)");
+    EXPECT_EQ(yagi.setup().beamHeadingDegrees, 10.0);
+
+    // A profile whose pattern file has gone: loaded whole, with a sentence for standard error.
+    CBStation saved = turned;
+    const auto profileFile = scratch.path() / "beam.json";
+    CBProfileDocument{*saved.profile("beam", {}, std::nullopt)}.write(profileFile);
+    std::filesystem::remove(file);
+    const CoverageCommandOptions options = parseCommandLine({"--profile", profileFile.string()});
+    ASSERT_EQ(options.notes.size(), 1u);
+    EXPECT_THAT(options.notes[0], HasSubstr("Pattern file beam.az: not found"));
+    EXPECT_EQ(options.station.patternFile, file.string());
+    EXPECT_FALSE(options.station.isDirectional());
 }
 
 }  // namespace

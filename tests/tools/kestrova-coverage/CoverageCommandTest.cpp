@@ -1,5 +1,6 @@
 #include "CoverageCommand.h"
 #include "LinkedCoverageFiles.h"
+#include "LinkedCoverageGeoTiff.h"
 
 #include "base/SanitizerBuild.h"
 #include "geodesy/GeoMath.h"
@@ -39,6 +40,7 @@ Outcome run(const std::vector<std::string>& arguments, std::shared_ptr<Elevation
     CoverageCommandEnvironment environment;
     environment.makeElevationProvider = [terrain](const auto&, const auto&, const auto&) { return terrain; };
     environment.files = std::make_shared<LinkedCoverageFiles>();
+    environment.geoTiff = std::make_shared<LinkedCoverageGeoTiff>();
     environment.now = [] { return std::chrono::sys_seconds{std::chrono::seconds{1797403856}}; };
     environment.errorIsTerminal = terminal;
     environment.workerCount = testing::workerCount();
@@ -185,6 +187,28 @@ TEST(CoverageCommand, LongleyRiceRunNamesTheModelAndReloadsFromItsProfile) {
     EXPECT_EQ(run({"--profile", file}, flat).out, itm.out);
 }
 
+TEST(CoverageCommand, GroundWaveRunNamesTheModelReloadsFromItsProfileAndGivesItsContactLine) {
+    testing::ScratchFolder folder;
+    const auto file = (folder.path() / "groundwave.json").string();
+    const Outcome wave = run({"--model", "groundwave", "--ground", "good", "--save-profile", file}, flat);
+    ASSERT_EQ(wave.status, 0) << wave.err;
+    EXPECT_THAT(wave.out, HasSubstr("\nPrediction model: Ground wave (ITU-R P.368); ground: Good (\u03b5 25, \u03c3 "
+                                    "0.02 S/m)\n\nGround-wave coverage results:\n"));
+    const Outcome cb = run({}, flat);
+    EXPECT_NE(wave.out.substr(wave.out.find("results:")), cb.out.substr(cb.out.find("results:")))
+        << "the models reach differently";
+    EXPECT_EQ(CBProfileDocument::read(file).profile.predictionModel, CBPredictionModel::groundWave);
+    EXPECT_EQ(run({"--profile", file}, flat).out, wave.out);
+
+    // The contact check gives the ground wave's opinion whichever model is chosen.
+    for (const char* model : {"cb-los", "groundwave"}) {
+        const Outcome contact = run({"--model", model, "--to", "36.6, -118.2"}, flat);
+        EXPECT_EQ(contact.status, 0) << contact.err;
+        EXPECT_THAT(contact.out, ::testing::ContainsRegex("\nGround wave loss: [0-9]+\\.[0-9] dB, level -[0-9]+\\.[0-9] "
+                                                          "dBm \\(S[0-9]\\), flat earth with curvature correction\n"));
+    }
+}
+
 TEST(CoverageCommand, LongleyRiceRefusalsEndWithOneLineAndStatusTwoBeforeAnyRun) {
     struct Case {
         std::vector<std::string> arguments;
@@ -219,7 +243,7 @@ TEST(CoverageCommand, HelpAndVersion) {
     const Outcome help = run({"--help"}, flat);
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.out, HasSubstr("--save-profile FILE"));
-    EXPECT_THAT(help.out, HasSubstr("--model cb-los|itm"));
+    EXPECT_THAT(help.out, HasSubstr("--model cb-los|itm|groundwave"));
     const Outcome version = run({"--version"}, flat);
     EXPECT_EQ(version.status, 0);
     EXPECT_THAT(version.out, ::testing::StartsWith("kestrova-coverage "));

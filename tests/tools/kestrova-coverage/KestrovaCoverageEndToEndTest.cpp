@@ -9,6 +9,7 @@
 #include "elevation/gdal/GdalTerrainSource.h"
 #include "engine/CoverageCalculator.h"
 #include "heatmap/HeatMapCalculator.h"
+#include "heatmap/HeatMapInputs.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBStation.h"
 #include "session/SectorPolygonBuilder.h"
@@ -161,10 +162,10 @@ TEST_F(KestrovaCoverageEndToEnd, FullRunPrintsTheSummaryOfTheSameCalculationInPr
     EXPECT_EQ(std::count(std::istreambuf_iterator<char>(std::ifstream(csv).rdbuf()), {}, '\n'), 73);
 }
 
-// The command loads its download, drawing and terrain modules on first need: beside
-// itself (the build tree) or in the library folder of an installed tree. Without
-// them, a download, a picture or a terrain folder fails with its line; a run that
-// needs none still works.
+// The command loads its download, GeoTIFF, drawing and terrain modules on first
+// need: beside itself (the build tree) or in the library folder of an installed
+// tree. Without them, a download, a GeoTIFF, a picture or a terrain folder fails
+// with its line; a run that needs none still works.
 TEST_F(KestrovaCoverageEndToEnd, ModulesLoadFromAnInstalledTreeAndTheirAbsenceIsAnError) {
     const fs::path built = fs::path(KESTROVA_COVERAGE_PROGRAM).parent_path();
     const fs::path bin = folder.path() / "prefix" / "bin";
@@ -174,6 +175,8 @@ TEST_F(KestrovaCoverageEndToEnd, ModulesLoadFromAnInstalledTreeAndTheirAbsenceIs
     server.script("N36/N36W119.hgt.gz", answer(200, *tile));
     const fs::path png = folder.path() / "relief.png";
     const std::vector<std::string> relief{"--relief", png.string()};
+    const fs::path tif = folder.path() / "heat.tif";
+    const std::vector<std::string> raster{"--raster", tif.string()};
     const fs::path models = folder.path() / "dem";
     fs::create_directories(models);
     const std::vector<std::string> terrainFolder{"--terrain-dir", models.string()};
@@ -190,6 +193,10 @@ TEST_F(KestrovaCoverageEndToEnd, ModulesLoadFromAnInstalledTreeAndTheirAbsenceIs
          "loaded: " + (bin / "kestrova-coverage-download.so").string()},
         {"installed: download and picture", true, relief, 0, ""},
         {"cached tile, no module needed", false, {}, 0, ""},
+        {"a GeoTIFF without the module", false, raster, 1,
+         "Couldn't write " + tif.string() + ": the GeoTIFF module could not be loaded: " +
+             (bin / "kestrova-coverage-geotiff.so").string()},
+        {"installed: a GeoTIFF", true, raster, 0, ""},
         {"a picture without the module", false, relief, 1,
          "Couldn't write " + png.string() + ": the drawing and GIS module could not be loaded: "},
         {"a terrain folder without the module", false, terrainFolder, 1,
@@ -203,8 +210,8 @@ TEST_F(KestrovaCoverageEndToEnd, ModulesLoadFromAnInstalledTreeAndTheirAbsenceIs
         fs::remove_all(modules);
         if (c.installed) {
             fs::create_directories(modules);
-            for (const char* module :
-                 {"kestrova-coverage-download.so", "kestrova-coverage-files.so", "kestrova-coverage-terrain.so"}) {
+            for (const char* module : {"kestrova-coverage-download.so", "kestrova-coverage-files.so",
+                                       "kestrova-coverage-geotiff.so", "kestrova-coverage-terrain.so"}) {
                 fs::copy_file(built / module, modules / module);
             }
         }
@@ -216,6 +223,7 @@ TEST_F(KestrovaCoverageEndToEnd, ModulesLoadFromAnInstalledTreeAndTheirAbsenceIs
         EXPECT_EQ(outcome.out.empty(), c.status != 0);
     }
     EXPECT_FALSE(QImage(QString::fromStdString(png.string()), "PNG").isNull());
+    EXPECT_TRUE(fs::exists(tif));
     EXPECT_EQ(server.totalRequestCount(), 1);
 }
 
@@ -272,54 +280,59 @@ TEST_F(KestrovaCoverageEndToEnd, ReliefPictureShowsTheWedgesOverTheShadedTerrain
 
 TEST_F(KestrovaCoverageEndToEnd, HeatMapFilesHoldTheSameHeatMapInProcessOnTheTilesOwnPosts) {
     server.script("N36/N36W119.hgt.gz", answer(200, *tile));
-    const fs::path tif = folder.path() / "heat.tif";
-    const fs::path kmz = folder.path() / "heat.kmz";
-    auto arguments = terrainOptions();
-    arguments.insert(arguments.end(), {"--raster", tif.string(), "--raster-kmz", kmz.string()});
-    const ProgramOutcome outcome = runProgram(arguments, folder.path());
-    ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(server.totalRequestCount(), 1) << "one request per cell";
+    for (const CBPredictionModel model : {CBPredictionModel::cbLineOfSight, CBPredictionModel::groundWave}) {
+        SCOPED_TRACE(commandName(model));
+        const int requestsBefore = server.totalRequestCount();
+        const fs::path tif = folder.path() / (std::string(commandName(model)) + ".tif");
+        const fs::path kmz = folder.path() / (std::string(commandName(model)) + ".kmz");
+        auto arguments = terrainOptions();
+        arguments.insert(arguments.end(), {"--raster", tif.string(), "--raster-kmz", kmz.string(), "--model",
+                                           std::string(commandName(model))});
+        const ProgramOutcome outcome = runProgram(arguments, folder.path());
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_LE(server.totalRequestCount() - requestsBefore, 1) << "one request per cell";
 
-    // The coverage run and then the heat map over one account, as the command does.
-    const CBStation station;
-    const auto terrain = std::make_shared<TerrainRecorder>(std::make_shared<SRTMElevationProvider>(
-        folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL()));
-    const CoverageResult result =
-        runCBCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(), *station.siteParameters());
-    HeatMapInputs inputs;
-    inputs.postSpacingArcSeconds = 3.0;  // the served tile's 1201 × 1201 posts
-    const HeatMapRaster expected = HeatMapCalculator(testing::workerCount())
-                                       .compute(station.setup(), *station.siteParameters(), inputs, *terrain)
-                                       .raster;
-    EXPECT_EQ(outcome.err, terrainNotice(terrain->account()) + "\n");
-    EXPECT_EQ(outcome.out, *station.summaryText(result) + "\n");
+        // The coverage run and then the heat map over one account, as the command does.
+        CBStation station;
+        station.predictionModel = model;
+        const auto terrain = std::make_shared<TerrainRecorder>(std::make_shared<SRTMElevationProvider>(
+            folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL()));
+        const CoverageResult result =
+            runCBCoverage(CoverageCalculator(terrain, testing::workerCount()), station.setup(), *station.siteParameters());
+        const HeatMapInputs inputs = heatMapInputs(station.setup(), *station.siteParameters(), 3.0);  // the tile's posts
+        const HeatMapRaster expected = HeatMapCalculator(testing::workerCount())
+                                           .compute(station.setup(), *station.siteParameters(), inputs, *terrain)
+                                           .raster;
+        EXPECT_EQ(outcome.err, terrainNotice(terrain->account()) + "\n");
+        EXPECT_EQ(outcome.out, *station.summaryText(result) + "\n");
 
-    GDALAllRegister();
-    const std::unique_ptr<void, void (*)(void*)> dataset(GDALOpen(tif.c_str(), GA_ReadOnly),
-                                                         [](void* d) { GDALClose(d); });
-    ASSERT_TRUE(dataset);
-    const HeatMapGrid& grid = expected.grid;
-    ASSERT_EQ(GDALGetRasterXSize(dataset.get()), grid.columns);
-    ASSERT_EQ(GDALGetRasterYSize(dataset.get()), grid.rows);
-    std::vector<float> levels(grid.pixelCount());
-    ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(dataset.get(), 1), GF_Read, 0, 0, grid.columns, grid.rows, levels.data(),
-                           grid.columns, grid.rows, GDT_Float32, 0, 0),
-              CE_None);
-    std::size_t withSignal = 0;
-    for (std::size_t p = 0; p < levels.size(); ++p) {
-        if (std::isnan(expected.levelsDbm[p])) {
-            ASSERT_TRUE(std::isnan(levels[p])) << p;
-        } else {
-            ASSERT_EQ(levels[p], expected.levelsDbm[p]) << p;
-            ++withSignal;
+        GDALAllRegister();
+        const std::unique_ptr<void, void (*)(void*)> dataset(GDALOpen(tif.c_str(), GA_ReadOnly),
+                                                             [](void* d) { GDALClose(d); });
+        ASSERT_TRUE(dataset);
+        const HeatMapGrid& grid = expected.grid;
+        ASSERT_EQ(GDALGetRasterXSize(dataset.get()), grid.columns);
+        ASSERT_EQ(GDALGetRasterYSize(dataset.get()), grid.rows);
+        std::vector<float> levels(grid.pixelCount());
+        ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(dataset.get(), 1), GF_Read, 0, 0, grid.columns, grid.rows, levels.data(),
+                               grid.columns, grid.rows, GDT_Float32, 0, 0),
+                  CE_None);
+        std::size_t withSignal = 0;
+        for (std::size_t p = 0; p < levels.size(); ++p) {
+            if (std::isnan(expected.levelsDbm[p])) {
+                ASSERT_TRUE(std::isnan(levels[p])) << p;
+            } else {
+                ASSERT_EQ(levels[p], expected.levelsDbm[p]) << p;
+                ++withSignal;
+            }
         }
-    }
-    EXPECT_GT(withSignal, levels.size() / 20);
+        EXPECT_GT(withSignal, levels.size() / 20);
 
-    VSIStatBufL entry;
-    EXPECT_EQ(VSIStatL(("/vsizip/" + kmz.string() + "/doc.kml").c_str(), &entry), 0);
-    EXPECT_EQ(VSIStatL(("/vsizip/" + kmz.string() + "/heatmap.png").c_str(), &entry), 0);
-    EXPECT_EQ(VSIStatL(("/vsizip/" + kmz.string() + "/legend.png").c_str(), &entry), 0);
+        VSIStatBufL entry;
+        EXPECT_EQ(VSIStatL(("/vsizip/" + kmz.string() + "/doc.kml").c_str(), &entry), 0);
+        EXPECT_EQ(VSIStatL(("/vsizip/" + kmz.string() + "/heatmap.png").c_str(), &entry), 0);
+        EXPECT_EQ(VSIStatL(("/vsizip/" + kmz.string() + "/legend.png").c_str(), &entry), 0);
+    }
 }
 
 TEST_F(KestrovaCoverageEndToEnd, ErrorsGiveOneLineAndTheirStatusAndWriteNothing) {
@@ -600,6 +613,44 @@ TEST_F(KestrovaCoverageEndToEnd, AModelOfPostsTooFarApartForAGridGivesTheHeatMap
     double transform[6] = {};
     ASSERT_EQ(GDALGetGeoTransform(heat.get(), transform), CE_None);
     EXPECT_NEAR(-transform[5], 1.0, 1e-12);
+}
+
+
+TEST_F(KestrovaCoverageEndToEnd, AStationOnEachBandPlanRunsOnItsFrequencyAndItsSummaryNamesIt) {
+    server.script("N36/N36W119.hgt.gz", answer(200, *tile));
+    struct Row {
+        const char* plan;
+        const char* channel;
+        const char* channelLine;
+    };
+    const Row rows[] = {
+        {"us", "9", "Channel: Channel 9 \u2014 27.065 MHz"},
+        {"cept", "19", "Channel: Channel 19 \u2014 27.185 MHz"},
+        {"de80", "41", "Channel: Channel 41 \u2014 26.565 MHz"},
+        {"uk", "UK19", "Channel: UK 19 \u2014 27.78125 MHz"},
+        {"uk", "CEPT19", "Channel: CEPT 19 \u2014 27.185 MHz"},
+        {"pl", "19", "Channel: Channel 19 \u2014 27.180 MHz"},
+        {"au", "11", "Channel: Channel 11 \u2014 27.085 MHz"},
+    };
+    const auto terrain = std::make_shared<SRTMElevationProvider>(
+        folder.path() / "cache-in-process", std::make_shared<CurlHttpClient>(), server.baseURL());
+    const CoverageCalculator calculator(terrain, testing::workerCount());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.plan) + " " + row.channel);
+        auto arguments = terrainOptions();
+        arguments.insert(arguments.end(), {"--band-plan", row.plan, "--channel", row.channel, "--radius-km", "4"});
+        const ProgramOutcome outcome = runProgram(arguments, folder.path());
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+
+        CBStation station;
+        station.selectBandPlan(*fromRawValue<CBBandPlan>(row.plan));
+        ASSERT_TRUE(station.selectChannel(row.channel));
+        station.maxRangeKm = 4.0;
+        const CoverageResult result = runCBCoverage(calculator, station.setup(), *station.siteParameters());
+        EXPECT_EQ(result.siteParameters.frequencyMHz, station.setup().channel.frequencyMHz);
+        EXPECT_EQ(outcome.out, *station.summaryText(result) + "\n");
+        EXPECT_THAT(outcome.out, HasSubstr("\n" + std::string(row.channelLine) + "\n"));
+    }
 }
 
 }  // namespace

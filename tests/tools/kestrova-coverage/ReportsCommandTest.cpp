@@ -64,6 +64,7 @@ std::optional<std::string> contactLevel(const std::string& report, CBPredictionM
     static const std::map<CBPredictionModel, std::regex> lines{
         {CBPredictionModel::cbLineOfSight, std::regex("Predicted level: (-?[0-9]+\\.[0-9]) dBm")},
         {CBPredictionModel::longleyRice, std::regex("Longley-Rice loss: [^\\n]*level (-?[0-9]+\\.[0-9]) dBm")},
+        {CBPredictionModel::groundWave, std::regex("Ground wave loss: [^\\n]*level (-?[0-9]+\\.[0-9]) dBm")},
     };
     const auto line = lines.find(model);
     if (line == lines.end()) {
