@@ -163,7 +163,11 @@ TEST_F(SignalReportsWindow, ReportsShowOverTheHeatMapWithTheirMismatchesAndTheFo
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->rowCount(), static_cast<int>(allCases<CBPredictionModel>().size()));
     EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("CB line of sight"));
-    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("bestFittingModel"))->text().startsWith("Best fitting: "));
+    auto* best = window->findChild<QLabel*>(QStringLiteral("bestFittingModel"));
+    EXPECT_TRUE(best->text().startsWith("Best fitting: "));
+    QApplication::processEvents();
+    EXPECT_LT(table->geometry().bottom(), best->geometry().top()) << "every row shows, none covered";
+    EXPECT_GE(table->viewport()->height(), table->rowCount() * table->rowHeight(0));
     auto* apply = window->findChild<QAbstractButton*>(QStringLiteral("applyCalibration"));
     ASSERT_TRUE(apply->isEnabled());
     auto* section = window->findChild<QWidget*>(QStringLiteral("signalReports"));

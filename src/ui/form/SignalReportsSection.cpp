@@ -94,6 +94,7 @@ QTableWidget* scoresTable(SignalReportsViewModel& reports) {
     table->setFocusPolicy(Qt::NoFocus);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const auto update = [table, &reports] {
@@ -112,9 +113,10 @@ QTableWidget* scoresTable(SignalReportsViewModel& reports) {
                 table->setItem(row, column, item);
             }
         }
-        int height = table->horizontalHeader()->height() + 2 * table->frameWidth();
-        for (int row = 0; row < table->rowCount(); ++row) height += table->rowHeight(row);
-        table->setFixedHeight(height);
+        // Every row shown, none scrolled: the header's and the rows' own heights.
+        table->setFixedHeight(table->horizontalHeader()->sizeHint().height()
+                              + table->rowCount() * table->verticalHeader()->defaultSectionSize()
+                              + 2 * table->frameWidth());
         table->setVisible(!scores.empty());
     };
     update();

@@ -34,7 +34,12 @@ QString SignalReportsMapModel::hoverLine() const {
     return QString::fromStdString(marks_[static_cast<std::size_t>(hovered_)].line);
 }
 
-void SignalReportsMapModel::hover(const QGeoCoordinate& at, const QGeoCoordinate& edge) {
+void SignalReportsMapModel::hover(const QGeoCoordinate& at, const QGeoCoordinate& edge, double x, double width) {
+    const bool onLeft = x > width / 2.0;
+    if (onLeft != hoverOnLeft_) {
+        hoverOnLeft_ = onLeft;
+        if (hovered_ >= 0) emit hoverChanged();
+    }
     if (!at.isValid() || !edge.isValid()) {
         setHovered(-1);
         return;

@@ -23,7 +23,7 @@ class SignalReportsMapModel : public QAbstractListModel {
     Q_PROPERTY(bool hoverVisible READ hoverVisible NOTIFY hoverChanged)
     Q_PROPERTY(QGeoCoordinate hoverCoordinate READ hoverCoordinate NOTIFY hoverChanged)
     Q_PROPERTY(QString hoverLine READ hoverLine NOTIFY hoverChanged)
-    Q_PROPERTY(QPointF hoverAnchor READ hoverAnchor CONSTANT)
+    Q_PROPERTY(bool hoverOnLeft READ hoverOnLeft NOTIFY hoverChanged)
 
 public:
     enum Role { coordinateRole = Qt::UserRole + 1, fillColorRole, ringColorRole, lineRole, usedRole };
@@ -35,12 +35,13 @@ public:
     bool hoverVisible() const { return hovered_ >= 0; }
     QGeoCoordinate hoverCoordinate() const;
     QString hoverLine() const;
-    // The line starts just right of the mark, centred on it vertically.
-    QPointF hoverAnchor() const { return QPointF(-(markSize() / 2.0 + 6.0), 10.0); }
+    // The line goes left of the mark in the right half of the view, so that it stays in sight.
+    bool hoverOnLeft() const { return hoverOnLeft_; }
 
-    // The cursor at `at`; `edge` is the point half a mark to its right, which
-    // gives how near a mark must lie to be under it.
-    Q_INVOKABLE void hover(const QGeoCoordinate& at, const QGeoCoordinate& edge);
+    // The cursor at `at`, `x` pixels from the left of a view `width` wide;
+    // `edge` is the point half a mark to its right, which gives how near a mark
+    // must lie to be under it.
+    Q_INVOKABLE void hover(const QGeoCoordinate& at, const QGeoCoordinate& edge, double x, double width);
     Q_INVOKABLE void leave();
 
     void setMarks(std::vector<SignalReportMark> marks);
@@ -58,6 +59,7 @@ private:
 
     std::vector<SignalReportMark> marks_;
     int hovered_ = -1;
+    bool hoverOnLeft_ = false;
 };
 
 }  // namespace kestrova

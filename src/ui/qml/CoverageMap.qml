@@ -94,7 +94,8 @@ Map {
         onPositionChanged: function(mouse) {
             heatMapLayer.hover(map.toCoordinate(Qt.point(mouse.x, mouse.y), false), Qt.point(mouse.x, mouse.y))
             signalReports.hover(map.toCoordinate(Qt.point(mouse.x, mouse.y), false),
-                                map.toCoordinate(Qt.point(mouse.x + signalReports.markSize / 2, mouse.y), false))
+                                map.toCoordinate(Qt.point(mouse.x + signalReports.markSize / 2, mouse.y), false),
+                                mouse.x, map.width)
         }
         onExited: {
             heatMapLayer.leave()
@@ -169,8 +170,12 @@ Map {
         objectName: "signalReportHover"
         visible: signalReports.hoverVisible
         coordinate: signalReports.hoverCoordinate
-        anchorPoint: signalReports.hoverAnchor
+        // Beside the mark, clear of its ring, on the side the model chose.
+        anchorPoint: Qt.point(signalReports.hoverOnLeft ? hoverText.width + signalReports.markSize / 2 + 6
+                                                        : -(signalReports.markSize / 2 + 6),
+                              hoverText.height / 2)
         sourceItem: Text {
+            id: hoverText
             objectName: "signalReportLine"
             text: signalReports.hoverLine
             font.bold: true
