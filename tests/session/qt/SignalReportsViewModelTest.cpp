@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QThread>
 
+#include <gmock/gmock.h>
+
 #include <cmath>
 
 namespace kestrova::testing {
