@@ -20,6 +20,13 @@
 
 namespace kestrova {
 
+// The calibration a summary names: the offset added to every predicted level and
+// the signal reports it was worked out from (0: typed). Plain value.
+struct SummaryCalibration {
+    double offsetDb = 0.0;
+    std::int64_t reportCount = 0;
+};
+
 // A saved station: every setting of a station session and, after a calculation,
 // the reach it found per band. Plain value: safe to copy between threads.
 struct CBProfile {
@@ -52,6 +59,10 @@ struct CBProfile {
     std::string callsign;
     std::optional<CBPolarization> receiverPolarization;
     std::optional<double> dipoleAxisBearingDegrees;
+    // The calibration added to every predicted level and the signal reports it
+    // came from (0: typed); none: no calibration.
+    std::optional<double> calibrationDb;
+    std::optional<std::int64_t> calibrationReportCount;
     std::optional<std::vector<BandMetric>> bandMetrics;
     // How the station is predicted; none: the default.
     std::optional<CBPredictionModel> predictionModel;
@@ -90,10 +101,12 @@ struct CBProfile {
     // predicted with the Irregular Terrain Model adds a line that says so, with
     // its ground and climate, and the results are headed by the model's name; a
     // band plan other than the US one has a line before the channel's.
+    // A calibration other than 0 has a line after the receiver's, with the
+    // number of signal reports it came from.
     static std::string summaryText(const CBSetup& setup, const GeoCoordinate& location, UnitSystem unitSystem,
                                    double maxRangeKm, double receiverHeightMeters, double receiverGainDbi,
                                    CBPowerMode powerMode, const std::optional<CoverageResult>& coverageResult,
-                                   std::string_view callsign, std::string_view notes);
+                                   std::string_view callsign, std::string_view notes, SummaryCalibration calibration = {});
 };
 
 std::ostream& operator<<(std::ostream& out, const CBProfile::BandMetric& metric);

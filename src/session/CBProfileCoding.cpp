@@ -177,6 +177,8 @@ std::string CBProfile::encoded() const {
     if (dipoleAxisBearingDegrees) {
         json["dipoleAxisBearingDegrees"] = finiteNumber("dipoleAxisBearingDegrees", *dipoleAxisBearingDegrees);
     }
+    if (calibrationDb) json["calibrationDb"] = finiteNumber("calibrationDb", *calibrationDb);
+    if (calibrationReportCount) json["calibrationReportCount"] = *calibrationReportCount;
     if (bandMetrics) json["bandMetrics"] = metricsJson(*bandMetrics);
     if (predictionModel) json["predictionModel"] = std::string(rawValue(*predictionModel));
     if (ground) json["ground"] = std::string(rawValue(*ground));
@@ -226,6 +228,12 @@ CBProfile CBProfile::decoded(std::string_view text) {
     }
     if (const Json* value = reader.optional("dipoleAxisBearingDegrees")) {
         profile.dipoleAxisBearingDegrees = reader.numberOf("dipoleAxisBearingDegrees", *value);
+    }
+    if (const Json* value = reader.optional("calibrationDb")) {
+        profile.calibrationDb = reader.numberOf("calibrationDb", *value);
+    }
+    if (reader.optional("calibrationReportCount")) {
+        profile.calibrationReportCount = reader.wholeNumber("calibrationReportCount");
     }
     if (const Json* value = reader.optional("bandMetrics")) profile.bandMetrics = readMetrics(reader, *value);
     if (const Json* value = reader.optional("predictionModel")) {

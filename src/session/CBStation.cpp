@@ -12,6 +12,7 @@
 #include "session/CBStationSettings.h"
 #include "session/StationMessages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
@@ -88,7 +89,7 @@ CBSetup CBStation::setup() const {
 std::optional<SiteParameters> CBStation::siteParameters() const {
     const auto location = siteLocation();
     if (!location) return std::nullopt;
-    return setup().siteParameters(*location, maxRangeKm, receiverHeightMeters, receiverGainDbi);
+    return setup().siteParameters(*location, maxRangeKm, receiverHeightMeters, receiverGainDbi + calibrationDb);
 }
 
 void CBStation::selectCategory(CBSetupCategory newCategory) {
@@ -198,6 +199,10 @@ std::optional<CBProfile> CBStation::profile(std::string name, std::chrono::sys_s
     saved.powerWatts = powerWatts;
     saved.receiverPolarization = receiverPolarization;
     saved.dipoleAxisBearingDegrees = dipoleAxisBearingDegrees;
+    if (calibrationDb != 0.0) {
+        saved.calibrationDb = calibrationDb;
+        saved.calibrationReportCount = calibrationReportCount;
+    }
     const CBStation defaults;
     if (predictionModel != defaults.predictionModel) saved.predictionModel = predictionModel;
     if (ground != defaults.ground) saved.ground = ground;
@@ -223,6 +228,8 @@ std::vector<std::string> CBStation::apply(const CBProfile& loaded) {
     powerWatts = CBPower::clampedToAppLimit(loaded.powerWatts);
     receiverPolarization = loaded.receiverPolarization.value_or(defaultReceiverPolarization);
     dipoleAxisBearingDegrees = loaded.dipoleAxisBearingDegrees.value_or(defaultDipoleAxisBearingDegrees);
+    calibrationDb = loaded.calibrationDb.value_or(0.0);
+    calibrationReportCount = loaded.calibrationDb ? std::max<std::int64_t>(loaded.calibrationReportCount.value_or(0), 0) : 0;
     const CBStation defaults;
     predictionModel = loaded.predictionModel.value_or(defaults.predictionModel);
     ground = loaded.ground.value_or(defaults.ground);
@@ -265,7 +272,8 @@ std::optional<std::string> CBStation::summaryText(const std::optional<CoverageRe
     const auto location = siteLocation();
     if (!location) return std::nullopt;
     return CBProfile::summaryText(setup(), *location, unitSystem, maxRangeKm, receiverHeightMeters,
-                                  receiverGainDbi, powerMode, result, callsign, contactNotes);
+                                  receiverGainDbi, powerMode, result, callsign, contactNotes,
+                                  {calibrationDb, calibrationReportCount});
 }
 
 std::ostream& operator<<(std::ostream& out, const CBStation& station) {

@@ -56,6 +56,11 @@ struct CBStation {
     double maxRangeKm = 16.09344;
     double receiverHeightMeters = 2.0;
     double receiverGainDbi = 0.0;
+    // Added to every model's predicted level: worked out from signal reports (the
+    // median of observed - predicted), or typed; 0: none. It rides on the
+    // receiving gain, which every model adds to its level as it is.
+    double calibrationDb = 0.0;
+    std::int64_t calibrationReportCount = 0;  // the reports it was worked out from; 0: typed
     CBPolarization receiverPolarization = defaultReceiverPolarization;
     double dipoleAxisBearingDegrees = defaultDipoleAxisBearingDegrees;
     // How coverage is predicted; ground and climate serve the Irregular Terrain Model only.

@@ -121,6 +121,10 @@ BatchCommandOptions parseBatchCommandLine(const std::vector<std::string>& argume
     if (!outDirectory || outDirectory->empty()) usageError("--batch needs --out DIR, the folder for the stations' files");
     if (givesLocation) usageError("a batch takes each station's location from its row, not from --lat, --lon or --coordinates");
     if (batch.shared.contactTarget) usageError("--to checks one contact and does not go with --batch");
+    if (batch.shared.reportsCSVFile) {
+        usageError("--reports-csv names one file and does not go with --batch; each station's reports table is in "
+                   "its summary");
+    }
     checkPatterns(batch.patterns);
     batch.stationsFile = *stationsFile;
     batch.outDirectory = *outDirectory;
@@ -138,9 +142,10 @@ std::string batchUsageText() {
            "                                channel, rx_height_m, model, profile, custom_length_m,\n"
            "                                custom_gain_dbi, gain_basis, radius_km, rx_gain_dbi, rx_polarization,\n"
            "                                dipole_axis_deg, units, callsign, notes, ground, climate, band_plan,\n"
-           "                                pattern_file, beam_heading, each the station option of that name;\n"
-           "                                an empty cell leaves the option as the command line sets it, and a\n"
-           "                                profile or pattern file is read from the current folder\n"
+           "                                pattern_file, beam_heading, reports, each the station option of that\n"
+           "                                name; an empty cell leaves the option as the command line sets it, and\n"
+           "                                a profile, pattern or reports file is read from the current folder\n"
+           "                                (each station's reports table ends its summary)\n"
            "  --out DIR                     the folder for the stations' files and atlas.csv (made if missing)\n"
            "  --jobs N                      stations calculated at once (default: one per processor)\n"
            "  Every other option applies to every row that does not set it. In a batch --save-profile,\n"

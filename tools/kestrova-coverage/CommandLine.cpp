@@ -30,9 +30,13 @@ const std::set<std::string> valueOptions{
     "--rx-gain-dbi", "--rx-polarization", "--dipole-axis-deg", "--pattern-file", "--beam-heading", "--units",
     "--callsign", "--notes", "--profile", "--model", "--ground", "--climate", "--band-plan",
     "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir", "--terrain-dir",
-    "--to", "--path-csv", "--relief", "--raster", "--raster-kmz"};
+    "--to", "--path-csv", "--relief", "--raster", "--raster-kmz",
+    "--reports", "--reports-csv", "--adif-signal", "--calibration-db"};
 const std::set<std::string> flagOptions{"--quiet", "--help", "--version",
     "--coverage-sampling"};
+
+// Further than any real station's error: a typing slip.
+constexpr double maximumCalibrationDb = 60.0;
 
 double number(const std::string& option, const std::string& text) {
     double value = 0.0;
@@ -146,6 +150,17 @@ std::string usageText() {
            "                                instead of a profile sampled about every 30 m\n"
            "  --path-csv FILE               the path profile: distance, ground, line of sight, Fresnel\n"
            "                                radius and clearance ratio, one row per sample\n"
+           "\n"
+           "Signal reports (scored after the coverage summary):\n"
+           "  --reports FILE                the operator's reports of this station (.csv with lat, lon or\n"
+           "                                coordinates and dbm, s_meter or heard; .adi/.adif; .gpx waypoints\n"
+           "                                named \"S7\", \"-84 dBm\" or \"not heard\"): every model's bias, RMS\n"
+           "                                and median error, band agreement, hits, misses, false alarms and\n"
+           "                                calibration offset\n"
+           "  --reports-csv FILE            one row per report: distance, bearing, observed and each model's\n"
+           "                                predicted level, and whether it entered the figures\n"
+           "  --adif-signal FIELD           the ADIF field holding the received signal (default RST_RCVD)\n"
+           "  --calibration-db DB           added to every model's predicted level (-60 to 60 dB)\n"
            "\n"
            "Terrain:\n"
            "  --tile-server URL             elevation tile server (http or https, ending in /)\n"
@@ -266,6 +281,13 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto text = take("--climate")) station.climate = enumeration<CBRadioClimate>("--climate", *text);
     if (const auto text = take("--callsign")) station.callsign = *text;
     if (const auto text = take("--notes")) station.contactNotes = *text;
+    if (const auto text = take("--calibration-db")) {
+        station.calibrationDb = number("--calibration-db", *text);
+        station.calibrationReportCount = 0;
+        if (std::abs(station.calibrationDb) > maximumCalibrationDb) {
+            usageError("--calibration-db needs a number from -60 to 60, not \"" + *text + "\"");
+        }
+    }
 
     options.saveProfileFile = take("--save-profile");
     options.geoJSONFile = take("--geojson");
@@ -289,6 +311,18 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
         }
     }
     options.pathCSVFile = take("--path-csv");
+    options.reportsFile = take("--reports");
+    options.reportsCSVFile = take("--reports-csv");
+    if (const auto field = take("--adif-signal")) {
+        if (field->empty()) usageError("--adif-signal needs an ADIF field name");
+        options.adifSignalField = *field;
+    }
+    if (!options.reportsFile && (options.reportsCSVFile || take("--adif-signal"))) {
+        usageError("--reports-csv and --adif-signal go with --reports");
+    }
+    if (options.contactTarget && options.reportsFile) {
+        usageError("--to checks one contact; --reports goes with a coverage run");
+    }
     if (!options.contactTarget && (options.coverageSampling || options.pathCSVFile)) {
         usageError("--coverage-sampling and --path-csv go with --to");
     }

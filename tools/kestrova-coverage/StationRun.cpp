@@ -4,6 +4,8 @@
 #include "CoverageHeatMap.h"
 #include "ExportFile.h"
 #include "ReliefScene.h"
+#include "ReportsCSV.h"
+#include "StationReports.h"
 #include "cb/CBCoverageRun.h"
 #include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCalculator.h"
@@ -94,6 +96,15 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
             if (earlyFiles) earlyFiles->load();
         });
     }
+    // Read before the run, so that a file that can't be used costs no calculation.
+    std::optional<ReportFile> reportFile;
+    if (options.reportsFile) {
+        try {
+            reportFile = readReportFile(*options.reportsFile, {options.adifSignalField});
+        } catch (const ReportFileError& error) {
+            return failed(2, std::string("Couldn't read the signal reports: ") + error.what());
+        }
+    }
     StationOutcome outcome;
     try {
         const CoverageCalculator calculator(terrain, workers, helpers);
@@ -132,6 +143,16 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
         }
         if (!heatMap->gridNotice.empty()) outcome.notices.push_back(heatMap->gridNotice);
     }
+    std::optional<StationReports> reports;
+    if (reportFile) {
+        try {
+            reports = scoreStationReports(*reportFile, setup, parameters, *terrain, *helpers, workers, settings.stop);
+        } catch (const CoverageCancelled&) {
+            return stopped();
+        } catch (const std::exception& error) {
+            return failed(1, std::string("Scoring the signal reports failed: ") + error.what());
+        }
+    }
     if (std::string notice = terrainNotice(terrain->account()); !notice.empty()) {
         outcome.notices.push_back(std::move(notice));
     }
@@ -156,6 +177,7 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
         }};
     std::ostringstream err;
     std::string summary = *station.summaryText(result) + "\n";
+    if (reports) summary += "\n" + reports->table;
     const bool written =
         exportFile(
             options.geoJSONFile, [&] { return CoverageExport::geoJSON(result, stationLabel); }, err, durability) &&
@@ -167,7 +189,10 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
                    err) &&
         (!heatMap || CoverageHeatMap::writeFiles(heatMap->raster, options.rasterFile, options.rasterKmzFile,
                                                  stationLabel, heatMapFileMakers, err, durability)) &&
-        exportFile(
+        (!reports
+         || exportFile(
+             options.reportsCSVFile, [&] { return reportsCSV(reports->scored); }, err, durability))
+        && exportFile(
             settings.summaryFile, [&] { return summary; }, err, durability);
     if (!written) {
         outcome.status = 1;

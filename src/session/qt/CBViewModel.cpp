@@ -72,6 +72,18 @@ void CBViewModel::setReceiverHeightMeters(double meters) {
 void CBViewModel::setReceiverGainDbi(double dbi) {
     editStation([&](CBStation& s) { s.receiverGainDbi = dbi; });
 }
+void CBViewModel::setCalibrationDb(double db) {
+    editStation([&](CBStation& s) {
+        s.calibrationDb = db;
+        s.calibrationReportCount = 0;
+    });
+}
+void CBViewModel::applyCalibration(double db, qint64 reportCount) {
+    editStation([&](CBStation& s) {
+        s.calibrationDb = db;
+        s.calibrationReportCount = db != 0.0 ? reportCount : 0;
+    });
+}
 void CBViewModel::setReceiverPolarization(CBPolarization polarization) {
     editStation([&](CBStation& s) { s.receiverPolarization = polarization; });
 }

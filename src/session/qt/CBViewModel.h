@@ -70,6 +70,10 @@ class CBViewModel : public QObject {
     Q_PROPERTY(double receiverHeightMeters READ receiverHeightMeters WRITE setReceiverHeightMeters NOTIFY
                    receiverHeightMetersChanged)
     Q_PROPERTY(double receiverGainDbi READ receiverGainDbi WRITE setReceiverGainDbi NOTIFY receiverGainDbiChanged)
+    // Added to every model's predicted level (CBStation::calibrationDb); typed, or
+    // applied from signal reports with the number of reports it came from.
+    Q_PROPERTY(double calibrationDb READ calibrationDb WRITE setCalibrationDb NOTIFY calibrationDbChanged)
+    Q_PROPERTY(qint64 calibrationReportCount READ calibrationReportCount NOTIFY calibrationReportCountChanged)
     Q_PROPERTY(kestrova::CBPolarization receiverPolarization READ receiverPolarization WRITE
                    setReceiverPolarization NOTIFY receiverPolarizationChanged)
     Q_PROPERTY(double dipoleAxisBearingDegrees READ dipoleAxisBearingDegrees WRITE setDipoleAxisBearingDegrees
@@ -169,6 +173,8 @@ public:
     double maxRangeKm() const { return station_.maxRangeKm; }
     double receiverHeightMeters() const { return station_.receiverHeightMeters; }
     double receiverGainDbi() const { return station_.receiverGainDbi; }
+    double calibrationDb() const { return station_.calibrationDb; }
+    qint64 calibrationReportCount() const { return station_.calibrationReportCount; }
     CBPolarization receiverPolarization() const { return station_.receiverPolarization; }
     double dipoleAxisBearingDegrees() const { return station_.dipoleAxisBearingDegrees; }
     CBPredictionModel predictionModel() const { return station_.predictionModel; }
@@ -197,6 +203,10 @@ public:
     void setMaxRangeKm(double km);
     void setReceiverHeightMeters(double meters);
     void setReceiverGainDbi(double dbi);
+    // A typed calibration: from no reports.
+    void setCalibrationDb(double db);
+    // A calibration worked out from `reportCount` signal reports.
+    void applyCalibration(double db, qint64 reportCount);
     void setReceiverPolarization(CBPolarization polarization);
     void setDipoleAxisBearingDegrees(double degrees);
     void setPredictionModel(CBPredictionModel model);
@@ -308,6 +318,8 @@ signals:
     void maxRangeKmChanged();
     void receiverHeightMetersChanged();
     void receiverGainDbiChanged();
+    void calibrationDbChanged();
+    void calibrationReportCountChanged();
     void receiverPolarizationChanged();
     void dipoleAxisBearingDegreesChanged();
     void predictionModelChanged();

@@ -64,6 +64,9 @@ const StationField stationFields[] = {
     KESTROVA_FIELD(maxRangeKm, maxRangeDisplay),
     KESTROVA_FIELD(receiverHeightMeters, comparison | receiverHeightDisplay),
     KESTROVA_FIELD(receiverGainDbi, comparison),
+    // Every predicted level moves: the site parameters carry it, not the setup.
+    KESTROVA_FIELD(calibrationDb, 0u),
+    KESTROVA_FIELD(calibrationReportCount, 0u),
     KESTROVA_FIELD(receiverPolarization, setupAndAfter),
     KESTROVA_FIELD(dipoleAxisBearingDegrees, setupAndAfter),
     // The setup carries them; the comparison's flat-ground figures do not use them.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
+
 namespace kestrova {
 
 class CBViewModel;
 class FileChooser;
 class ContactCheckViewModel;
+class SignalReportsViewModel;
 class FormSection;
 class UrlOpener;
 template <class Model>
@@ -12,7 +15,7 @@ class ModelBinder;
 using FormBinder = ModelBinder<CBViewModel>;
 using ContactBinder = ModelBinder<ContactCheckViewModel>;
 
-// The eleven sections of the parameters form, in form order. Each builds its
+// The twelve sections of the parameters form, in form order. Each builds its
 // controls, binds them through `binder` and refreshes itself from the session's
 // notifications (the contact check section binds to the contact check instead).
 // Controls carry object names so that tests can find them.
@@ -25,6 +28,9 @@ FormSection* analysisSection(FormBinder& binder);
 FormSection* calculateSection(FormBinder& binder);
 FormSection* contactCheckSection(ContactBinder& binder);
 FormSection* comparisonSection(FormBinder& binder);
+// The signal reports' figures and the calibration; `importReports` asks for a file.
+FormSection* signalReportsSection(FormBinder& binder, SignalReportsViewModel& reports,
+                                  std::function<void()> importReports);
 FormSection* profileSection(FormBinder& binder);
 FormSection* contactSection(FormBinder& binder, UrlOpener& urlOpener);
 

@@ -1,3 +1,4 @@
+#include "ui/map/SignalReportsMapModel.h"
 #include "ui/map/CoverageMapView.h"
 
 #include "ui/contact/ContactPathMapModel.h"
@@ -62,6 +63,7 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
       contactPath_(new ContactPathMapModel(this)),
       relief_(new ReliefLayerModel(this)),
       heatMap_(new HeatMapLayerModel(this)),
+      signalReports_(new SignalReportsMapModel(this)),
       quick_(new QQuickWidget(this)),
       legend_(new ColorLegendView(this)),
       reliefToggle_(new QCheckBox(tr("Relief"), this)),
@@ -78,6 +80,7 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
     quick_->rootContext()->setContextProperty(QStringLiteral("contactPath"), contactPath_);
     quick_->rootContext()->setContextProperty(QStringLiteral("reliefLayer"), relief_);
     quick_->rootContext()->setContextProperty(QStringLiteral("heatMapLayer"), heatMap_);
+    quick_->rootContext()->setContextProperty(QStringLiteral("signalReports"), signalReports_);
     quick_->engine()->addImageProvider(QLatin1String(ReliefLayerModel::imageProviderName),
                                        new MapPictureProvider(relief_->store()));
     quick_->engine()->addImageProvider(QLatin1String(HeatMapLayerModel::imageProviderName),

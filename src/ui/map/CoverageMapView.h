@@ -23,6 +23,7 @@ namespace kestrova {
 class ColorLegendView;
 class ContactPathMapModel;
 class CoverageMapModel;
+class SignalReportsMapModel;
 class HeatMapLayerModel;
 class ReliefLayerModel;
 
@@ -74,6 +75,8 @@ public:
     ReliefLayerModel* reliefLayer() const { return relief_; }
     QCheckBox* reliefToggle() const { return reliefToggle_; }
     HeatMapLayerModel* heatMapLayer() const { return heatMap_; }
+    // The signal reports' points, set from outside (linkSignalReports).
+    SignalReportsMapModel* signalReports() const { return signalReports_; }
     QWidget* layerSwitch() const { return layerSwitch_; }
     QToolButton* layerButton(MapLayers layers) const;
     QLabel* readingLabel() const { return reading_; }
@@ -102,6 +105,7 @@ private:
     ContactPathMapModel* contactPath_;
     ReliefLayerModel* relief_;
     HeatMapLayerModel* heatMap_;
+    SignalReportsMapModel* signalReports_;
     QQuickWidget* quick_;
     ColorLegendView* legend_;
     QCheckBox* reliefToggle_;

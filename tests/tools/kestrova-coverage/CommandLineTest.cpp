@@ -178,6 +178,23 @@ TEST(CommandLine, ContactOptionsAskForAContactCheck) {
     EXPECT_EQ(options.station, CBStation{});
 }
 
+TEST(CommandLine, SignalReportsAndTheCalibration) {
+    const CoverageCommandOptions plain = parseCommandLine({});
+    EXPECT_EQ(plain.reportsFile, std::nullopt);
+    EXPECT_EQ(plain.adifSignalField, "RST_RCVD");
+    EXPECT_EQ(plain.station.calibrationDb, 0.0);
+
+    const CoverageCommandOptions options = parseCommandLine(
+        {"--reports", "log.adi", "--reports-csv=scored.csv", "--adif-signal", "APP_KST_DBM", "--calibration-db", "-4.5"});
+    EXPECT_EQ(options.reportsFile, std::filesystem::path("log.adi"));
+    EXPECT_EQ(options.reportsCSVFile, std::filesystem::path("scored.csv"));
+    EXPECT_EQ(options.adifSignalField, "APP_KST_DBM");
+    EXPECT_EQ(options.station.calibrationDb, -4.5);
+    EXPECT_EQ(options.station.calibrationReportCount, 0);
+    // The calibration goes with a contact check too.
+    EXPECT_EQ(parseCommandLine({"--to", "36.7, -118.1", "--calibration-db", "60"}).station.calibrationDb, 60.0);
+}
+
 TEST(CommandLine, TerrainFoldersAreKeptInTheOrderGivenForTheRunAndTheContactCheck) {
     EXPECT_TRUE(parseCommandLine({}).terrainFolders.empty());
     const std::vector<std::filesystem::path> folders{"copernicus", "lidar dem", "copernicus"};
@@ -241,6 +258,13 @@ TEST(CommandLine, UnusableCommandLinesNameTheProblem) {
         {{"--raster"}, "--raster needs a value"},
         {{"--terrain-dir"}, "--terrain-dir needs a value"},
         {{"--terrain-dir="}, "--terrain-dir needs a folder"},
+        {{"--reports-csv", "scored.csv"}, "--reports-csv and --adif-signal go with --reports"},
+        {{"--adif-signal", "APP_X"}, "--reports-csv and --adif-signal go with --reports"},
+        {{"--reports", "log.adi", "--adif-signal="}, "--adif-signal needs an ADIF field name"},
+        {{"--to", "36.7, -118.1", "--reports", "drive.csv"}, "--reports goes with a coverage run"},
+        {{"--calibration-db", "five"}, "--calibration-db needs a number, not \"five\""},
+        {{"--calibration-db", "60.5"}, "--calibration-db needs a number from -60 to 60, not \"60.5\""},
+        {{"--calibration-db", "nan"}, "\"nan\""},
         {{"--pattern-file", "beam.ant"}, "--pattern-file goes with --antenna custom"},
         {{"--antenna", "custom", "--pattern-file", "no-such-beam.ant"},
          "Pattern file no-such-beam.ant: not found, or not a file"},
