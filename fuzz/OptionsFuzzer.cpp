@@ -3,7 +3,7 @@
 // gives options whose tile server URL is http(s) and ends in "/"; since a repeated
 // option keeps its last value, an accepted command line given twice in a row must
 // parse to the same options, but for the terrain folders, which add up (given
-// twice, each is named twice, in the same order). Command lines naming --profile are skipped: they
+// twice, each is named twice, in the same order). Command lines naming --profile or --pattern-file are skipped: they
 // read a file, and the fuzzer must not wander the file system.
 #include "CommandLine.h"
 
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         else arguments.back().push_back(static_cast<char>(data[i]));
     }
     for (const auto& argument : arguments) {
-        if (argument.starts_with("--profile")) return 0;
+        if (argument.starts_with("--profile") || argument.starts_with("--pattern-file")) return 0;
     }
 
     kestrova::CoverageCommandOptions options;

@@ -13,6 +13,7 @@
 #include "session/qt/BackgroundJobs.h"
 #include "session/qt/CBViewModel.h"
 #include "session/qt/ContactCheckViewModel.h"
+#include "session/qt/SignalReportsViewModel.h"
 #include "session/qt/QtLocationSource.h"
 #include "common/Workers.h"
 
@@ -42,7 +43,8 @@ void BM_LongestInterfaceStallDuringAContactCheck(benchmark::State& state) {
     ContactCheckViewModel check(session, runs);
     DesktopUrlOpener urlOpener;
     DialogFileChooser fileChooser;
-    ContentView view(session, check, MapPluginSettings::offline(), urlOpener, fileChooser);
+    SignalReportsViewModel reports(session, runs);
+    ContentView view(session, check, reports, [] {}, MapPluginSettings::offline(), urlOpener, fileChooser);
     view.resize(1200, 780);
     view.show();
     check.setIsActive(true);

@@ -21,6 +21,7 @@
 #include "session/qt/BackgroundJobs.h"
 #include "session/qt/CBViewModel.h"
 #include "session/qt/ContactCheckViewModel.h"
+#include "session/qt/SignalReportsViewModel.h"
 #include "session/qt/QtLocationSource.h"
 #include "common/Workers.h"
 
@@ -81,7 +82,8 @@ public:
     explicit HeatMapWindow(std::shared_ptr<ElevationProviding> terrain)
         : session_(std::move(terrain), runs_, std::make_unique<QtLocationSource>()),
           check_(session_, runs_),
-          view_(session_, check_, MapPluginSettings::offline(), urlOpener_, fileChooser_) {
+          reports_(session_, runs_),
+          view_(session_, check_, reports_, [] {}, MapPluginSettings::offline(), urlOpener_, fileChooser_) {
         view_.map()->setHeatMapJobs(runs_);
         view_.resize(1200, 780);
         view_.show();
@@ -103,6 +105,7 @@ private:
     BackgroundJobs runs_{bench::workerCount()};
     CBViewModel session_;
     ContactCheckViewModel check_;
+    SignalReportsViewModel reports_;
     DesktopUrlOpener urlOpener_;
     DialogFileChooser fileChooser_;
     ContentView view_;

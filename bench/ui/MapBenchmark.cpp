@@ -11,6 +11,7 @@
 #include "session/qt/BackgroundJobs.h"
 #include "session/qt/CBViewModel.h"
 #include "session/qt/ContactCheckViewModel.h"
+#include "session/qt/SignalReportsViewModel.h"
 #include "session/qt/QtLocationSource.h"
 #include "common/Workers.h"
 
@@ -106,9 +107,14 @@ void BM_LongestInterfaceStallDuringARun(benchmark::State& state) {
     DesktopUrlOpener urlOpener;
     DialogFileChooser fileChooser;
     ContactCheckViewModel contactCheck(session, runs);
+    SignalReportsViewModel reports(session, runs);
     std::unique_ptr<QWidget> view;
-    if (state.range(0) == 0) view = std::make_unique<CBParametersPanel>(session, contactCheck, urlOpener, fileChooser);
-    else view = std::make_unique<ContentView>(session, contactCheck, MapPluginSettings::offline(), urlOpener, fileChooser);
+    if (state.range(0) == 0) {
+        view = std::make_unique<CBParametersPanel>(session, contactCheck, reports, [] {}, urlOpener, fileChooser);
+    } else {
+        view = std::make_unique<ContentView>(session, contactCheck, reports, [] {}, MapPluginSettings::offline(),
+                                             urlOpener, fileChooser);
+    }
     view->resize(state.range(0) == 0 ? 380 : 1200, 780);
     view->show();
     for (int i = 0; i < 20; ++i) QApplication::processEvents();

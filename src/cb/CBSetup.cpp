@@ -29,6 +29,7 @@ double CBSetup::polarizationLossDb() const {
 }
 
 double CBSetup::gainOffsetDb(double towardBearingDegrees) const {
+    if (pattern) return pattern->azimuthOffsetDb(towardBearingDegrees - beamHeadingDegrees);
     return kestrova::gainOffsetDb(antenna.azimuthPattern, towardBearingDegrees, dipoleAxisBearingDegrees);
 }
 
@@ -66,12 +67,14 @@ double CBSetup::flatGroundRangeKm(const CoverageBand& band, double receiverHeigh
 }
 
 std::ostream& operator<<(std::ostream& out, const CBSetup& setup) {
-    return out << "CBSetup{" << rawValue(setup.category) << ", " << setup.antenna << ", "
+    out << "CBSetup{" << rawValue(setup.category) << ", " << setup.antenna << ", "
                << rawValue(setup.gainBasis) << ", mount " << setup.mountHeightMeters << " m, "
                << setup.powerWatts() << " W, " << setup.channel << ", receiver "
                << rawValue(setup.receiverPolarization) << ", dipole axis " << setup.dipoleAxisBearingDegrees
                << " deg, " << setup.prediction << ", " << rawValue(setup.bandPlan) << ", other station "
-               << setup.receiverPowerWatts << " W}";
+               << setup.receiverPowerWatts << " W";
+    if (setup.pattern) out << ", " << *setup.pattern << " toward " << setup.beamHeadingDegrees << " deg";
+    return out << "}";
 }
 
 }  // namespace kestrova

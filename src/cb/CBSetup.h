@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cb/CBAntenna.h"
+#include "cb/CBAntennaPattern.h"
 #include "cb/CBBandPlan.h"
 #include "cb/CBChannel.h"
 #include "cb/CBGainBasis.h"
@@ -43,6 +44,10 @@ public:
     // Bearing of a horizontal dipole's wire; used only by that pattern.
     double dipoleAxisBearingDegrees;
     CBPredictionSettings prediction;
+    // A directional antenna's pattern file, which then replaces the antenna's own
+    // azimuth pattern, and the bearing (degrees true) its front is turned to.
+    std::optional<CBAntennaPattern> pattern;
+    double beamHeadingDegrees = 0.0;
     // The plan `channel` belongs to; its notices and the summary name it.
     CBBandPlan bandPlan = CBBandPlan::us;
     // The other station's transmit power when it talks back (a mobile's 4 W by
@@ -61,6 +66,12 @@ public:
     double polarizationLossDb() const;
     // The antenna pattern towards a bearing (0 for omnidirectional antennas).
     double gainOffsetDb(double towardBearingDegrees) const;
+    // The pattern file's vertical plane toward a path rising `elevationDegrees`
+    // above the horizon; 0 without one.
+    double elevationOffsetDb(double elevationDegrees) const {
+        return pattern ? pattern->elevationOffsetDb(elevationDegrees) : 0.0;
+    }
+    bool hasElevationPattern() const { return pattern && pattern->hasElevation(); }
     // Height of the radiating centre above ground.
     double effectiveHeightMeters() const;
     // Power plus antenna gain; neither the polarization loss nor the pattern is included.

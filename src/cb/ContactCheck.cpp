@@ -1,5 +1,7 @@
 #include "cb/ContactCheck.h"
 
+#include "cb/CBAntennaPattern.h"
+
 #include "base/TextFormat.h"
 #include "cb/CBBands.h"
 #include "cb/CBLineOfSightModel.h"
@@ -181,7 +183,12 @@ ContactReport checkContact(const CBSetup& setup, const SiteParameters& parameter
         path = sampling == ContactSampling::fineProfile
                    ? finePath(calculator, parameters, bearing, distance, stop)
                    : coverageSamplePath(calculator, parameters, bearing, distance, stop);
-        scoring = CoverageCalculator::bearingParameters(parameters, setup.gainOffsetDb(path.bearingDegrees));
+        // The pattern toward the target: its bearing, and its elevation where the pattern has a vertical plane.
+        const TerrainProfileView toTarget = path.view();
+        const double elevationOffset = setup.elevationOffsetDb(pathElevationDegrees(
+            toTarget.receiverHeightASL() - toTarget.transmitterHeightASL(), toTarget.totalDistanceMeters()));
+        scoring = CoverageCalculator::bearingParameters(parameters,
+                                                        setup.gainOffsetDb(path.bearingDegrees) + elevationOffset);
         groundWavePrediction = sampling == ContactSampling::fineProfile
                                    ? fineGroundWave(groundWave, scoring, path)
                                    : sampledGroundWave(calculator, groundWave, parameters, scoring, path, stop);

@@ -1,5 +1,6 @@
 #include "heatmap/HeatMapCalculator.h"
 
+#include "cb/CBAntennaPattern.h"
 #include "cb/CBLineOfSightModel.h"
 #include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCalculator.h"
@@ -187,10 +188,18 @@ HeatMapResult HeatMapCalculator::compute(const CBSetup& setup, const SiteParamet
                     const double distance = StationView::distanceMeters(layout.view().toPixel(row, column));
                     const PixelOnRay onRay =
                         pixelOnRay(distance, posts.atPixel(row, column), rays.stepMeters(), rays.sampleCount());
-                    // One path loss for both ways, by reciprocity.
+                    // One path loss for both ways, by reciprocity; the station's elevation
+                    // pattern toward the pixel counts whichever way the signal goes.
                     const double loss = scorer->lossDb(onRay);
-                    const double heard = radiated - loss;
-                    const double back = radiatedBack - loss;
+                    double heard = radiated - loss;
+                    double back = radiatedBack - loss;
+                    if (setup.hasElevationPattern() && std::isfinite(heard)) {
+                        const double rise = onRay.groundMeters + site.receiverHeightAboveGroundMeters
+                                            - (heights.front() + site.antennaHeightAboveGroundMeters);
+                        const double offset = setup.elevationOffsetDb(pathElevationDegrees(rise, onRay.distanceMeters));
+                        heard += offset;
+                        back += offset;
+                    }
                     raster.levelsDbm[pixel] = static_cast<float>(heard);
                     hears.levelsDbm[pixel] = static_cast<float>(back);
                     twoWay.levelsDbm[pixel] = static_cast<float>(twoWayLevel(heard, back));

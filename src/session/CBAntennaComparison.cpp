@@ -2,6 +2,7 @@
 
 #include "cb/CBAntennaCatalog.h"
 #include "cb/CBBands.h"
+#include "cb/CBShippedBeams.h"
 #include "base/TextFormat.h"
 
 #include <cmath>
@@ -14,6 +15,9 @@ namespace CBAntennaComparison {
 
 std::vector<ComparisonRow> rows(const CBStation& station) {
     std::vector<CBAntenna> antennas = CBAntennaCatalog::antennas(station.category);
+    if (station.category == CBSetupCategory::base) {
+        for (const auto& beam : CBShippedBeams::all()) antennas.push_back(beam.antenna);
+    }
     if (station.selectedAntennaID == CBStation::customAntennaID) antennas.push_back(station.antenna());
 
     const CBSetup stationSetup = station.setup();
@@ -22,6 +26,12 @@ std::vector<ComparisonRow> rows(const CBStation& station) {
     for (CBAntenna& antenna : antennas) {
         CBSetup rowSetup = stationSetup;
         rowSetup.antenna = std::move(antenna);
+        // Flat ground toward the heading: a beam's figures are its peak's.
+        if (const auto* beam = CBShippedBeams::beam(rowSetup.antenna.id)) {
+            rowSetup.pattern = beam->pattern;
+        } else if (rowSetup.antenna.id != CBStation::customAntennaID) {
+            rowSetup.pattern.reset();
+        }
         ComparisonRow row;
         row.isSelected = rowSetup.antenna.id == station.selectedAntennaID;
         row.gainDbi = rowSetup.gainDbi();
@@ -40,6 +50,10 @@ std::optional<std::string> note(const CBSetup& setup) {
     std::string text;
     if (setup.antenna.azimuthPattern == CBAzimuthPattern::horizontalDipole) {
         text = "directional \u2014 figures are broadside to the wire; much less off the ends";
+    }
+    if (setup.pattern) {
+        text = "beam \u2014 figures are toward the heading; " + TextFormat::fixed(setup.pattern->frontToBackDb(), 1)
+               + " dB less behind it";
     }
     if (setup.antenna.polarization != setup.receiverPolarization) {
         if (!text.empty()) text += "; ";

@@ -21,6 +21,13 @@
 
 namespace kestrova {
 
+// The calibration a summary names: the offset added to every predicted level and
+// the signal reports it was worked out from (0: typed). Plain value.
+struct SummaryCalibration {
+    double offsetDb = 0.0;
+    std::int64_t reportCount = 0;
+};
+
 // A saved station: every setting of a station session and, after a calculation,
 // the reach it found per band. Plain value: safe to copy between threads.
 struct CBProfile {
@@ -53,11 +60,19 @@ struct CBProfile {
     std::string callsign;
     std::optional<CBPolarization> receiverPolarization;
     std::optional<double> dipoleAxisBearingDegrees;
+    // The calibration added to every predicted level and the signal reports it
+    // came from (0: typed); none: no calibration.
+    std::optional<double> calibrationDb;
+    std::optional<std::int64_t> calibrationReportCount;
     std::optional<std::vector<BandMetric>> bandMetrics;
     // How the station is predicted; none: the default.
     std::optional<CBPredictionModel> predictionModel;
     std::optional<CBGround> ground;
     std::optional<CBRadioClimate> radioClimate;
+    // A directional antenna's pattern file (as the user named it) and beam heading;
+    // none for an antenna without a pattern.
+    std::optional<std::string> patternFile;
+    std::optional<double> beamHeadingDegrees;
     // The band plan's raw value and the channel's set, as saved (a station reads
     // them with its load rules); none: the US plan, the plan's first set.
     std::optional<std::string> bandPlan;
@@ -89,14 +104,16 @@ struct CBProfile {
     // joined by "\n", numbers with one decimal in the chosen units; a setup
     // predicted with the Irregular Terrain Model adds a line that says so, with
     // its ground and climate, and the results are headed by the model's name; a
-    // band plan other than the US one has a line before the channel's. With
-    // `talkBack` (the run in all directions, its `heard` the coverage result),
-    // the reach of the other station heard here (its power and power type
-    // `receiverPowerMode` in the heading) and of both ways follow the results.
+    // band plan other than the US one has a line before the channel's.
+    // A calibration other than 0 has a line after the receiver's, with the
+    // number of signal reports it came from. With `talkBack` (the run in all
+    // directions, its `heard` the coverage result), the reach of the other
+    // station heard here (its power and power type `receiverPowerMode` in the
+    // heading) and of both ways follow the results.
     static std::string summaryText(const CBSetup& setup, const GeoCoordinate& location, UnitSystem unitSystem,
                                    double maxRangeKm, double receiverHeightMeters, double receiverGainDbi,
                                    CBPowerMode powerMode, const std::optional<CoverageResult>& coverageResult,
-                                   std::string_view callsign, std::string_view notes,
+                                   std::string_view callsign, std::string_view notes, SummaryCalibration calibration = {},
                                    const DirectedCoverage* talkBack = nullptr,
                                    CBPowerMode receiverPowerMode = CBPowerMode::amCarrier);
 };

@@ -177,10 +177,14 @@ std::string CBProfile::encoded() const {
     if (dipoleAxisBearingDegrees) {
         json["dipoleAxisBearingDegrees"] = finiteNumber("dipoleAxisBearingDegrees", *dipoleAxisBearingDegrees);
     }
+    if (calibrationDb) json["calibrationDb"] = finiteNumber("calibrationDb", *calibrationDb);
+    if (calibrationReportCount) json["calibrationReportCount"] = *calibrationReportCount;
     if (bandMetrics) json["bandMetrics"] = metricsJson(*bandMetrics);
     if (predictionModel) json["predictionModel"] = std::string(rawValue(*predictionModel));
     if (ground) json["ground"] = std::string(rawValue(*ground));
     if (radioClimate) json["radioClimate"] = std::string(rawValue(*radioClimate));
+    if (patternFile) json["patternFile"] = *patternFile;
+    if (beamHeadingDegrees) json["beamHeadingDegrees"] = finiteNumber("beamHeadingDegrees", *beamHeadingDegrees);
     if (bandPlan) json["bandPlan"] = *bandPlan;
     if (channelSet) json["channelSet"] = *channelSet;
     if (receiverPowerMode) json["receiverPowerMode"] = std::string(rawValue(*receiverPowerMode));
@@ -227,6 +231,12 @@ CBProfile CBProfile::decoded(std::string_view text) {
     if (const Json* value = reader.optional("dipoleAxisBearingDegrees")) {
         profile.dipoleAxisBearingDegrees = reader.numberOf("dipoleAxisBearingDegrees", *value);
     }
+    if (const Json* value = reader.optional("calibrationDb")) {
+        profile.calibrationDb = reader.numberOf("calibrationDb", *value);
+    }
+    if (reader.optional("calibrationReportCount")) {
+        profile.calibrationReportCount = reader.wholeNumber("calibrationReportCount");
+    }
     if (const Json* value = reader.optional("bandMetrics")) profile.bandMetrics = readMetrics(reader, *value);
     if (const Json* value = reader.optional("predictionModel")) {
         profile.predictionModel = reader.enumerationOf<CBPredictionModel>("predictionModel", *value);
@@ -234,6 +244,10 @@ CBProfile CBProfile::decoded(std::string_view text) {
     if (const Json* value = reader.optional("ground")) profile.ground = reader.enumerationOf<CBGround>("ground", *value);
     if (const Json* value = reader.optional("radioClimate")) {
         profile.radioClimate = reader.enumerationOf<CBRadioClimate>("radioClimate", *value);
+    }
+    if (const Json* value = reader.optional("patternFile")) profile.patternFile = reader.textOf("patternFile", *value);
+    if (const Json* value = reader.optional("beamHeadingDegrees")) {
+        profile.beamHeadingDegrees = reader.numberOf("beamHeadingDegrees", *value);
     }
     if (const Json* value = reader.optional("bandPlan")) profile.bandPlan = reader.textOf("bandPlan", *value);
     if (const Json* value = reader.optional("channelSet")) profile.channelSet = reader.textOf("channelSet", *value);

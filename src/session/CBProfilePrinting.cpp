@@ -18,6 +18,9 @@ std::ostream& operator<<(std::ostream& out, const CBProfile& profile) {
     out << " " << profile.unitSystem << ", callsign \"" << profile.callsign << "\"";
     if (profile.receiverPolarization) out << ", receiver " << rawValue(*profile.receiverPolarization);
     if (profile.dipoleAxisBearingDegrees) out << ", dipole " << *profile.dipoleAxisBearingDegrees << " deg";
+    if (profile.calibrationDb) out << ", calibration " << *profile.calibrationDb << " dB";
+    if (profile.patternFile) out << ", pattern \"" << *profile.patternFile << "\"";
+    if (profile.beamHeadingDegrees) out << ", beam " << *profile.beamHeadingDegrees << " deg";
     if (profile.predictionModel) out << ", " << rawValue(*profile.predictionModel);
     if (profile.ground) out << ", " << rawValue(*profile.ground) << " ground";
     if (profile.radioClimate) out << ", " << rawValue(*profile.radioClimate) << " climate";

@@ -27,12 +27,22 @@ std::string oneDecimal(double value) {
     return TextFormat::fixed(value, 1);
 }
 
+std::string calibrationLine(const SummaryCalibration& calibration) {
+    const std::string offset = (calibration.offsetDb > 0.0 ? "+" : "") + oneDecimal(calibration.offsetDb);
+    const std::string source =
+        calibration.reportCount > 0
+            ? "from " + std::to_string(calibration.reportCount)
+                  + (calibration.reportCount == 1 ? " signal report" : " signal reports")
+            : std::string("typed");
+    return "Calibration: " + offset + " dB added to every predicted level (" + source + ")";
+}
+
 }  // namespace
 
 std::string CBProfile::summaryText(const CBSetup& setup, const GeoCoordinate& location, UnitSystem unitSystem,
                                    double maxRangeKm, double receiverHeightMeters, double receiverGainDbi,
                                    CBPowerMode powerMode, const std::optional<CoverageResult>& coverageResult,
-                                   std::string_view callsign, std::string_view notes,
+                                   std::string_view callsign, std::string_view notes, SummaryCalibration calibration,
                                    const DirectedCoverage* talkBack, CBPowerMode receiverPowerMode) {
     const std::string heightLabel(heightUnitLabel(unitSystem));
     const std::string distanceLabel(distanceUnitLabel(unitSystem));
@@ -62,11 +72,16 @@ std::string CBProfile::summaryText(const CBSetup& setup, const GeoCoordinate& lo
     if (setup.antenna.azimuthPattern != CBAzimuthPattern::omnidirectional) {
         lines.push_back("Dipole axis bearing: " + oneDecimal(setup.dipoleAxisBearingDegrees) + " degrees");
     }
+    if (setup.pattern) {
+        lines.push_back("Beam heading: " + oneDecimal(setup.beamHeadingDegrees) + " degrees (front/back " +
+                        oneDecimal(setup.pattern->frontToBackDb()) + " dB)");
+    }
     if (setup.bandPlan != CBBandPlan::us) lines.push_back("Band plan: " + std::string(displayName(setup.bandPlan)));
     lines.push_back("Channel: " + setup.channel.displayName());
     lines.push_back("Analysis radius: " + distance(maxRangeKm));
     lines.push_back("Receiver assumption: " + height(receiverHeightMeters) + " up, " + oneDecimal(receiverGainDbi) +
                     " dBi");
+    if (calibration.offsetDb != 0.0) lines.push_back(calibrationLine(calibration));
     const CBPredictionSettings& prediction = setup.prediction;
     if (prediction.model == CBPredictionModel::longleyRice) {
         lines.push_back("Prediction model: " + std::string(displayName(prediction.model)) + "; ground: " +

@@ -7,10 +7,13 @@
 #include "cb/CBGroundWaveModel.h"
 #include "cb/CBLongleyRiceModel.h"
 #include "cb/CBPower.h"
+#include "cb/CBShippedBeams.h"
 #include "geodesy/CoordinateParsing.h"
 #include "session/CBStationSettings.h"
 #include "session/StationMessages.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 
 namespace kestrova {
@@ -40,7 +43,35 @@ CBAntenna CBStation::antenna() const {
                          customGainDbi, std::nullopt, "Length and gain entered by you.", CBPolarization::vertical,
                          CBAzimuthPattern::omnidirectional};
     }
+    if (const auto* beam = CBShippedBeams::beam(selectedAntennaID)) return beam->antenna;
     return CBAntennaCatalog::antenna(selectedAntennaID).value_or(CBAntennaCatalog::whip107());
+}
+
+std::optional<CBAntennaPattern> CBStation::antennaPattern() const {
+    if (selectedAntennaID == customAntennaID) return customPattern;
+    if (const auto* beam = CBShippedBeams::beam(selectedAntennaID)) return beam->pattern;
+    return std::nullopt;
+}
+
+void CBStation::takePattern(std::string file, CBAntennaPattern pattern) {
+    patternFile = std::move(file);
+    beamHeadingDegrees = pattern.fileRotationDegrees;
+    if (pattern.peakGainDbi) customGainDbi = *pattern.peakGainDbi;
+    customPattern = std::move(pattern);
+}
+
+void CBStation::dropPattern() {
+    patternFile.clear();
+    customPattern.reset();
+}
+
+bool CBStation::turnBeam(double degrees) {
+    if (!std::isfinite(degrees)) return false;
+    double turned = std::fmod(degrees, 360.0);
+    if (turned < 0.0) turned += 360.0;
+    // -1e-20 would come back as 360.
+    beamHeadingDegrees = turned < 360.0 ? turned : 0.0;
+    return true;
 }
 
 CBSetup CBStation::setup() const {
@@ -49,6 +80,8 @@ CBSetup CBStation::setup() const {
                         .value_or(CBBandPlans::defaultChannel(bandPlan)),
                     receiverPolarization, dipoleAxisBearingDegrees);
     station.prediction = {predictionModel, ground, climate};
+    station.pattern = antennaPattern();
+    station.beamHeadingDegrees = beamHeadingDegrees;
     station.bandPlan = bandPlan;
     station.receiverPowerWatts = CBPower::clampedToAppLimit(receiverPowerWatts);
     return station;
@@ -57,7 +90,7 @@ CBSetup CBStation::setup() const {
 std::optional<SiteParameters> CBStation::siteParameters() const {
     const auto location = siteLocation();
     if (!location) return std::nullopt;
-    return setup().siteParameters(*location, maxRangeKm, receiverHeightMeters, receiverGainDbi);
+    return setup().siteParameters(*location, maxRangeKm, receiverHeightMeters, receiverGainDbi + calibrationDb);
 }
 
 void CBStation::selectCategory(CBSetupCategory newCategory) {
@@ -173,10 +206,17 @@ std::optional<CBProfile> CBStation::profile(std::string name, std::chrono::sys_s
     saved.powerWatts = powerWatts;
     saved.receiverPolarization = receiverPolarization;
     saved.dipoleAxisBearingDegrees = dipoleAxisBearingDegrees;
+    if (calibrationDb != 0.0) {
+        saved.calibrationDb = calibrationDb;
+        saved.calibrationReportCount = calibrationReportCount;
+    }
     const CBStation defaults;
     if (predictionModel != defaults.predictionModel) saved.predictionModel = predictionModel;
     if (ground != defaults.ground) saved.ground = ground;
     if (climate != defaults.climate) saved.radioClimate = climate;
+    const bool shippedBeam = CBShippedBeams::beam(selectedAntennaID) != nullptr;
+    if (selectedAntennaID == customAntennaID && !patternFile.empty()) saved.patternFile = patternFile;
+    if (saved.patternFile || shippedBeam) saved.beamHeadingDegrees = beamHeadingDegrees;
     if (bandPlan != defaults.bandPlan) saved.bandPlan = std::string(rawValue(bandPlan));
     if (!channelSet.empty()) saved.channelSet = channelSet;
     if (receiverPowerMode != defaults.receiverPowerMode) saved.receiverPowerMode = receiverPowerMode;
@@ -191,15 +231,21 @@ std::vector<std::string> CBStation::apply(const CBProfile& loaded) {
     latitudeText = TextFormat::fixed(loaded.latitude, 6);
     longitudeText = TextFormat::fixed(loaded.longitude, 6);
     pasteCoordinateText = CoordinateParsing::format(GeoCoordinate{loaded.latitude, loaded.longitude});
-    const bool known = loaded.antennaID == customAntennaID || CBAntennaCatalog::antenna(loaded.antennaID);
+    const bool known = loaded.antennaID == customAntennaID || CBAntennaCatalog::antenna(loaded.antennaID)
+                       || CBShippedBeams::beam(loaded.antennaID);
     selectedAntennaID = known ? loaded.antennaID : firstAntennaID(loaded.category);
     powerWatts = CBPower::clampedToAppLimit(loaded.powerWatts);
     receiverPolarization = loaded.receiverPolarization.value_or(defaultReceiverPolarization);
     dipoleAxisBearingDegrees = loaded.dipoleAxisBearingDegrees.value_or(defaultDipoleAxisBearingDegrees);
+    calibrationDb = loaded.calibrationDb.value_or(0.0);
+    calibrationReportCount = loaded.calibrationDb ? std::max<std::int64_t>(loaded.calibrationReportCount.value_or(0), 0) : 0;
     const CBStation defaults;
     predictionModel = loaded.predictionModel.value_or(defaults.predictionModel);
     ground = loaded.ground.value_or(defaults.ground);
     climate = loaded.radioClimate.value_or(defaults.climate);
+    patternFile = loaded.patternFile.value_or("");
+    customPattern.reset();
+    beamHeadingDegrees = loaded.beamHeadingDegrees.value_or(0.0);
     const auto plan = fromRawValue<CBBandPlan>(loaded.bandPlan.value_or(std::string(rawValue(defaults.bandPlan))));
     bandPlan = plan.value_or(defaults.bandPlan);
     channelSet = loaded.channelSet.value_or("");
@@ -237,25 +283,30 @@ std::optional<std::string> CBStation::summaryText(const std::optional<CoverageRe
     const auto location = siteLocation();
     if (!location) return std::nullopt;
     return CBProfile::summaryText(setup(), *location, unitSystem, maxRangeKm, receiverHeightMeters,
-                                  receiverGainDbi, powerMode, result, callsign, contactNotes);
+                                  receiverGainDbi, powerMode, result, callsign, contactNotes,
+                                  {calibrationDb, calibrationReportCount});
 }
 
 std::optional<std::string> CBStation::summaryText(const DirectedCoverage& coverage) const {
     const auto location = siteLocation();
     if (!location) return std::nullopt;
     return CBProfile::summaryText(setup(), *location, unitSystem, maxRangeKm, receiverHeightMeters,
-                                  receiverGainDbi, powerMode, coverage.heard, callsign, contactNotes, &coverage,
-                                  receiverPowerMode);
+                                  receiverGainDbi, powerMode, coverage.heard, callsign, contactNotes,
+                                  {calibrationDb, calibrationReportCount}, &coverage, receiverPowerMode);
 }
 
 std::ostream& operator<<(std::ostream& out, const CBStation& station) {
     out << "CBStation{(" << station.latitudeText << ", " << station.longitudeText << ") ";
     CBStationSettings::printRadio(out, station, station.selectedAntennaID);
     out << " " << rawValue(station.bandPlan) << " plan" << (station.channelSet.empty() ? "" : " set " + station.channelSet);
-    return out << " " << rawValue(station.receiverPolarization) << ", other station "
-               << rawValue(station.receiverPowerMode) << " " << station.receiverPowerWatts << " W, dipole " << station.dipoleAxisBearingDegrees
-               << " deg, " << CBPredictionSettings{station.predictionModel, station.ground, station.climate} << ", " << station.unitSystem << ", callsign \""
-               << station.callsign << "\"}";
+    out << " " << rawValue(station.receiverPolarization) << ", other station " << rawValue(station.receiverPowerMode)
+        << " " << station.receiverPowerWatts << " W, dipole " << station.dipoleAxisBearingDegrees << " deg, "
+        << CBPredictionSettings{station.predictionModel, station.ground, station.climate} << ", "
+        << station.unitSystem << ", callsign \"" << station.callsign << "\"";
+    if (!station.patternFile.empty()) {
+        out << ", pattern \"" << station.patternFile << "\"" << (station.customPattern ? "" : " (not read)");
+    }
+    return out << ", beam " << station.beamHeadingDegrees << " deg}";
 }
 
 }  // namespace kestrova

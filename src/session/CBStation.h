@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cb/CBAntenna.h"
+#include "cb/CBAntennaPattern.h"
 #include "cb/CBBandPlan.h"
 #include "cb/CBChannels.h"
 #include "cb/CBGainBasis.h"
@@ -55,6 +56,11 @@ struct CBStation {
     double maxRangeKm = 16.09344;
     double receiverHeightMeters = 2.0;
     double receiverGainDbi = 0.0;
+    // Added to every model's predicted level: worked out from signal reports (the
+    // median of observed - predicted), or typed; 0: none. It rides on the
+    // receiving gain, which every model adds to its level as it is.
+    double calibrationDb = 0.0;
+    std::int64_t calibrationReportCount = 0;  // the reports it was worked out from; 0: typed
     CBPolarization receiverPolarization = defaultReceiverPolarization;
     // The other station's power when it talks back, and its type: a mobile's 4 W carrier.
     CBPowerMode receiverPowerMode = CBPowerMode::amCarrier;
@@ -64,6 +70,12 @@ struct CBStation {
     CBPredictionModel predictionModel = CBPredictionSettings{}.model;
     CBGround ground = CBPredictionSettings{}.ground;
     CBRadioClimate climate = CBPredictionSettings{}.climate;
+    // The custom antenna's pattern file as named (empty: none) and the pattern read
+    // from it (none until read, or when it could not be).
+    std::string patternFile;
+    std::optional<CBAntennaPattern> customPattern;
+    // Where a directional antenna's front points, degrees true.
+    double beamHeadingDegrees = 0.0;
     std::string callsign;
     std::string contactNotes;
 
@@ -74,9 +86,25 @@ struct CBStation {
     // The custom antenna for "custom", else the catalogue antenna with the
     // selected id, else the 107-inch whip.
     CBAntenna antenna() const;
+    // The pattern of the antenna, for a shipped beam or a custom antenna with a
+    // pattern read from its file; none for the others.
+    std::optional<CBAntennaPattern> antennaPattern() const;
+    // True when the antenna has a pattern to turn: the beam heading applies.
+    bool isDirectional() const { return antennaPattern().has_value(); }
     // Power capped at 1000 W; a channel the band plan lacks gives the plan's
-    // channel 19; the prediction model with its ground and climate.
+    // channel 19; the prediction model with its ground and climate; the pattern
+    // and heading.
     CBSetup setup() const;
+    // Takes a pattern read from `file` for the custom antenna: its heading
+    // becomes the file's rotation and, where the file states one, its gain the
+    // peak gain.
+    void takePattern(std::string file, CBAntennaPattern pattern);
+    // Forgets the custom antenna's pattern file and its pattern; the heading stays
+    // for the next file.
+    void dropPattern();
+    // Turns the beam to `degrees` true, whole turns taken off ([0, 360)); false,
+    // and the heading unchanged, for a number that is not finite.
+    bool turnBeam(double degrees);
     // The engine's input for a run, or none without a valid location.
     std::optional<SiteParameters> siteParameters() const;
 
@@ -124,7 +152,8 @@ struct CBStation {
     // model, ground, climate, band plan or other station's power and type that
     // is the default, nor the channel
     // set of a plan's first set (so that a station on the defaults saves as it
-    // did before there was a choice).
+    // did before there was a choice), nor a pattern file and beam heading for an
+    // antenna that is not directional.
     std::optional<CBProfile> profile(std::string name, std::chrono::sys_seconds savedAt,
                                      const std::optional<CoverageResult>& result) const;
 
@@ -139,6 +168,8 @@ struct CBStation {
     // antenna not in the catalogue (replaced), an antenna of the other category
     // (kept, and used), a band plan not known (the US plan instead), a channel
     // not in the plan (kept; runs use the plan's channel 19).
+    // A saved pattern file is named but not read: customPattern is none until
+    // the caller reads it (CBPatternFileReading::readStationPattern).
     std::vector<std::string> apply(const CBProfile& loaded);
 
     // The email summary of this station, or none without a valid location.

@@ -12,6 +12,7 @@
 namespace kestrova {
 
 CBParametersPanel::CBParametersPanel(CBViewModel& session, ContactCheckViewModel& contactCheck,
+                                     SignalReportsViewModel& reports, std::function<void()> importReports,
                                      UrlOpener& urlOpener, FileChooser& fileChooser, QWidget* parent)
     : QWidget(parent), binder_(session), contactBinder_(contactCheck) {
     auto* column = new QVBoxLayout(this);
@@ -29,9 +30,10 @@ CBParametersPanel::CBParametersPanel(CBViewModel& session, ContactCheckViewModel
     sections->setContentsMargins(0, 0, 0, 12);
     sections->setSpacing(4);
     for (FormSection* section :
-         {unitsSection(binder_), locationSection(binder_), setupSection(binder_), powerSection(binder_),
+         {unitsSection(binder_), locationSection(binder_), setupSection(binder_, fileChooser), powerSection(binder_),
           channelSection(binder_), analysisSection(binder_), calculateSection(binder_),
-          contactCheckSection(contactBinder_), comparisonSection(binder_), profileSection(binder_),
+          contactCheckSection(contactBinder_), comparisonSection(binder_),
+          signalReportsSection(binder_, reports, std::move(importReports)), profileSection(binder_),
           contactSection(binder_, urlOpener)})
         sections->addWidget(section);
     sections->addStretch(1);

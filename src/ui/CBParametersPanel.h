@@ -4,14 +4,17 @@
 
 #include <QWidget>
 
+#include <functional>
+
 namespace kestrova {
 
 class CBViewModel;
 class ContactCheckViewModel;
 class FileChooser;
+class SignalReportsViewModel;
 class UrlOpener;
 
-// The form column of a window: the logo header, a divider and the eleven sections
+// The form column of a window: the logo header, a divider and the twelve sections
 // in one vertically scrolling grouped form, every control bound to the session;
 // the profile dialogs hang on it. It keeps no state of its own but the editing
 // state of its fields and whether the receiver group is open.
@@ -20,9 +23,11 @@ class CBParametersPanel : public QWidget {
     Q_OBJECT
 
 public:
-    // The sessions, the URL opener and the file chooser must outlive the panel.
-    CBParametersPanel(CBViewModel& session, ContactCheckViewModel& contactCheck, UrlOpener& urlOpener,
-                      FileChooser& fileChooser, QWidget* parent = nullptr);
+    // The sessions, the URL opener and the file chooser must outlive the panel;
+    // `importReports` asks for a file of signal reports.
+    CBParametersPanel(CBViewModel& session, ContactCheckViewModel& contactCheck, SignalReportsViewModel& reports,
+                      std::function<void()> importReports, UrlOpener& urlOpener, FileChooser& fileChooser,
+                      QWidget* parent = nullptr);
 
 private:
     FormBinder binder_;

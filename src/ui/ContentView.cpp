@@ -5,14 +5,16 @@
 #include "ui/contact/ContactMapLink.h"
 #include "ui/contact/ContactProfileView.h"
 #include "ui/map/CoverageMapView.h"
+#include "ui/map/SignalReportsMapLink.h"
 
 namespace kestrova {
 
-ContentView::ContentView(CBViewModel& session, ContactCheckViewModel& contactCheck,
-                         const MapPluginSettings& mapPlugin, UrlOpener& urlOpener, FileChooser& fileChooser,
-                         QWidget* parent)
+ContentView::ContentView(CBViewModel& session, ContactCheckViewModel& contactCheck, SignalReportsViewModel& reports,
+                         std::function<void()> importReports, const MapPluginSettings& mapPlugin,
+                         UrlOpener& urlOpener, FileChooser& fileChooser, QWidget* parent)
     : QSplitter(Qt::Horizontal, parent),
-      panel_(new CBParametersPanel(session, contactCheck, urlOpener, fileChooser)),
+      panel_(new CBParametersPanel(session, contactCheck, reports, std::move(importReports), urlOpener,
+                                   fileChooser)),
       map_(new CoverageMapView(mapPlugin, session.coverageResult(), session.siteLocation(),
                                QStringLiteral("CB station"))),
       contactProfile_(new ContactProfileView(contactCheck, session)) {
@@ -29,6 +31,7 @@ ContentView::ContentView(CBViewModel& session, ContactCheckViewModel& contactChe
     mapColumn->setStretchFactor(1, 0);
     addWidget(mapColumn);
     linkContactPath(*map_->contactPath(), contactCheck, session);
+    linkSignalReports(*map_->signalReports(), reports, session);
     setCollapsible(0, false);
     setCollapsible(1, false);
     setStretchFactor(0, 0);
@@ -37,6 +40,15 @@ ContentView::ContentView(CBViewModel& session, ContactCheckViewModel& contactChe
             [this, &session] { map_->setCoverageResult(session.coverageResult()); });
     connect(&session, &CBViewModel::siteLocationChanged, map_,
             [this, &session] { map_->setSiteLocation(session.siteLocation()); });
+    // A beam's heading reaches the map as a line out to the analysis radius.
+    const auto showHeading = [this, &session] {
+        map_->setBeamHeading(session.isDirectional() ? std::optional(session.beamHeadingDegrees()) : std::nullopt,
+                             session.maxRangeKm());
+    };
+    showHeading();
+    for (const auto signal : {&CBViewModel::isDirectionalChanged, &CBViewModel::beamHeadingDegreesChanged,
+                              &CBViewModel::maxRangeKmChanged})
+        connect(&session, signal, map_, showHeading);
     map_->setTerrainNotice(session.terrainNotice());
     connect(&session, &CBViewModel::terrainNoticeChanged, map_,
             [this, &session] { map_->setTerrainNotice(session.terrainNotice()); });

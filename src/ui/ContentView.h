@@ -2,6 +2,8 @@
 
 #include <QSplitter>
 
+#include <functional>
+
 namespace kestrova {
 
 class CBParametersPanel;
@@ -10,6 +12,7 @@ class ContactCheckViewModel;
 class ContactProfileView;
 class CoverageMapView;
 class FileChooser;
+class SignalReportsViewModel;
 class UrlOpener;
 struct MapPluginSettings;
 
@@ -27,8 +30,10 @@ public:
     static constexpr int formMaximumWidth = 440;
 
     // The sessions, the URL opener and the file chooser must outlive the view.
-    ContentView(CBViewModel& session, ContactCheckViewModel& contactCheck, const MapPluginSettings& mapPlugin,
-                UrlOpener& urlOpener, FileChooser& fileChooser, QWidget* parent = nullptr);
+    // `importReports` asks for a file of signal reports.
+    ContentView(CBViewModel& session, ContactCheckViewModel& contactCheck, SignalReportsViewModel& reports,
+                std::function<void()> importReports, const MapPluginSettings& mapPlugin, UrlOpener& urlOpener,
+                FileChooser& fileChooser, QWidget* parent = nullptr);
 
     CBParametersPanel* panel() const { return panel_; }
     CoverageMapView* map() const { return map_; }

@@ -2,6 +2,7 @@
 
 #include "session/qt/CBViewModel.h"
 #include "session/qt/ContactCheckViewModel.h"
+#include "session/qt/SignalReportsViewModel.h"
 #include "ui/ContentView.h"
 #include "ui/HeatMapExportDialog.h"
 #include "ui/map/CoverageMapView.h"
@@ -19,7 +20,9 @@ MainWindow::MainWindow(std::shared_ptr<ElevationProviding> elevation, Background
       jobs_(jobs),
       session_(std::make_unique<CBViewModel>(std::move(elevation), jobs, std::move(locationSource))),
       contactCheck_(std::make_unique<ContactCheckViewModel>(*session_, jobs)),
-      content_(new ContentView(*session_, *contactCheck_, mapPlugin, urlOpener_, fileChooser_)) {
+      signalReports_(std::make_unique<SignalReportsViewModel>(*session_, jobs)),
+      content_(new ContentView(*session_, *contactCheck_, *signalReports_, [this] { importSignalReports(); },
+                               mapPlugin, urlOpener_, fileChooser_)) {
     setWindowTitle(QStringLiteral("Kestrova"));
     setMinimumSize(minimumWidth, minimumHeight);
     setCentralWidget(content_);
@@ -37,6 +40,9 @@ MainWindow::MainWindow(std::shared_ptr<ElevationProviding> elevation, Background
     connect(session_.get(), &CBViewModel::heatMapChanged, exportHeatMap, followHeatMap);
     connect(exportHeatMap, &QAction::triggered, this,
             [this] { HeatMapExportDialog::present(*session_, fileChooser_, this); });
+    QAction* importReports = file->addAction(QStringLiteral("Import Signal Reports\u2026"));
+    importReports->setObjectName(QStringLiteral("importSignalReports"));
+    connect(importReports, &QAction::triggered, this, &MainWindow::importSignalReports);
     file->addSeparator();
     preferences_ = file->addAction(QStringLiteral("Preferences…"));
     preferences_->setMenuRole(QAction::PreferencesRole);
@@ -52,6 +58,14 @@ MainWindow::MainWindow(std::shared_ptr<ElevationProviding> elevation, Background
     QAction* quit = file->addAction(QStringLiteral("Quit"));
     quit->setShortcut(QKeySequence::Quit);
     connect(quit, &QAction::triggered, qApp, &QApplication::closeAllWindows);
+}
+
+void MainWindow::importSignalReports() {
+    const auto path = fileChooser_.chooseOpenFile(
+        this, {QStringLiteral("Import Signal Reports"), QString(),
+               QStringLiteral("Signal reports (*.csv *.adi *.adif *.gpx);;CSV (*.csv);;ADIF (*.adi *.adif);;GPX (*.gpx)"),
+               QStringLiteral("csv")});
+    if (path) signalReports_->load(path->toStdString());
 }
 
 void MainWindow::showReliefFrom(ReliefTerrainSource terrain) {

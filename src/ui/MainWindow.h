@@ -20,6 +20,7 @@ namespace kestrova {
 
 class CBViewModel;
 class ContactCheckViewModel;
+class SignalReportsViewModel;
 class ContentView;
 class ElevationProviding;
 class LocationSource;
@@ -60,6 +61,9 @@ public:
 
     CBViewModel& session() const { return *session_; }
     ContactCheckViewModel& contactCheck() const { return *contactCheck_; }
+    SignalReportsViewModel& signalReports() const { return *signalReports_; }
+    // File › Import Signal Reports…: asks for a file, then reads and scores it.
+    void importSignalReports();
     ContentView* content() const { return content_; }
 
 private:
@@ -68,6 +72,7 @@ private:
     DialogFileChooser fileChooser_;
     std::unique_ptr<CBViewModel> session_;
     std::unique_ptr<ContactCheckViewModel> contactCheck_;  // after the session it reads
+    std::unique_ptr<SignalReportsViewModel> signalReports_;  // after the session it reads
     ContentView* content_;
     QAction* preferences_ = nullptr;
     std::function<void()> showPreferences_;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Unpacks the package into a scratch root (dpkg -x, as dpkg installs it) and
 # runs the programs from there with a bare environment: no build tree, no
-# LD_LIBRARY_PATH, no display. The run over a cached tile loads the terrain and
-# files modules from the root's lib/kestrova, and a run that must download
+# LD_LIBRARY_PATH, no display. The run over a cached tile loads the terrain,
+# GeoTIFF and files modules from the root's lib/kestrova, and a run that must download
 # loads the download module.
 # Usage: scratch-root-test.sh DEB_DIR VERSION APPSTREAM_ID
 set -uo pipefail
@@ -25,7 +25,7 @@ check_equal "Package" "kestrova" "$(dpkg-deb -f "$deb" Package)"
 check_equal "Version" "$version" "$(dpkg-deb -f "$deb" Version)"
 check_equal "Section" "hamradio" "$(dpkg-deb -f "$deb" Section)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in qml-module-qtlocation qml-module-qtpositioning qml-module-qtquick2 libqt5widgets5 libgdal libcurl4 libc6; do
+for needed in qml-module-qtlocation qml-module-qtpositioning qml-module-qtquick2 libqt5widgets5 libgdal libtiff6 libcurl4 libc6; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "no Maintainer"
@@ -38,6 +38,7 @@ if command -v pkg-config >/dev/null && pkg-config --exists bash-completion; then
 fi
 for file in usr/bin/kestrova usr/bin/kestrova-coverage \
   usr/lib/kestrova/kestrova-coverage-download.so usr/lib/kestrova/kestrova-coverage-files.so \
+  usr/lib/kestrova/kestrova-coverage-geotiff.so \
   usr/lib/kestrova/kestrova-coverage-terrain.so \
   usr/share/applications/kestrova.desktop usr/share/icons/hicolor/scalable/apps/kestrova.svg \
   usr/share/man/man1/kestrova.1.gz usr/share/man/man1/kestrova-coverage.1.gz \

@@ -20,6 +20,9 @@ std::vector<std::string> ids(const std::vector<ComparisonRow>& rows) {
 
 const std::string dipoleNote = "directional \u2014 figures are broadside to the wire; much less off the ends";
 const std::string crossNote = "includes 20 dB cross-polarization loss";
+// The shipped beams' front-to-back ratios, as their files give them (yagi3, quad2).
+const std::string yagiNote = "beam \u2014 figures are toward the heading; 17.6 dB less behind it";
+const std::string quadNote = "beam \u2014 figures are toward the heading; 22.8 dB less behind it";
 
 TEST(CBAntennaComparison, DefaultsListTheMobileAntennasWithTheWhipSelectedAndNoNotes) {
     const auto rows = CBAntennaComparison::rows(CBStation{});
@@ -44,17 +47,20 @@ TEST(CBAntennaComparison, BaseRowsCarryDipoleAndCrossPolarizationNotes) {
     station.selectCategory(CBSetupCategory::base);
     struct Case {
         CBPolarization receiver;
-        std::vector<std::optional<std::string>> notes;  // antron99, verticalDipole, horizontalDipole
+        // antron99, verticalDipole, horizontalDipole, yagi3, quad2
+        std::vector<std::optional<std::string>> notes;
     };
     const Case cases[] = {
-        {CBPolarization::vertical, {std::nullopt, std::nullopt, dipoleNote + "; " + crossNote}},
-        {CBPolarization::horizontal, {crossNote, crossNote, dipoleNote}},
+        {CBPolarization::vertical, {std::nullopt, std::nullopt, dipoleNote + "; " + crossNote, yagiNote, quadNote}},
+        {CBPolarization::horizontal,
+         {crossNote, crossNote, dipoleNote, yagiNote + "; " + crossNote, quadNote + "; " + crossNote}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(rawValue(c.receiver));
         station.receiverPolarization = c.receiver;
         const auto rows = CBAntennaComparison::rows(station);
-        EXPECT_EQ(ids(rows), (std::vector<std::string>{"antron99*", "verticalDipole", "horizontalDipole"}));
+        EXPECT_EQ(ids(rows), (std::vector<std::string>{"antron99*", "verticalDipole", "horizontalDipole", "yagi3",
+                                                       "quad2"}));
         ASSERT_EQ(rows.size(), c.notes.size());
         for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].note, c.notes[i]) << rows[i].id();
     }

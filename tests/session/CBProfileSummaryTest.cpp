@@ -170,6 +170,24 @@ TEST(CBProfileSummary, OptionalLinesAppearOnlyWhenTheyApply) {
          {"\nPower: 1000.0 W PEP (SSB peak envelope power (PEP))\n"},
          {}},
         {"unknown channel", [](CBStation& s) { s.channelNumber = 77; }, {"\nChannel: Channel 19 \xE2\x80\x94 27.185 MHz\n"}, {}},
+        {"calibration from signal reports",
+         [](CBStation& s) {
+             s.calibrationDb = 4.96;
+             s.calibrationReportCount = 12;
+         },
+         {" dBi\nCalibration: +5.0 dB added to every predicted level (from 12 signal reports)\n"},
+         {}},
+        {"calibration typed",
+         [](CBStation& s) { s.calibrationDb = -3.0; },
+         {"\nCalibration: -3.0 dB added to every predicted level (typed)\n"},
+         {}},
+        {"calibration from one report",
+         [](CBStation& s) {
+             s.calibrationDb = 1.0;
+             s.calibrationReportCount = 1;
+         },
+         {"(from 1 signal report)\n"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,6 +199,7 @@ TEST(CBProfileSummary, OptionalLinesAppearOnlyWhenTheyApply) {
     }
     EXPECT_THAT(summaryOf(CBStation{}), Not(HasSubstr("Callsign")));
     EXPECT_THAT(summaryOf(CBStation{}), Not(HasSubstr("Notes")));
+    EXPECT_THAT(summaryOf(CBStation{}), Not(HasSubstr("Calibration")));
 }
 
 TEST(CBProfileMetrics, MaximumAndMeanPerBandStrongestFirst) {

@@ -403,5 +403,28 @@ TEST(CBStation, TheOtherStationsPowerIsSavedOnlyOffItsDefaultsAndReloaded) {
     }
 }
 
+TEST(CBStation, TheCalibrationRidesOnTheReceivingGainAndIsSavedOnlyWhenNotZero) {
+    CBStation station;
+    const double gain = station.siteParameters()->receiverAntennaGainDbi;
+    EXPECT_FALSE(station.profile("CBProfile", testing::fixedSavedAt, std::nullopt)->calibrationDb.has_value());
+
+    station.calibrationDb = -6.5;
+    station.calibrationReportCount = 9;
+    EXPECT_DOUBLE_EQ(station.siteParameters()->receiverAntennaGainDbi, gain - 6.5);
+    const auto profile = station.profile("CBProfile", testing::fixedSavedAt, std::nullopt);
+    EXPECT_EQ(profile->calibrationDb, -6.5);
+    EXPECT_EQ(profile->calibrationReportCount, 9);
+    const CBProfile reread = CBProfile::decoded(profile->encoded());
+    CBStation reloaded;
+    reloaded.calibrationDb = 2.0;
+    reloaded.apply(reread);
+    EXPECT_EQ(reloaded, station);
+
+    // A profile without one clears the station's.
+    reloaded.apply(*CBStation{}.profile("CBProfile", testing::fixedSavedAt, std::nullopt));
+    EXPECT_EQ(reloaded.calibrationDb, 0.0);
+    EXPECT_EQ(reloaded.calibrationReportCount, 0);
+}
+
 }  // namespace
 }  // namespace kestrova

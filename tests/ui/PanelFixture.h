@@ -2,6 +2,7 @@
 
 #include "SessionFixture.h"
 #include "session/qt/ContactCheckViewModel.h"
+#include "session/qt/SignalReportsViewModel.h"
 #include "ui/CBParametersPanel.h"
 #include "ui/FileChooser.h"
 #include "ui/UrlOpener.h"
@@ -55,13 +56,16 @@ protected:
     explicit PanelFixture(std::shared_ptr<ElevationProviding> terrain = std::make_shared<FlatElevation>(0.0))
         : SessionFixture(std::move(terrain)) {
         contactCheck = std::make_unique<ContactCheckViewModel>(*session, runs);
-        panel = std::make_unique<CBParametersPanel>(*session, *contactCheck, urlOpener, fileChooser);
+        signalReports = std::make_unique<SignalReportsViewModel>(*session, runs);
+        panel = std::make_unique<CBParametersPanel>(*session, *contactCheck, *signalReports, [] {}, urlOpener,
+                                                    fileChooser);
         panel->resize(400, 900);
         panel->show();
     }
     // The panel and the contact check go before the session that the base then closes.
     ~PanelFixture() override {
         panel.reset();
+        signalReports.reset();
         contactCheck.reset();
     }
 
@@ -107,6 +111,7 @@ protected:
     void click(const QString& name) { QTest::mouseClick(find<QAbstractButton>(name), Qt::LeftButton); }
 
     std::unique_ptr<ContactCheckViewModel> contactCheck;
+    std::unique_ptr<SignalReportsViewModel> signalReports;
     AnsweringFileChooser fileChooser;
     RecordingUrlOpener urlOpener;
     std::unique_ptr<CBParametersPanel> panel;

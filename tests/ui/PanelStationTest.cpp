@@ -81,7 +81,7 @@ TEST_F(Panel, BaseCategoryListsBaseAntennasAndRelabelsTheMountRow) {
     auto* antenna = find<QComboBox>("antenna");
     QStringList options;
     for (int i = 0; i < antenna->count(); ++i) options << antenna->itemText(i);
-    ASSERT_EQ(options.size(), 4);
+    ASSERT_EQ(options.size(), 6) << "the catalogue's three, the two shipped beams, the custom antenna";
     EXPECT_EQ(options.last(), "Custom antenna\u2026");
     auto* mount = find<QLineEdit>("mountHeight");
     const auto label = [&] { return mount->parentWidget()->findChild<QLabel*>()->text(); };

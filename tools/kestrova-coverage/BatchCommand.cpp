@@ -42,25 +42,34 @@ Plan readPlan(const BatchCommandOptions& batch, const CoverageCommandEnvironment
     return plan;
 }
 
-// One station, start to end: its row of the table. Never throws.
-AtlasTable::Row runOne(const BatchCommandOptions& batch, const BatchStation& station, const std::string& stem,
-                       const std::shared_ptr<ElevationProviding>& source,
-                       const CoverageCommandEnvironment& environment, const std::stop_token& stop) {
+// What a station ended with: its row of the table and the sentences its single
+// run prints before running (a profile's pattern file gone missing).
+struct StationReport {
     AtlasTable::Row row;
+    std::vector<std::string> notes;
+};
+
+// One station, start to end. Never throws.
+StationReport runOne(const BatchCommandOptions& batch, const BatchStation& station, const std::string& stem,
+                     const std::shared_ptr<ElevationProviding>& source,
+                     const CoverageCommandEnvironment& environment, const std::stop_token& stop) {
+    StationReport report;
+    AtlasTable::Row& row = report.row;
     row.name = station.name;
     if (!station.error.empty()) {
         row.error = station.error;
-        return row;
+        return report;
     }
     try {
         std::vector<std::string> arguments = batch.stationArguments;
         arguments.insert(arguments.end(), station.arguments.begin(), station.arguments.end());
         const CoverageCommandOptions options = BatchFiles::withFiles(parseCommandLine(arguments), batch.patterns,
                                                                      batch.outDirectory, stem);
+        report.notes = options.notes;
         row.location = options.station.siteLocation();
         if (const auto refusal = options.station.runRefusal()) {
             row.error = *refusal;
-            return row;
+            return report;
         }
         StationRunSettings settings;
         settings.workerCount = 1;  // the stations themselves fill the processors
@@ -83,7 +92,7 @@ AtlasTable::Row runOne(const BatchCommandOptions& batch, const BatchStation& sta
     } catch (const std::exception& error) {
         row.error = error.what();
     }
-    return row;
+    return report;
 }
 
 // A name as one line of standard error shows it.
@@ -92,12 +101,12 @@ std::string oneLine(std::string name) {
     return name;
 }
 
-// Runs every station; rows of stations the stop kept from starting stay empty.
-std::vector<std::optional<AtlasTable::Row>> runAll(const BatchCommandOptions& batch, const Plan& plan,
+// Runs every station; reports of stations the stop kept from starting stay empty.
+std::vector<std::optional<StationReport>> runAll(const BatchCommandOptions& batch, const Plan& plan,
                                                    const std::shared_ptr<ElevationProviding>& source,
                                                    const CoverageCommandEnvironment& environment, ProgressBar* bar) {
     const int count = static_cast<int>(plan.stations.size());
-    std::vector<std::optional<AtlasTable::Row>> rows(plan.stations.size());
+    std::vector<std::optional<StationReport>> rows(plan.stations.size());
     const FanOutProgress shown = [bar](double fraction) { bar->show(fraction); };
     WorkerPool pool;
     try {
@@ -141,18 +150,24 @@ int runBatchCommand(const BatchCommandOptions& batch, std::ostream& out, std::os
 
     ProgressBar bar(err);
     const bool showProgress = environment.errorIsTerminal && !batch.shared.quiet;
-    const std::vector<std::optional<AtlasTable::Row>> rows =
+    const std::vector<std::optional<StationReport>> reports =
         runAll(batch, plan, source, environment, showProgress ? &bar : nullptr);
 
     std::string table = AtlasTable::header();
     std::size_t done = 0, failed = 0, notStarted = 0, withNotice = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        AtlasTable::Row row = rows[i].value_or(AtlasTable::Row{plan.stations[i].name, std::nullopt, {}, {}, notRun});
-        if (!rows[i] || row.error == notRun) {
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        const std::string lineName =
+            "Line " + std::to_string(plan.stations[i].line) + " \"" + oneLine(plan.stations[i].name) + "\": ";
+        if (reports[i]) {
+            for (const std::string& note : reports[i]->notes) err << lineName << note << "\n";
+        }
+        AtlasTable::Row row = reports[i] ? reports[i]->row
+                                         : AtlasTable::Row{plan.stations[i].name, std::nullopt, {}, {}, notRun};
+        if (!reports[i] || row.error == notRun) {
             ++notStarted;
         } else if (!row.error.empty()) {
             ++failed;
-            err << "Line " << plan.stations[i].line << " \"" << oneLine(row.name) << "\": " << row.error << "\n";
+            err << lineName << row.error << "\n";
         } else {
             ++done;
         }
@@ -169,13 +184,13 @@ int runBatchCommand(const BatchCommandOptions& batch, std::ostream& out, std::os
         written = false;
     }
     if (withNotice > 0) {
-        err << withNotice << " of " << rows.size()
+        err << withNotice << " of " << reports.size()
             << " stations have a notice on made-up terrain or the heat map's grid in the terrain column of "
             << atlas.string() << "\n";
     }
     const bool stopped = environment.stop.stop_requested() && notStarted > 0;
     if (stopped) err << "Stopped: the stations not finished are listed as not run\n";
-    out << done << " of " << rows.size() << " stations done, " << failed << " failed, " << notStarted
+    out << done << " of " << reports.size() << " stations done, " << failed << " failed, " << notStarted
         << " not run: " << atlas.string() << "\n";
     if (stopped) return 130;
     if (!written) return unusableBatchStatus;

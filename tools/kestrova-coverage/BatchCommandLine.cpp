@@ -147,6 +147,10 @@ BatchCommandOptions parseBatchCommandLine(const std::vector<std::string>& argume
                    + " takes each station's location from its row, not from --lat, --lon or --coordinates");
     }
     if (batch.shared.contactTarget) usageError("--to checks one contact and does not go with " + kind);
+    if (batch.shared.reportsCSVFile) {
+        usageError("--reports-csv names one file and does not go with " + kind
+                   + "; each station's reports table is in its summary");
+    }
     checkPatterns(batch.patterns);
     batch.stationsFile = *stationsFile;
     batch.outDirectory = *outDirectory;
@@ -164,10 +168,11 @@ std::string batchUsageText() {
            "                                channel, rx_height_m, model, profile, custom_length_m,\n"
            "                                custom_gain_dbi, gain_basis, radius_km, rx_gain_dbi, rx_polarization,\n"
            "                                dipole_axis_deg, units, callsign, notes, ground, climate, band_plan,\n"
-           "                                rx_power_mode, rx_power_w,\n"
+           "                                pattern_file, beam_heading, reports, rx_power_mode, rx_power_w,\n"
            "                                each the station option of that name; an empty cell leaves the\n"
-           "                                option as the command line sets it, and a profile file is read from\n"
-           "                                the current folder\n"
+           "                                option as the command line sets it, and a profile, pattern or\n"
+           "                                reports file is read from the current folder (each station's reports\n"
+           "                                table ends its summary)\n"
            "  --out DIR                     the folder for the stations' files and atlas.csv (made if missing)\n"
            "  --jobs N                      stations calculated at once (default: one per processor)\n"
            "  Every other option applies to every row that does not set it. In a batch --save-profile,\n"

@@ -12,12 +12,12 @@ namespace kestrova {
 namespace {
 
 // The columns that set a station option: the option's name without "--", "-" as "_".
-constexpr std::array<std::string_view, 26> optionColumns{
+constexpr std::array<std::string_view, 29> optionColumns{
     "lat",        "lon",          "category",        "antenna",         "custom_length_m", "custom_gain_dbi",
     "gain_basis", "mount_height_m", "power_mode",    "power_w",         "channel",         "radius_km",
     "rx_height_m", "rx_gain_dbi", "rx_polarization", "dipole_axis_deg", "units",           "callsign",
     "notes",      "profile",      "model",           "ground",          "climate",         "band_plan",
-    "rx_power_mode", "rx_power_w"};
+    "pattern_file", "beam_heading", "reports", "rx_power_mode", "rx_power_w"};
 
 std::string optionOf(std::string_view column) {
     std::string option = "--" + std::string(column);

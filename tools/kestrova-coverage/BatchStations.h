@@ -29,7 +29,7 @@ struct StationsFileError : std::runtime_error {
 // The stations of a CSV file's records: the first is the header, whose column
 // names (any case, in any order) are "name" and the station options without
 // their dashes, "-" written "_" (lat, lon, category, antenna, mount_height_m,
-// power_w, power_mode, channel, rx_height_m, model, profile and the others
+// power_w, power_mode, channel, rx_height_m, model, profile, pattern_file and the others
 // batchUsageText lists). Each later record is a station whose non-empty cells
 // become options. A row fails (its error set, the others unaffected) when its
 // field count differs from the header's, or when it has no lat or lon and no

@@ -4,6 +4,9 @@
 #include "cb/CBBandPlans.h"
 #include "base/RawValue.h"
 #include "geodesy/CoordinateParsing.h"
+#include "cb/CBPatternFileError.h"
+#include "cb/CBShippedBeams.h"
+#include "session/CBPatternFileReading.h"
 #include "session/CBProfileDocument.h"
 #include "session/CBProfileError.h"
 
@@ -25,12 +28,16 @@ const std::set<std::string> valueOptions{
     "--lat", "--lon", "--coordinates", "--category", "--antenna", "--custom-length-m", "--custom-gain-dbi",
     "--gain-basis", "--mount-height-m", "--power-mode", "--power-w", "--channel", "--radius-km", "--rx-height-m",
     "--rx-gain-dbi", "--rx-polarization", "--rx-power-mode", "--rx-power-w", "--direction", "--raster-bands",
-    "--dipole-axis-deg", "--units", "--callsign", "--notes", "--profile",
-    "--model", "--ground", "--climate", "--band-plan",
+    "--dipole-axis-deg", "--pattern-file", "--beam-heading", "--units",
+    "--callsign", "--notes", "--profile", "--model", "--ground", "--climate", "--band-plan",
     "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir", "--terrain-dir",
-    "--to", "--path-csv", "--relief", "--raster", "--raster-kmz"};
+    "--to", "--path-csv", "--relief", "--raster", "--raster-kmz",
+    "--reports", "--reports-csv", "--adif-signal", "--calibration-db"};
 const std::set<std::string> flagOptions{"--quiet", "--help", "--version",
     "--coverage-sampling"};
+
+// Further than any real station's error: a typing slip.
+constexpr double maximumCalibrationDb = 60.0;
 
 double number(const std::string& option, const std::string& text) {
     double value = 0.0;
@@ -90,9 +97,14 @@ std::string usageText() {
            "  --coordinates \"LAT, LON\"      both at once\n"
            "  --category mobile|base        installation (base picks the first base antenna and its mount height)\n"
            "  --antenna ID|custom           whip107 firestik3 firestik4 firestik5 wilson2000 antron99\n"
-           "                                verticalDipole horizontalDipole, or custom\n"
+           "                                verticalDipole horizontalDipole; base beams yagi3 quad2 (pattern\n"
+           "                                files); or custom\n"
            "  --custom-length-m M           length of the custom antenna\n"
-           "  --custom-gain-dbi DBI         gain of the custom antenna\n"
+           "  --custom-gain-dbi DBI         gain of the custom antenna (a beam's peak gain)\n"
+           "  --pattern-file FILE           the custom antenna's pattern: SPLAT! .az (with its .el beside it),\n"
+           "                                Radio Mobile .ant, MSI Planet .msi or .pln; gives the peak gain\n"
+           "                                where the file states one\n"
+           "  --beam-heading DEG            bearing a beam's front is turned to (replaces the file's rotation)\n"
            "  --gain-basis realisticEstimate|manufacturerClaim\n"
            "  --mount-height-m M            height of the antenna's base above ground\n"
            "  --power-mode amCarrier|ssbPEP|custom   (sets its default watts)\n"
@@ -147,6 +159,17 @@ std::string usageText() {
            "                                instead of a profile sampled about every 30 m\n"
            "  --path-csv FILE               the path profile: distance, ground, line of sight, Fresnel\n"
            "                                radius and clearance ratio, one row per sample\n"
+           "\n"
+           "Signal reports (scored after the coverage summary):\n"
+           "  --reports FILE                the operator's reports of this station (.csv with lat, lon or\n"
+           "                                coordinates and dbm, s_meter or heard; .adi/.adif; .gpx waypoints\n"
+           "                                named \"S7\", \"-84 dBm\" or \"not heard\"): every model's bias, RMS\n"
+           "                                and median error, band agreement, hits, misses, false alarms and\n"
+           "                                calibration offset\n"
+           "  --reports-csv FILE            one row per report: distance, bearing, observed and each model's\n"
+           "                                predicted level, and whether it entered the figures\n"
+           "  --adif-signal FIELD           the ADIF field holding the received signal (default RST_RCVD)\n"
+           "  --calibration-db DB           added to every model's predicted level (-60 to 60 dB)\n"
            "\n"
            "Terrain:\n"
            "  --tile-server URL             elevation tile server (http or https, ending in /)\n"
@@ -207,6 +230,7 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto file = take("--profile")) {
         try {
             station.apply(CBProfileDocument::read(*file).profile);
+            if (const auto note = CBPatternFileReading::readStationPattern(station)) options.notes.push_back(*note);
         } catch (const CBProfileError& error) {
             throw CommandLineError(std::string("Couldn't load profile: ") + error.what());
         }
@@ -214,7 +238,7 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto text = take("--category")) station.selectCategory(enumeration<CBSetupCategory>("--category", *text));
     if (const auto text = take("--power-mode")) station.selectPowerMode(enumeration<CBPowerMode>("--power-mode", *text));
     if (const auto text = take("--antenna")) {
-        if (*text != CBStation::customAntennaID && !CBAntennaCatalog::antenna(*text)) {
+        if (*text != CBStation::customAntennaID && !CBAntennaCatalog::antenna(*text) && !CBShippedBeams::beam(*text)) {
             usageError("unknown antenna \"" + *text + "\" for --antenna");
         }
         station.selectedAntennaID = *text;
@@ -230,6 +254,14 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto text = take("--lat")) station.latitudeText = *text;
     if (const auto text = take("--lon")) station.longitudeText = *text;
     if (const auto text = take("--custom-length-m")) station.customLengthMeters = number("--custom-length-m", *text);
+    if (const auto file = take("--pattern-file")) {
+        if (station.selectedAntennaID != CBStation::customAntennaID) usageError("--pattern-file goes with --antenna custom");
+        try {
+            station.takePattern(*file, CBPatternFileReading::read(*file));
+        } catch (const CBPatternFileError& error) {
+            throw CommandLineError(error.what());
+        }
+    }
     if (const auto text = take("--custom-gain-dbi")) station.customGainDbi = number("--custom-gain-dbi", *text);
     if (const auto text = take("--gain-basis")) station.gainBasis = enumeration<CBGainBasis>("--gain-basis", *text);
     if (const auto text = take("--mount-height-m")) station.mountHeightMeters = number("--mount-height-m", *text);
@@ -246,6 +278,7 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
         station.selectReceiverPowerMode(enumeration<CBPowerMode>("--rx-power-mode", *text));
     }
     if (const auto text = take("--rx-power-w")) station.receiverPowerWatts = number("--rx-power-w", *text);
+    if (const auto text = take("--beam-heading")) station.beamHeadingDegrees = number("--beam-heading", *text);
     if (const auto text = take("--dipole-axis-deg")) station.dipoleAxisBearingDegrees = number("--dipole-axis-deg", *text);
     if (const auto text = take("--units")) {
         if (*text == "imperial") {
@@ -261,6 +294,13 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
     if (const auto text = take("--climate")) station.climate = enumeration<CBRadioClimate>("--climate", *text);
     if (const auto text = take("--callsign")) station.callsign = *text;
     if (const auto text = take("--notes")) station.contactNotes = *text;
+    if (const auto text = take("--calibration-db")) {
+        station.calibrationDb = number("--calibration-db", *text);
+        station.calibrationReportCount = 0;
+        if (std::abs(station.calibrationDb) > maximumCalibrationDb) {
+            usageError("--calibration-db needs a number from -60 to 60, not \"" + *text + "\"");
+        }
+    }
 
     options.saveProfileFile = take("--save-profile");
     options.geoJSONFile = take("--geojson");
@@ -290,6 +330,18 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
         }
     }
     options.pathCSVFile = take("--path-csv");
+    options.reportsFile = take("--reports");
+    options.reportsCSVFile = take("--reports-csv");
+    if (const auto field = take("--adif-signal")) {
+        if (field->empty()) usageError("--adif-signal needs an ADIF field name");
+        options.adifSignalField = *field;
+    }
+    if (!options.reportsFile && (options.reportsCSVFile || take("--adif-signal"))) {
+        usageError("--reports-csv and --adif-signal go with --reports");
+    }
+    if (options.contactTarget && options.reportsFile) {
+        usageError("--to checks one contact; --reports goes with a coverage run");
+    }
     if (!options.contactTarget && (options.coverageSampling || options.pathCSVFile)) {
         usageError("--coverage-sampling and --path-csv go with --to");
     }

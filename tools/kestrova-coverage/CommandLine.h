@@ -40,6 +40,12 @@ struct CoverageCommandOptions {
     std::optional<GeoCoordinate> contactTarget;
     bool coverageSampling = false;
     std::optional<std::filesystem::path> pathCSVFile;
+    // Sentences about the loaded profile for standard error (a pattern file gone missing).
+    std::vector<std::string> notes;
+    // --reports: the signal reports scored against every model after the run.
+    std::optional<std::filesystem::path> reportsFile;
+    std::optional<std::filesystem::path> reportsCSVFile;
+    std::string adifSignalField = "RST_RCVD";
 
     friend bool operator==(const CoverageCommandOptions&, const CoverageCommandOptions&) = default;
 };

@@ -44,6 +44,7 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
     }
 
     const CBStation& station = options.station;
+    for (const std::string& note : options.notes) err << note << "\n";
     // A contact check over its own fine profile does not use the analysis radius;
     // one that scores the coverage run's sample does.
     const bool usesRadius = !options.contactTarget || options.coverageSampling;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoverageFiles.h"
+#include "CoverageGeoTiff.h"
 #include "elevation/PostSpacing.h"
 #include "engine/ElevationProviding.h"
 
@@ -34,10 +35,12 @@ struct CoverageCommandEnvironment {
     std::function<std::optional<TerrainPostSpacing>(ElevationProviding& runSource, const GeoCoordinate& at,
                                                     const std::stop_token& stop)>
         postSpacing;
-    // Makes the contents of the --relief picture and the heat map's files (the
+    // Makes the contents of the --relief picture and the heat map's KMZ (the
     // command writes them); when unset, asking for one of them fails with a line
     // saying so. Called from a batch's threads at once.
     std::shared_ptr<CoverageFiles> files;
+    // Makes the contents of the heat map's GeoTIFF, as `files` does the others.
+    std::shared_ptr<CoverageGeoTiff> geoTiff;
     // The time a saved profile records.
     std::function<std::chrono::sys_seconds()> now;
     // Draw the progress bar on `err` (only when it is a terminal).

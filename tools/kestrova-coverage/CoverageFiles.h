@@ -14,7 +14,8 @@
 namespace kestrova {
 
 // The contents of the command's files that need the drawing and GIS libraries
-// (QtGui, GDAL): the --relief picture and the heat map's GeoTIFF and KMZ. The
+// (QtGui, GDAL): the --relief picture and the heat map's KMZ (its GeoTIFF is
+// CoverageGeoTiff's). The
 // command writes them to their files itself. Each maker throws
 // std::runtime_error with the reason when its contents can't be made.
 // Threads: the makers may be called from several threads at once (a batch's
@@ -31,8 +32,8 @@ public:
     // for the first maker to report.
     virtual void load() noexcept {}
     virtual std::vector<std::uint8_t> reliefPng(const ReliefScene& scene) = 0;
-    virtual std::vector<std::uint8_t> geoTiff(const HeatMapRaster& raster) = 0;
-    // A GeoTIFF of several bands over one grid (LayeredGeoTiff).
+    // A GeoTIFF of several bands over one grid (LayeredGeoTiff, GDAL): the heat
+    // map's three directions, the network's best server.
     virtual std::vector<std::uint8_t> layeredGeoTiff(const RasterLayers& raster) = 0;
     // With the legend of `bands` and a placemark named `stationLabel`.
     virtual std::vector<std::uint8_t> kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,

@@ -43,24 +43,30 @@ RasterLayers directionLayers(const HeatMapResult& heatMap) {
 
 bool writeFiles(const HeatMapResult& heatMap, SignalDirection direction, bool allDirections,
                 const std::optional<std::filesystem::path>& geoTiff, const std::optional<std::filesystem::path>& kmz,
-                const char* stationLabel, CoverageFiles* files, std::ostream& err, FileDurability durability) {
+                const char* stationLabel, const FileMakers& makers, std::ostream& err, FileDurability durability) {
     const HeatMapRaster& raster = heatMap.layer(direction);
-    const auto maker = [files]() -> CoverageFiles& {
-        if (files == nullptr) throw std::runtime_error("this build writes no heat map files");
-        return *files;
+    const auto needed = [](auto* maker) -> auto& {
+        if (maker == nullptr) throw std::runtime_error("this build writes no heat map files");
+        return *maker;
     };
     if (geoTiff && !reportFailure(
-                       *geoTiff, [&] {
+                       *geoTiff,
+                       [&] {
                            writeFileAtomically(*geoTiff,
-                                               allDirections ? maker().layeredGeoTiff(directionLayers(heatMap))
-                                                             : maker().geoTiff(raster),
+                                               allDirections
+                                                   ? needed(makers.files).layeredGeoTiff(directionLayers(heatMap))
+                                                   : needed(makers.geoTiff).bytes(raster, makers.parallel),
                                                durability);
-                       }, err)) {
+                       },
+                       err)) {
         return false;
     }
     if (!kmz) return true;
     return reportFailure(
-        *kmz, [&] { writeFileAtomically(*kmz, maker().kmz(raster, CBBands::all(), stationLabel), durability); },
+        *kmz,
+        [&] {
+            writeFileAtomically(*kmz, needed(makers.files).kmz(raster, CBBands::all(), stationLabel), durability);
+        },
         err);
 }
 

@@ -1,7 +1,6 @@
 #include "LinkedCoverageFiles.h"
 
 #include "ReliefPicture.h"
-#include "heatmap/files/HeatMapGeoTiff.h"
 #include "heatmap/files/HeatMapKmz.h"
 #include "heatmap/files/LayeredGeoTiff.h"
 #include "heatmap/files/NetworkKmz.h"
@@ -24,10 +23,6 @@ void LinkedCoverageFiles::prepareText() {
 }
 
 std::vector<std::uint8_t> LinkedCoverageFiles::reliefPng(const ReliefScene& scene) { return ReliefPicture::png(scene); }
-
-std::vector<std::uint8_t> LinkedCoverageFiles::geoTiff(const HeatMapRaster& raster) {
-    return HeatMapGeoTiff::bytes(raster);
-}
 
 std::vector<std::uint8_t> LinkedCoverageFiles::layeredGeoTiff(const RasterLayers& raster) {
     return LayeredGeoTiff::bytes(raster);

@@ -9,8 +9,8 @@ class QGuiApplication;
 
 namespace kestrova {
 
-// CoverageFiles over QtGui (the relief picture, the legend) and GDAL (GeoTIFF,
-// KMZ), linked in. The legend draws text, which needs Qt's font database: when
+// CoverageFiles over QtGui (the relief picture, the legend) and GDAL (the KMZ),
+// linked in. The legend draws text, which needs Qt's font database: when
 // the process has no Qt application yet, prepareText() or the first KMZ makes
 // one on the offscreen platform (no display needed) and keeps it as long as this
 // object.
@@ -25,7 +25,6 @@ public:
 
     void prepareText() override;
     std::vector<std::uint8_t> reliefPng(const ReliefScene& scene) override;
-    std::vector<std::uint8_t> geoTiff(const HeatMapRaster& raster) override;
     std::vector<std::uint8_t> layeredGeoTiff(const RasterLayers& raster) override;
     std::vector<std::uint8_t> kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
                                   const std::string& stationLabel) override;

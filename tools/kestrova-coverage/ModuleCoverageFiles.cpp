@@ -16,10 +16,6 @@ std::vector<std::uint8_t> ModuleCoverageFiles::reliefPng(const ReliefScene& scen
     return files_.get()->reliefPng(scene);
 }
 
-std::vector<std::uint8_t> ModuleCoverageFiles::geoTiff(const HeatMapRaster& raster) {
-    return files_.get()->geoTiff(raster);
-}
-
 std::vector<std::uint8_t> ModuleCoverageFiles::layeredGeoTiff(const RasterLayers& raster) {
     return files_.get()->layeredGeoTiff(raster);
 }

@@ -23,7 +23,6 @@ public:
     void prepareText() override;
     void load() noexcept override;
     std::vector<std::uint8_t> reliefPng(const ReliefScene& scene) override;
-    std::vector<std::uint8_t> geoTiff(const HeatMapRaster& raster) override;
     std::vector<std::uint8_t> layeredGeoTiff(const RasterLayers& raster) override;
     std::vector<std::uint8_t> kmz(const HeatMapRaster& raster, std::span<const CoverageBand> bands,
                                   const std::string& stationLabel) override;

@@ -4,10 +4,13 @@
 #include "CoverageHeatMap.h"
 #include "ExportFile.h"
 #include "ReliefScene.h"
+#include "ReportsCSV.h"
+#include "StationReports.h"
 #include "cb/CBCoverageRun.h"
 #include "elevation/TerrainRecorder.h"
 #include "engine/CoverageCalculator.h"
 #include "engine/CoverageCancelled.h"
+#include "engine/FanOut.h"
 #include "engine/WorkerPool.h"
 #include "heatmap/HeatMapGrid.h"
 #include "heatmap/HeatMapPostSpacing.h"
@@ -79,14 +82,28 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
     // One pool for the run's calculations, one after the other.
     const int workers = settings.workerCount > 0 ? settings.workerCount : environment.workerCount;
     const auto helpers = std::make_shared<WorkerPool>();
-    // The module's libraries (GDAL's hundred) take tens of milliseconds to load on
-    // one core. The pool's threads start first: a thread started while a module
-    // loads waits for the load to end.
+    // A module's libraries (GDAL's hundred for the drawing and GIS one) take up to
+    // tens of milliseconds to load on one core. The pool's threads start first: a
+    // thread started while a module loads waits for the load to end.
     std::jthread filesLoading;
-    if (settings.loadFilesEarly && environment.files
-        && (options.rasterFile || options.rasterKmzFile || options.reliefFile)) {
+    const std::shared_ptr<CoverageGeoTiff> earlyGeoTiff = options.rasterFile ? environment.geoTiff : nullptr;
+    const std::shared_ptr<CoverageFiles> earlyFiles =
+        options.rasterKmzFile || options.reliefFile ? environment.files : nullptr;
+    if (settings.loadFilesEarly && (earlyGeoTiff || earlyFiles)) {
         helpers->reserve(workers - 1);
-        filesLoading = std::jthread([files = environment.files] { files->load(); });
+        filesLoading = std::jthread([earlyGeoTiff, earlyFiles] {
+            if (earlyGeoTiff) earlyGeoTiff->load();
+            if (earlyFiles) earlyFiles->load();
+        });
+    }
+    // Read before the run, so that a file that can't be used costs no calculation.
+    std::optional<ReportFile> reportFile;
+    if (options.reportsFile) {
+        try {
+            reportFile = readReportFile(*options.reportsFile, {options.adifSignalField});
+        } catch (const ReportFileError& error) {
+            return failed(2, std::string("Couldn't read the signal reports: ") + error.what());
+        }
     }
     StationOutcome outcome;
     std::optional<DirectedCoverage> directed;
@@ -131,6 +148,16 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
         }
         if (!heatMap->gridNotice.empty()) outcome.notices.push_back(heatMap->gridNotice);
     }
+    std::optional<StationReports> reports;
+    if (reportFile) {
+        try {
+            reports = scoreStationReports(*reportFile, setup, parameters, *terrain, *helpers, workers, settings.stop);
+        } catch (const CoverageCancelled&) {
+            return stopped();
+        } catch (const std::exception& error) {
+            return failed(1, std::string("Scoring the signal reports failed: ") + error.what());
+        }
+    }
     if (std::string notice = terrainNotice(terrain->account()); !notice.empty()) {
         outcome.notices.push_back(std::move(notice));
     }
@@ -147,8 +174,15 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
         }
     }
     const FileDurability durability = settings.durability;
+    // The GeoTIFF's strips are compressed on the run's threads; no stop: the file is written whole or not at all.
+    const CoverageHeatMap::FileMakers heatMapFileMakers{
+        environment.geoTiff.get(), environment.files.get(),
+        [&](int itemCount, const std::function<void(int)>& work) {
+            runFanOut(*helpers, workers, itemCount, {}, [&work](int item, const std::stop_token&) { work(item); });
+        }};
     std::ostringstream err;
     std::string summary = *station.summaryText(*directed) + "\n";
+    if (reports) summary += "\n" + reports->table;
     const bool written =
         exportFile(
             options.geoJSONFile, [&] { return CoverageExport::geoJSON(shown, stationLabel); }, err, durability) &&
@@ -160,8 +194,11 @@ StationOutcome runStation(const CoverageCommandOptions& options, const std::shar
                    err) &&
         (!heatMap || CoverageHeatMap::writeFiles(*heatMap, options.direction, options.rasterAllDirections,
                                                  options.rasterFile, options.rasterKmzFile, stationLabel,
-                                                 environment.files.get(), err, durability)) &&
-        exportFile(
+                                                 heatMapFileMakers, err, durability)) &&
+        (!reports
+         || exportFile(
+             options.reportsCSVFile, [&] { return reportsCSV(reports->scored); }, err, durability))
+        && exportFile(
             settings.summaryFile, [&] { return summary; }, err, durability);
     if (!written) {
         outcome.status = 1;

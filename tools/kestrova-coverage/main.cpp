@@ -2,6 +2,7 @@
 #include "CoverageCommand.h"
 #include "InterruptWatcher.h"
 #include "ModuleCoverageFiles.h"
+#include "ModuleCoverageGeoTiff.h"
 #include "ModuleTerrainFolders.h"
 
 #include "base/ModuleCandidates.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
         }
     }
     CoverageCommandEnvironment environment;
-    // The network, drawing and GIS libraries are modules, loaded by the first
+    // The network, GeoTIFF, drawing and GIS libraries are modules, loaded by the first
     // download, file or terrain folder that needs them, not at start.
     const std::filesystem::path programFolder = runningProgramFolder();
     const auto module = [&](const char* fileName) {
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     };
     environment.files =
         std::make_shared<ModuleCoverageFiles>(module("kestrova-coverage-files.so"), "kestrova_new_coverage_files");
+    environment.geoTiff = std::make_shared<ModuleCoverageGeoTiff>(module("kestrova-coverage-geotiff.so"),
+                                                                  "kestrova_new_coverage_geotiff");
     // The heat map's legend draws text, which needs Qt's font database, made here
     // on the main thread before a batch's stations draw on theirs.
     const bool drawsText = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {

@@ -1,5 +1,9 @@
 #include "session/qt/CBViewModel.h"
 
+#include "session/CBPatternFileReading.h"
+
+#include <filesystem>
+
 namespace kestrova {
 
 CBViewModel::CBViewModel(std::shared_ptr<ElevationProviding> elevationProvider, BackgroundJobs& jobs,
@@ -68,6 +72,18 @@ void CBViewModel::setReceiverHeightMeters(double meters) {
 void CBViewModel::setReceiverGainDbi(double dbi) {
     editStation([&](CBStation& s) { s.receiverGainDbi = dbi; });
 }
+void CBViewModel::setCalibrationDb(double db) {
+    editStation([&](CBStation& s) {
+        s.calibrationDb = db;
+        s.calibrationReportCount = 0;
+    });
+}
+void CBViewModel::applyCalibration(double db, qint64 reportCount) {
+    editStation([&](CBStation& s) {
+        s.calibrationDb = db;
+        s.calibrationReportCount = db != 0.0 ? reportCount : 0;
+    });
+}
 void CBViewModel::setReceiverPolarization(CBPolarization polarization) {
     editStation([&](CBStation& s) { s.receiverPolarization = polarization; });
 }
@@ -88,6 +104,9 @@ void CBViewModel::setGround(CBGround ground) {
 }
 void CBViewModel::setClimate(CBRadioClimate climate) {
     editStation([&](CBStation& s) { s.climate = climate; });
+}
+void CBViewModel::setBeamHeadingDegrees(double degrees) {
+    editStation([&](CBStation& s) { s.turnBeam(degrees); });
 }
 void CBViewModel::setCallsign(const QString& callsign) {
     editStation([&](CBStation& s) { s.callsign = callsign.toStdString(); });
@@ -150,6 +169,19 @@ void CBViewModel::powerWattsEdited() {
     bool cut = false;
     editStation([&](CBStation& s) { cut = s.capPowerToAppLimit(); });
     setShowPowerLimitNotice(cut);
+}
+
+bool CBViewModel::choosePatternFile(const QString& filePath) {
+    std::optional<std::string> refusal;
+    editStation([&](CBStation& s) {
+        refusal = CBPatternFileReading::choosePatternFile(s, std::filesystem::path(filePath.toStdString()));
+    });
+    setErrorMessage(refusal ? QString::fromStdString(*refusal) : QString());
+    return !refusal;
+}
+
+void CBViewModel::clearPatternFile() {
+    editStation([](CBStation& s) { s.dropPattern(); });
 }
 
 void CBViewModel::applyPastedCoordinate() {

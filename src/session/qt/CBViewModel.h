@@ -72,6 +72,10 @@ class CBViewModel : public QObject {
     Q_PROPERTY(double receiverHeightMeters READ receiverHeightMeters WRITE setReceiverHeightMeters NOTIFY
                    receiverHeightMetersChanged)
     Q_PROPERTY(double receiverGainDbi READ receiverGainDbi WRITE setReceiverGainDbi NOTIFY receiverGainDbiChanged)
+    // Added to every model's predicted level (CBStation::calibrationDb); typed, or
+    // applied from signal reports with the number of reports it came from.
+    Q_PROPERTY(double calibrationDb READ calibrationDb WRITE setCalibrationDb NOTIFY calibrationDbChanged)
+    Q_PROPERTY(qint64 calibrationReportCount READ calibrationReportCount NOTIFY calibrationReportCountChanged)
     Q_PROPERTY(kestrova::CBPolarization receiverPolarization READ receiverPolarization WRITE
                    setReceiverPolarization NOTIFY receiverPolarizationChanged)
     Q_PROPERTY(kestrova::CBPowerMode receiverPowerMode READ receiverPowerMode WRITE setReceiverPowerMode NOTIFY
@@ -84,6 +88,12 @@ class CBViewModel : public QObject {
                    predictionModelChanged)
     Q_PROPERTY(kestrova::CBGround ground READ ground WRITE setGround NOTIFY groundChanged)
     Q_PROPERTY(kestrova::CBRadioClimate climate READ climate WRITE setClimate NOTIFY climateChanged)
+    // The custom antenna's pattern file as chosen (empty: none); it notifies when
+    // the pattern read from it changes too. Set through choosePatternFile.
+    Q_PROPERTY(QString patternFile READ patternFile NOTIFY patternFileChanged)
+    // Where a directional antenna's front points, degrees true, in [0, 360).
+    Q_PROPERTY(double beamHeadingDegrees READ beamHeadingDegrees WRITE setBeamHeadingDegrees NOTIFY
+                   beamHeadingDegreesChanged)
     Q_PROPERTY(QString callsign READ callsign WRITE setCallsign NOTIFY callsignChanged)
     Q_PROPERTY(QString contactNotes READ contactNotes WRITE setContactNotes NOTIFY contactNotesChanged)
     // Session state.
@@ -118,6 +128,8 @@ class CBViewModel : public QObject {
     Q_PROPERTY(std::optional<kestrova::GeoCoordinate> siteLocation READ siteLocation NOTIFY siteLocationChanged)
     Q_PROPERTY(kestrova::CBAntenna antenna READ antenna NOTIFY antennaChanged)
     Q_PROPERTY(kestrova::CBSetup setup READ setup NOTIFY setupChanged)
+    // Whether the antenna has a pattern to turn (a shipped beam, or a custom antenna with its file).
+    Q_PROPERTY(bool isDirectional READ isDirectional NOTIFY isDirectionalChanged)
     Q_PROPERTY(double customLengthDisplay READ customLengthDisplay WRITE setCustomLengthDisplay NOTIFY
                    customLengthDisplayChanged)
     Q_PROPERTY(double mountHeightDisplay READ mountHeightDisplay WRITE setMountHeightDisplay NOTIFY
@@ -170,6 +182,8 @@ public:
     double maxRangeKm() const { return station_.maxRangeKm; }
     double receiverHeightMeters() const { return station_.receiverHeightMeters; }
     double receiverGainDbi() const { return station_.receiverGainDbi; }
+    double calibrationDb() const { return station_.calibrationDb; }
+    qint64 calibrationReportCount() const { return station_.calibrationReportCount; }
     CBPolarization receiverPolarization() const { return station_.receiverPolarization; }
     CBPowerMode receiverPowerMode() const { return station_.receiverPowerMode; }
     double receiverPowerWatts() const { return station_.receiverPowerWatts; }
@@ -177,6 +191,8 @@ public:
     CBPredictionModel predictionModel() const { return station_.predictionModel; }
     CBGround ground() const { return station_.ground; }
     CBRadioClimate climate() const { return station_.climate; }
+    QString patternFile() const { return QString::fromStdString(station_.patternFile); }
+    double beamHeadingDegrees() const { return station_.beamHeadingDegrees; }
     QString callsign() const { return QString::fromStdString(station_.callsign); }
     QString contactNotes() const { return QString::fromStdString(station_.contactNotes); }
 
@@ -198,6 +214,10 @@ public:
     void setMaxRangeKm(double km);
     void setReceiverHeightMeters(double meters);
     void setReceiverGainDbi(double dbi);
+    // A typed calibration: from no reports.
+    void setCalibrationDb(double db);
+    // A calibration worked out from `reportCount` signal reports.
+    void applyCalibration(double db, qint64 reportCount);
     void setReceiverPolarization(CBPolarization polarization);
     void setReceiverPowerMode(CBPowerMode mode);
     void setReceiverPowerWatts(double watts);
@@ -205,6 +225,8 @@ public:
     void setPredictionModel(CBPredictionModel model);
     void setGround(CBGround ground);
     void setClimate(CBRadioClimate climate);
+    // Whole turns are taken off; a number that is not finite changes nothing.
+    void setBeamHeadingDegrees(double degrees);
     void setCallsign(const QString& callsign);
     void setContactNotes(const QString& notes);
 
@@ -241,6 +263,7 @@ public:
     std::optional<GeoCoordinate> siteLocation() const { return station_.siteLocation(); }
     CBAntenna antenna() const { return station_.antenna(); }
     CBSetup setup() const { return station_.setup(); }
+    bool isDirectional() const { return station_.isDirectional(); }
     double customLengthDisplay() const;
     double mountHeightDisplay() const;
     double receiverHeightDisplay() const;
@@ -261,6 +284,13 @@ public:
     // The plan's channel of that key ("19", "CEPT19"); false, and nothing changes, when it has none.
     Q_INVOKABLE bool selectChannel(const QString& key);
     Q_INVOKABLE void powerWattsEdited();
+    // Reads the pattern file the user chose (small and bounded: here, as a profile
+    // is) and gives it to the custom antenna, which becomes the one selected.
+    // False when it can't be read: errorMessage is its one line and the station
+    // stays as it was.
+    Q_INVOKABLE bool choosePatternFile(const QString& filePath);
+    // The custom antenna goes on without a pattern file.
+    Q_INVOKABLE void clearPatternFile();
     Q_INVOKABLE void applyPastedCoordinate();
     Q_INVOKABLE void applyDeviceLocation(const kestrova::GeoCoordinate& coordinate);
     // Checks the station, then starts a run off this thread; the outcome lands in
@@ -311,6 +341,8 @@ signals:
     void maxRangeKmChanged();
     void receiverHeightMetersChanged();
     void receiverGainDbiChanged();
+    void calibrationDbChanged();
+    void calibrationReportCountChanged();
     void receiverPolarizationChanged();
     void receiverPowerModeChanged();
     void receiverPowerWattsChanged();
@@ -318,6 +350,8 @@ signals:
     void predictionModelChanged();
     void groundChanged();
     void climateChanged();
+    void patternFileChanged();
+    void beamHeadingDegreesChanged();
     void callsignChanged();
     void contactNotesChanged();
 
@@ -340,6 +374,7 @@ signals:
     void siteLocationChanged();
     void antennaChanged();
     void setupChanged();
+    void isDirectionalChanged();
     void customLengthDisplayChanged();
     void mountHeightDisplayChanged();
     void receiverHeightDisplayChanged();

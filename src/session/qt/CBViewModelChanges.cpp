@@ -26,6 +26,7 @@ enum Derived : unsigned {
     receiverHeightDisplay = 1u << 5,
     maxRangeDisplay = 1u << 6,
     comparison = 1u << 7,
+    directional = 1u << 8,
 };
 // The custom antenna takes the category and custom fields; the setup and the
 // comparison take the antenna and the rest of the radio settings.
@@ -50,7 +51,7 @@ const StationField stationFields[] = {
     KESTROVA_FIELD(pasteCoordinateText, 0u),
     KESTROVA_FIELD(unitSystem, customLengthDisplay | mountHeightDisplay | receiverHeightDisplay | maxRangeDisplay),
     KESTROVA_FIELD(category, antennaAndAfter),
-    KESTROVA_FIELD(selectedAntennaID, antennaAndAfter),
+    KESTROVA_FIELD(selectedAntennaID, antennaAndAfter | directional),
     KESTROVA_FIELD(gainBasis, setupAndAfter),
     KESTROVA_FIELD(customLengthMeters, antennaAndAfter | customLengthDisplay),
     KESTROVA_FIELD(customGainDbi, antennaAndAfter),
@@ -63,6 +64,9 @@ const StationField stationFields[] = {
     KESTROVA_FIELD(maxRangeKm, maxRangeDisplay),
     KESTROVA_FIELD(receiverHeightMeters, comparison | receiverHeightDisplay),
     KESTROVA_FIELD(receiverGainDbi, comparison),
+    // Every predicted level moves: the site parameters carry it, not the setup.
+    KESTROVA_FIELD(calibrationDb, 0u),
+    KESTROVA_FIELD(calibrationReportCount, 0u),
     KESTROVA_FIELD(receiverPolarization, setupAndAfter),
     // The other station's power counts for its talking back only, not for the comparison.
     KESTROVA_FIELD(receiverPowerMode, 0u),
@@ -72,6 +76,12 @@ const StationField stationFields[] = {
     KESTROVA_FIELD(predictionModel, setup),
     KESTROVA_FIELD(ground, setup),
     KESTROVA_FIELD(climate, setup),
+    // The file and the pattern read from it are one field to the form.
+    StationField{[](const CBStation& a, const CBStation& b) {
+                     return a.patternFile != b.patternFile || a.customPattern != b.customPattern;
+                 },
+                 &CBViewModel::patternFileChanged, setupAndAfter | directional},
+    KESTROVA_FIELD(beamHeadingDegrees, setupAndAfter),
     KESTROVA_FIELD(callsign, 0u),
     KESTROVA_FIELD(contactNotes, 0u),
 };
@@ -87,6 +97,7 @@ const DerivedSignal derivedSignals[] = {
     {siteLocation, &CBViewModel::siteLocationChanged},
     {antenna, &CBViewModel::antennaChanged},
     {setup, &CBViewModel::setupChanged},
+    {directional, &CBViewModel::isDirectionalChanged},
     {customLengthDisplay, &CBViewModel::customLengthDisplayChanged},
     {mountHeightDisplay, &CBViewModel::mountHeightDisplayChanged},
     {receiverHeightDisplay, &CBViewModel::receiverHeightDisplayChanged},

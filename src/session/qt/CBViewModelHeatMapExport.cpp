@@ -1,8 +1,8 @@
 #include "session/qt/CBViewModel.h"
 
 #include "cb/CBBands.h"
-#include "heatmap/files/HeatMapGeoTiff.h"
 #include "heatmap/files/HeatMapKmz.h"
+#include "heatmap/geotiff/HeatMapGeoTiff.h"
 #include "session/StationMessages.h"
 
 #include <QFileInfo>

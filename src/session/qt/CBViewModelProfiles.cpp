@@ -1,5 +1,6 @@
 #include "session/qt/CBViewModel.h"
 
+#include "session/CBPatternFileReading.h"
 #include "session/CBProfileError.h"
 #include "session/ContactAddress.h"
 #include "session/ContactEmail.h"
@@ -64,7 +65,11 @@ void CBViewModel::handleImportResult(const ProfileFileOutcome& outcome) {
     }
     // The whole file is read and decoded: now it is applied whole.
     std::vector<std::string> notes;
-    editStation([&](CBStation& s) { notes = s.apply(profile); });
+    editStation([&](CBStation& s) {
+        notes = s.apply(profile);
+        // A pattern file is small and bounded: read here, as the profile was.
+        if (auto note = CBPatternFileReading::readStationPattern(s)) notes.push_back(std::move(*note));
+    });
     setShowPowerLimitNotice(false);
     resultInputs_.reset();
     setCoverage(std::nullopt);

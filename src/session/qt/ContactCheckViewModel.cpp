@@ -17,7 +17,8 @@ ContactCheckViewModel::ContactCheckViewModel(CBViewModel& station, BackgroundJob
     // Every input of a check derives from these: the setup, the site, and the
     // receiver fields of the site parameters.
     for (auto signal : {&CBViewModel::setupChanged, &CBViewModel::siteLocationChanged,
-                        &CBViewModel::receiverHeightMetersChanged, &CBViewModel::receiverGainDbiChanged})
+                        &CBViewModel::receiverHeightMetersChanged, &CBViewModel::receiverGainDbiChanged,
+                        &CBViewModel::calibrationDbChanged})
         connect(&station_, signal, this, [this] {
             if (target_) inputsMayHaveChanged();
         });

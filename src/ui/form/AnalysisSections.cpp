@@ -189,7 +189,7 @@ FormSection* analysisSection(FormBinder& binder) {
     binder.refresh(
         caption, [&session, caption] { caption->setText(modelCaption(session.predictionModel())); },
         {&CBViewModel::predictionModelChanged});
-    section->addRow(FormSection::labeledRow(
+    section->addRow(FormSection::stackedRow(
         QStringLiteral("Prediction model"),
         enumPicker(binder, QStringLiteral("predictionModel"), &enumChoices<CBPredictionModel>,
                    {[&session] { return QVariant(static_cast<int>(session.predictionModel())); },

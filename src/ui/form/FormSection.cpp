@@ -57,6 +57,18 @@ bool FormSection::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+QWidget* FormSection::stackedRow(const QString& label, QComboBox* picker) {
+    auto* row = new QWidget;
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new QLabel(label, row));
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    picker->setMinimumContentsLength(8);
+    picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    column->addWidget(picker);
+    return row;
+}
+
 QWidget* FormSection::labeledRow(const QString& label, QWidget* control, QLabel** labelOut) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QVBoxLayout;
 
@@ -23,6 +24,9 @@ public:
     // A row with `label` at the left and `control` at the right; the label widget
     // is reachable as `labelOut` for relabelling.
     static QWidget* labeledRow(const QString& label, QWidget* control, QLabel** labelOut = nullptr);
+    // A picker whose options are long (a band plan, a prediction model) under its
+    // label, across the section's whole width.
+    static QWidget* stackedRow(const QString& label, QComboBox* picker);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

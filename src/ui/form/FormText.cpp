@@ -5,8 +5,10 @@
 #include "cb/CBPower.h"
 #include "cb/CBPowerNotices.h"
 #include "cb/CBRange.h"
+#include "cb/CBShippedBeams.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace kestrova::FormText {
 
@@ -58,6 +60,18 @@ std::string antennaFiguresLine(const CBAntenna& antenna, UnitSystem units) {
                                   : std::string("No manufacturer gain published");
     return "Length " + number(heightFromMeters(units, antenna.lengthMeters), 1) + " " + heightUnit(units) +
            " \u00b7 Realistic estimate " + number(antenna.realisticGainDbi, 1) + " dBi \u00b7 " + claim;
+}
+
+std::string patternFileName(const CBStation& station) {
+    if (CBShippedBeams::beam(station.selectedAntennaID)) return station.selectedAntennaID + ".msi (built in)";
+    if (station.selectedAntennaID != CBStation::customAntennaID || station.patternFile.empty()) return "None";
+    return std::filesystem::path(station.patternFile).filename().string();
+}
+
+std::optional<std::string> patternLine(const CBSetup& setup) {
+    if (!setup.pattern) return std::nullopt;
+    return "Pattern: " + number(setup.pattern->frontToBackDb(), 1) + " dB front-to-back; " +
+           (setup.pattern->hasElevation() ? "horizontal and vertical planes." : "horizontal plane only.");
 }
 
 std::string eirpLine(const CBSetup& setup) {

@@ -30,6 +30,12 @@ std::optional<std::string> polarizationLine(const CBSetup& setup);
 // "Length … · Realistic estimate … dBi · Manufacturer claim … dBi" (or "No
 // manufacturer gain published").
 std::string antennaFiguresLine(const CBAntenna& antenna, UnitSystem units);
+// The pattern file row's text: the file's name for a custom antenna with one,
+// "yagi3.msi (built in)" for a shipped beam, "None" otherwise.
+std::string patternFileName(const CBStation& station);
+// "Pattern: 20.1 dB front-to-back; horizontal and vertical planes.", or none
+// without a pattern.
+std::optional<std::string> patternLine(const CBSetup& setup);
 // "EIRP 36.0 dBm (4.0 W). FCC Part 95 limits: …", the limits of the setup's band plan.
 std::string eirpLine(const CBSetup& setup);
 // The truncated percentage of a progress fraction: 71/72 gives "98%".

@@ -20,20 +20,6 @@ namespace {
 using FormStyle::TextStyle;
 using FormStyle::Tone;
 
-// A picker under its label, across the section's width: the plans' and channels'
-// names are too long to share a line with a label.
-QWidget* stackedRow(const QString& label, QComboBox* picker) {
-    auto* row = new QWidget;
-    auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new QLabel(label));
-    picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    picker->setMinimumContentsLength(8);
-    picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    column->addWidget(picker);
-    return row;
-}
-
 }  // namespace
 
 FormSection* powerSection(FormBinder& binder) {
@@ -102,7 +88,7 @@ FormSection* channelSection(FormBinder& binder) {
          [&session](const QVariant& v) { session.setBandPlan(static_cast<CBBandPlan>(v.toInt())); },
          [&session] { session.selectBandPlan(session.bandPlan()); }},
         {&CBViewModel::bandPlanChanged});
-    section->addRow(stackedRow(QStringLiteral("Band plan"), plan));
+    section->addRow(FormSection::stackedRow(QStringLiteral("Band plan"), plan));
 
     auto* channel = new QComboBox;
     channel->setObjectName(QStringLiteral("channel"));
@@ -121,7 +107,7 @@ FormSection* channelSection(FormBinder& binder) {
          [&session](const QVariant& v) { session.selectChannel(v.toString()); },
          {}},
         {&CBViewModel::bandPlanChanged, &CBViewModel::channelNumberChanged, &CBViewModel::channelSetChanged});
-    section->addRow(stackedRow(QStringLiteral("CB channel"), channel));
+    section->addRow(FormSection::stackedRow(QStringLiteral("CB channel"), channel));
 
     auto* use = new IconLine(QStringLiteral("info-circle"), TextStyle::caption, Tone::blue);
     use->setObjectName(QStringLiteral("channelUse"));

@@ -1,5 +1,7 @@
 #include "cb/CBAntennaCatalog.h"
+#include "cb/CBShippedBeams.h"
 #include "session/qt/CBViewModel.h"
+#include "ui/FileChooser.h"
 #include "ui/form/FormBinding.h"
 #include "ui/form/FormSection.h"
 #include "ui/form/FormSections.h"
@@ -21,6 +23,14 @@ using FormStyle::TextStyle;
 using FormStyle::Tone;
 
 const QString customID = QStringLiteral("custom");
+
+// What the pattern file dialog offers.
+constexpr const char* patternFileFilter =
+    "Antenna pattern files (*.az *.ant *.msi *.pln *.AZ *.ANT *.MSI *.PLN);;All files (*)";
+
+bool isShippedBeam(const CBViewModel& session) {
+    return CBShippedBeams::beam(session.selectedAntennaID().toStdString()) != nullptr;
+}
 
 QString heightUnit(const CBViewModel& session) {
     return qs(heightUnitLabel(session.unitSystem()));
@@ -67,6 +77,14 @@ QWidget* antennaRow(FormBinder& binder) {
             for (const CBAntenna& antenna : CBAntennaCatalog::antennas(session.category())) {
                 choices.push_back({QString::fromStdString(antenna.name), QString::fromStdString(antenna.id)});
                 listed |= antenna.id == used.id;
+            }
+            // The shipped beams are base antennas, after the catalogue's.
+            if (session.category() == CBSetupCategory::base) {
+                for (const auto& beam : CBShippedBeams::all()) {
+                    choices.push_back(
+                        {QString::fromStdString(beam.antenna.name), QString::fromStdString(beam.antenna.id)});
+                    listed |= beam.antenna.id == used.id;
+                }
             }
             // An antenna of the other category (from a profile) is shown where it is used.
             if (!listed && session.selectedAntennaID() != customID)
@@ -116,7 +134,8 @@ QWidget* detailsBlock(FormBinder& binder) {
             polarization->setVisible(loss.has_value());
             polarization->setText(QString::fromStdString(loss.value_or("")));
             const bool catalogue = session.selectedAntennaID() != customID;
-            figures->setVisible(catalogue);
+            // A beam's figures are its pattern's, on the pattern line.
+            figures->setVisible(catalogue && !isShippedBeam(session));
             note->setVisible(catalogue);
             figures->setText(QString::fromStdString(FormText::antennaFiguresLine(setup.antenna, session.unitSystem())));
             note->setText(QString::fromStdString(setup.antenna.gainBasisNote));
@@ -125,9 +144,71 @@ QWidget* detailsBlock(FormBinder& binder) {
     return block;
 }
 
+// The pattern file of a custom antenna or a shipped beam: its name, a chooser
+// (a file given to a shipped beam makes the antenna custom) and a clear button,
+// with the pattern's figures under them.
+QWidget* patternFileBlock(FormBinder& binder, FileChooser& chooser) {
+    CBViewModel& session = binder.model();
+    auto* block = new QWidget;
+    block->setObjectName(QStringLiteral("patternFileRow"));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(8);
+    auto* label = new QLabel(QStringLiteral("Pattern file"), block);
+    QLabel* name = FormStyle::textLabel({}, TextStyle::body, Tone::primary, block);
+    name->setObjectName(QStringLiteral("patternFileName"));
+    // On its own line under the buttons: a long name is cut at the right, never
+    // widening the form; the tooltip has the whole path.
+    name->setWordWrap(false);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* choose = new QPushButton(QStringLiteral("Choose\u2026"), block);
+    choose->setObjectName(QStringLiteral("choosePatternFile"));
+    auto* clear = new QPushButton(QStringLiteral("Clear"), block);
+    clear->setObjectName(QStringLiteral("clearPatternFile"));
+    line->addWidget(label, 1);
+    line->addWidget(choose, 0);
+    line->addWidget(clear, 0);
+    column->addLayout(line);
+    column->addWidget(name);
+    QLabel* figures = FormStyle::textLabel({}, TextStyle::caption2, Tone::secondary, block);
+    figures->setObjectName(QStringLiteral("patternFigures"));
+    column->addWidget(figures);
+    QLabel* hint = FormStyle::textLabel(
+        QStringLiteral("SPLAT! .az (with its .el beside it), Radio Mobile .ant or MSI Planet .msi/.pln. The file's "
+                       "gain, where it states one, becomes the antenna gain."),
+        TextStyle::caption2, Tone::secondary, block);
+    hint->setObjectName(QStringLiteral("patternFileHint"));
+    column->addWidget(hint);
+
+    QObject::connect(choose, &QPushButton::clicked, block, [&session, &chooser, block] {
+        const auto path = chooser.chooseOpenFile(
+            block->window(), {QStringLiteral("Choose Pattern File"), {}, QString::fromLatin1(patternFileFilter), {}});
+        if (path) session.choosePatternFile(*path);
+    });
+    QObject::connect(clear, &QPushButton::clicked, &session, &CBViewModel::clearPatternFile);
+    binder.refresh(
+        block,
+        [&session, block, name, clear, figures, hint] {
+            const bool custom = session.selectedAntennaID() == customID;
+            block->setVisible(custom || isShippedBeam(session));
+            const QString file = QString::fromStdString(FormText::patternFileName(session.station()));
+            name->setText(file);
+            name->setToolTip(custom ? session.patternFile() : QString());
+            clear->setVisible(custom && !session.patternFile().isEmpty());
+            const auto pattern = FormText::patternLine(session.setup());
+            figures->setVisible(pattern.has_value());
+            figures->setText(QString::fromStdString(pattern.value_or("")));
+            hint->setVisible(custom && session.patternFile().isEmpty());
+        },
+        {&CBViewModel::selectedAntennaIDChanged, &CBViewModel::patternFileChanged});
+    return block;
+}
+
 }  // namespace
 
-FormSection* setupSection(FormBinder& binder) {
+FormSection* setupSection(FormBinder& binder, FileChooser& fileChooser) {
     CBViewModel& session = binder.model();
     auto* section = new FormSection(QStringLiteral("CB Setup & Antenna"));
     section->addRow(categoryRow(binder));
@@ -148,6 +229,17 @@ FormSection* setupSection(FormBinder& binder) {
          [&session](const QVariant& v) { session.setCustomGainDbi(v.toDouble()); },
          {}},
         {&CBViewModel::customGainDbiChanged}, relabelOn));
+    section->addRow(patternFileBlock(binder, fileChooser));
+    QWidget* heading = section->addRow(binder.numberRow(
+        QStringLiteral("beamHeading"), [] { return QStringLiteral("Beam heading (\u00b0 true)"); },
+        [] { return QStringLiteral("degrees"); },
+        {[&session] { return QVariant(session.beamHeadingDegrees()); },
+         [&session](const QVariant& v) { session.setBeamHeadingDegrees(v.toDouble()); },
+         {}},
+        {&CBViewModel::beamHeadingDegreesChanged}, relabelOn));
+    binder.refresh(
+        heading, [&session, heading] { heading->setVisible(session.isDirectional()); },
+        {&CBViewModel::isDirectionalChanged});
     auto* basis = new QComboBox;
     basis->setObjectName(QStringLiteral("gainBasis"));
     binder.comboBox(
@@ -164,7 +256,7 @@ FormSection* setupSection(FormBinder& binder) {
             const bool custom = session.selectedAntennaID() == customID;
             length->setVisible(custom);
             customGain->setVisible(custom);
-            basisRow->setVisible(!custom);
+            basisRow->setVisible(!custom && !isShippedBeam(session));
         },
         {&CBViewModel::selectedAntennaIDChanged});
 

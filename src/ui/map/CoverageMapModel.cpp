@@ -1,9 +1,15 @@
 #include "ui/map/CoverageMapModel.h"
 
+#include "base/TextFormat.h"
+#include "geodesy/GeoMath.h"
 #include "session/SectorPolygonBuilder.h"
 
 namespace kestrova {
 namespace {
+
+// Points of the heading line, the station's included: enough for the great
+// circle to stay smooth over 200 km.
+constexpr int headingPointCount = 33;
 
 QGeoRectangle toRectangle(const MapRegion& region) {
     return QGeoRectangle(QGeoCoordinate(region.center.latitude, region.center.longitude),
@@ -45,7 +51,10 @@ void CoverageMapModel::setSiteLocation(std::optional<GeoCoordinate> site) {
     const auto region = camera_.siteChanged(site);
     const bool changed = site.has_value() != site_.has_value() || (site && !(*site == *site_));
     site_ = site;
-    if (changed) emit markerChanged();
+    if (changed) {
+        emit markerChanged();
+        emit headingChanged();
+    }
     if (region) moveCamera(*region);
 }
 
@@ -53,6 +62,35 @@ void CoverageMapModel::setSiteLabel(const QString& label) {
     if (label == siteLabel_) return;
     siteLabel_ = label;
     emit markerChanged();
+}
+
+void CoverageMapModel::setBeamHeading(std::optional<double> headingDegrees, double lengthKm) {
+    if (heading_ == headingDegrees && (!heading_ || headingLengthKm_ == lengthKm)) return;
+    heading_ = headingDegrees;
+    headingLengthKm_ = lengthKm;
+    emit headingChanged();
+}
+
+QVariantList CoverageMapModel::headingLine() const {
+    QVariantList points;
+    if (!headingVisible()) return points;
+    const GeoMath::GreatCircleWalk walk(*site_, *heading_);
+    for (int i = 0; i < headingPointCount; ++i) {
+        const GeoCoordinate at = walk.at(headingLengthKm_ * 1000.0 * i / (headingPointCount - 1));
+        points.push_back(QVariant::fromValue(QGeoCoordinate(at.latitude, at.longitude)));
+    }
+    return points;
+}
+
+QGeoCoordinate CoverageMapModel::headingEnd() const {
+    if (!headingVisible()) return QGeoCoordinate();
+    const GeoCoordinate end = GeoMath::GreatCircleWalk(*site_, *heading_).at(headingLengthKm_ * 1000.0);
+    return QGeoCoordinate(end.latitude, end.longitude);
+}
+
+QString CoverageMapModel::headingTitle() const {
+    if (!heading_) return {};
+    return QString::fromStdString("Beam " + TextFormat::fixed(*heading_, 0) + "\u00b0");
 }
 
 void CoverageMapModel::setWedgesShown(bool shown) {

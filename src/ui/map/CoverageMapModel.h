@@ -12,13 +12,14 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 
 namespace kestrova {
 
-// Everything the map's QML shows, computed here: the wedges, the marker and the
-// camera region. The QML binds to these properties and moves its camera to
+// Everything the map's QML shows, computed here: the wedges, the marker, a
+// beam's heading line and the camera region. The QML binds to these properties and moves its camera to
 // `cameraRegion` whenever cameraMoveRequested() is emitted (and once at start).
 // Threads: an object of the interface thread.
 class CoverageMapModel : public QObject {
@@ -28,6 +29,17 @@ class CoverageMapModel : public QObject {
     Q_PROPERTY(QGeoCoordinate markerCoordinate READ markerCoordinate NOTIFY markerChanged)
     Q_PROPERTY(QString markerTitle READ markerTitle NOTIFY markerChanged)
     Q_PROPERTY(QPointF markerAnchor READ markerAnchor CONSTANT)
+    // A directional antenna's heading: a line along the great circle from the
+    // station out to the analysis radius, labelled at its end.
+    Q_PROPERTY(bool headingVisible READ headingVisible NOTIFY headingChanged)
+    Q_PROPERTY(QVariantList headingLine READ headingLine NOTIFY headingChanged)
+    Q_PROPERTY(QGeoCoordinate headingEnd READ headingEnd NOTIFY headingChanged)
+    Q_PROPERTY(QString headingTitle READ headingTitle NOTIFY headingChanged)
+    Q_PROPERTY(QPointF headingTitleAnchor READ headingTitleAnchor CONSTANT)
+    Q_PROPERTY(QColor headingColor READ headingColor CONSTANT)
+    Q_PROPERTY(QColor headingCasingColor READ headingCasingColor CONSTANT)
+    Q_PROPERTY(int headingWidth READ headingWidth CONSTANT)
+    Q_PROPERTY(int headingCasingWidth READ headingCasingWidth CONSTANT)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY hasResultChanged)
     Q_PROPERTY(bool wedgesShown READ wedgesShown NOTIFY wedgesShownChanged)
     Q_PROPERTY(QGeoRectangle cameraRegion READ cameraRegion NOTIFY cameraMoveRequested)
@@ -47,6 +59,9 @@ public:
     void setCoverageResult(std::optional<CoverageResult> result);
     void setSiteLocation(std::optional<GeoCoordinate> site);
     void setSiteLabel(const QString& label);
+    // The heading of the station's beam and how far its line reaches; no heading
+    // (an antenna without a pattern) draws none.
+    void setBeamHeading(std::optional<double> headingDegrees, double lengthKm);
     // Whether the wedges are drawn (the layer switch); they are kept either way.
     void setWedgesShown(bool shown);
     // Filled, or outlined over the heat map.
@@ -59,6 +74,16 @@ public:
     QGeoCoordinate markerCoordinate() const;
     QString markerTitle() const { return siteLabel_; }
     QPointF markerAnchor() const;
+    bool headingVisible() const { return site_ && heading_ && headingLengthKm_ > 0.0; }
+    QVariantList headingLine() const;
+    QGeoCoordinate headingEnd() const;
+    QString headingTitle() const;
+    // The title starts just past the line's end, centred on it.
+    QPointF headingTitleAnchor() const { return QPointF(-6.0, 8.0); }
+    QColor headingColor() const { return QColor(0x4c, 0x1d, 0x95); }
+    QColor headingCasingColor() const { return QColor(Qt::white); }
+    int headingWidth() const { return 3; }
+    int headingCasingWidth() const { return 7; }
     bool hasResult() const { return result_.has_value(); }
     bool wedgesShown() const { return wedgesShown_; }
     QGeoRectangle cameraRegion() const { return cameraRegion_; }
@@ -71,6 +96,7 @@ public:
 
 signals:
     void markerChanged();
+    void headingChanged();
     void hasResultChanged();
     void wedgesShownChanged();
     void cameraMoveRequested();
@@ -82,6 +108,8 @@ private:
     std::optional<CoverageResult> result_;
     std::optional<GeoCoordinate> site_;
     QString siteLabel_;
+    std::optional<double> heading_;
+    double headingLengthKm_ = 0.0;
     bool wedgesShown_ = true;
     MapCameraReactions camera_;
     QGeoRectangle cameraRegion_;

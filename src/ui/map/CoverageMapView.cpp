@@ -1,3 +1,4 @@
+#include "ui/map/SignalReportsMapModel.h"
 #include "ui/map/CoverageMapView.h"
 
 #include "ui/contact/ContactPathMapModel.h"
@@ -63,6 +64,7 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
       contactPath_(new ContactPathMapModel(this)),
       relief_(new ReliefLayerModel(this)),
       heatMap_(new HeatMapLayerModel(this)),
+      signalReports_(new SignalReportsMapModel(this)),
       quick_(new QQuickWidget(this)),
       legend_(new ColorLegendView(this)),
       reliefToggle_(new QCheckBox(tr("Relief"), this)),
@@ -80,6 +82,7 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
     quick_->rootContext()->setContextProperty(QStringLiteral("contactPath"), contactPath_);
     quick_->rootContext()->setContextProperty(QStringLiteral("reliefLayer"), relief_);
     quick_->rootContext()->setContextProperty(QStringLiteral("heatMapLayer"), heatMap_);
+    quick_->rootContext()->setContextProperty(QStringLiteral("signalReports"), signalReports_);
     quick_->engine()->addImageProvider(QLatin1String(ReliefLayerModel::imageProviderName),
                                        new MapPictureProvider(relief_->store()));
     quick_->engine()->addImageProvider(QLatin1String(HeatMapLayerModel::imageProviderName),
@@ -165,6 +168,10 @@ void CoverageMapView::setCoverageResult(std::optional<CoverageResult> result) {
 void CoverageMapView::setSiteLocation(std::optional<GeoCoordinate> site) { model_->setSiteLocation(site); }
 
 void CoverageMapView::setSiteLabel(const QString& label) { model_->setSiteLabel(label); }
+
+void CoverageMapView::setBeamHeading(std::optional<double> headingDegrees, double lengthKm) {
+    model_->setBeamHeading(headingDegrees, lengthKm);
+}
 
 void CoverageMapView::setReliefTerrain(ReliefTerrainSource terrain, BackgroundJobs& jobs) {
     reliefToggle_->setVisible(static_cast<bool>(terrain));

@@ -25,6 +25,7 @@ namespace kestrova {
 class ColorLegendView;
 class ContactPathMapModel;
 class CoverageMapModel;
+class SignalReportsMapModel;
 class HeatMapLayerModel;
 class ReliefLayerModel;
 
@@ -55,6 +56,8 @@ public:
     void setCoverageResult(std::optional<CoverageResult> result);
     void setSiteLocation(std::optional<GeoCoordinate> site);
     void setSiteLabel(const QString& label);
+    // A beam's heading line from the station (none: no line).
+    void setBeamHeading(std::optional<double> headingDegrees, double lengthKm);
     // Where the terrain the relief shades comes from (heights already held), and
     // the jobs that render it, which must outlive the view.
     void setReliefTerrain(ReliefTerrainSource terrain, BackgroundJobs& jobs);
@@ -80,6 +83,8 @@ public:
     ReliefLayerModel* reliefLayer() const { return relief_; }
     QCheckBox* reliefToggle() const { return reliefToggle_; }
     HeatMapLayerModel* heatMapLayer() const { return heatMap_; }
+    // The signal reports' points, set from outside (linkSignalReports).
+    SignalReportsMapModel* signalReports() const { return signalReports_; }
     QWidget* layerSwitch() const { return layerSwitch_; }
     QToolButton* layerButton(MapLayers layers) const;
     QLabel* readingLabel() const { return reading_; }
@@ -109,6 +114,7 @@ private:
     ContactPathMapModel* contactPath_;
     ReliefLayerModel* relief_;
     HeatMapLayerModel* heatMap_;
+    SignalReportsMapModel* signalReports_;
     QQuickWidget* quick_;
     ColorLegendView* legend_;
     QCheckBox* reliefToggle_;

@@ -93,8 +93,47 @@ Map {
         acceptedButtons: Qt.NoButton
         onPositionChanged: function(mouse) {
             heatMapLayer.hover(map.toCoordinate(Qt.point(mouse.x, mouse.y), false), Qt.point(mouse.x, mouse.y))
+            signalReports.hover(map.toCoordinate(Qt.point(mouse.x, mouse.y), false),
+                                map.toCoordinate(Qt.point(mouse.x + signalReports.markSize / 2, mouse.y), false),
+                                mouse.x, map.width)
         }
-        onExited: heatMapLayer.leave()
+        onExited: {
+            heatMapLayer.leave()
+            signalReports.leave()
+        }
+    }
+
+    // A beam's heading: a dark line on a white casing, so that it reads over
+    // every band colour, named at its end.
+    MapPolyline {
+        objectName: "headingCasing"
+        visible: coverageMap.headingVisible
+        path: coverageMap.headingLine
+        line.width: coverageMap.headingCasingWidth
+        line.color: coverageMap.headingCasingColor
+    }
+
+    MapPolyline {
+        objectName: "headingLine"
+        visible: coverageMap.headingVisible
+        path: coverageMap.headingLine
+        line.width: coverageMap.headingWidth
+        line.color: coverageMap.headingColor
+    }
+
+    MapQuickItem {
+        objectName: "headingEnd"
+        visible: coverageMap.headingVisible
+        coordinate: coverageMap.headingEnd
+        anchorPoint: coverageMap.headingTitleAnchor
+        sourceItem: Text {
+            objectName: "headingTitle"
+            text: coverageMap.headingTitle
+            color: coverageMap.headingColor
+            font.bold: true
+            style: Text.Outline
+            styleColor: coverageMap.headingCasingColor
+        }
     }
 
     MapPolyline {
@@ -127,6 +166,54 @@ Map {
                 style: Text.Outline
                 styleColor: "white"
             }
+        }
+    }
+
+    // The signal reports: filled with what was observed, ringed with what the
+    // station's model predicted; the one under the cursor shows its line.
+    MapItemView {
+        objectName: "signalReportView"
+        model: signalReports
+        delegate: MapQuickItem {
+            coordinate: model.coordinate
+            anchorPoint: Qt.point(signalReports.markSize / 2, signalReports.markSize / 2)
+            sourceItem: Item {
+                width: signalReports.markSize
+                height: signalReports.markSize
+                opacity: model.used ? 1.0 : 0.55
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: parent.width + 2
+                    height: parent.height + 2
+                    radius: width / 2
+                    color: "white"
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: model.fillColor
+                    border.color: model.ringColor
+                    border.width: signalReports.ringWidth
+                }
+            }
+        }
+    }
+
+    MapQuickItem {
+        objectName: "signalReportHover"
+        visible: signalReports.hoverVisible
+        coordinate: signalReports.hoverCoordinate
+        // Beside the mark, clear of its ring, on the side the model chose.
+        anchorPoint: Qt.point(signalReports.hoverOnLeft ? hoverText.width + signalReports.markSize / 2 + 6
+                                                        : -(signalReports.markSize / 2 + 6),
+                              hoverText.height / 2)
+        sourceItem: Text {
+            id: hoverText
+            objectName: "signalReportLine"
+            text: signalReports.hoverLine
+            font.bold: true
+            style: Text.Outline
+            styleColor: "white"
         }
     }
 

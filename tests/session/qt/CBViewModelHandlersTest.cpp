@@ -90,7 +90,7 @@ TEST_F(Handlers, ComparisonListFollowsTheStation) {
     EXPECT_EQ(session->antennaComparison(), CBAntennaComparison::rows(CBStation{}));
     session->selectCategory(CBSetupCategory::base);
     EXPECT_EQ(session->antennaComparison(), CBAntennaComparison::rows(session->station()));
-    EXPECT_EQ(session->antennaComparison().size(), 3u);
+    EXPECT_EQ(session->antennaComparison().size(), 5u);  // three catalogue antennas, two beams
 }
 
 TEST_F(Handlers, EmailDraftGoesToTheConfiguredAddress) {

@@ -1,6 +1,7 @@
 #include "CoverageCommand.h"
 #include "CoverageFiles.h"
 #include "LinkedCoverageFiles.h"
+#include "LinkedCoverageGeoTiff.h"
 
 #include "support/FakeElevationSources.h"
 #include "support/ProgressLog.h"
@@ -45,6 +46,7 @@ BatchOutcome runBatch(const Arguments& arguments, std::shared_ptr<ElevationProvi
         return terrain;
     };
     environment.files = std::make_shared<LinkedCoverageFiles>();
+    environment.geoTiff = std::make_shared<LinkedCoverageGeoTiff>();
     environment.now = [] { return std::chrono::sys_seconds{std::chrono::seconds{1797403856}}; };
     environment.standardInput = standardInput;
     environment.errorIsTerminal = terminal;
@@ -237,6 +239,51 @@ TEST(BatchCommand, ARowsChannelOutsideTheBandFailsThatRowAlone) {
     EXPECT_FALSE(fs::exists(folder.path() / "refused"));
 }
 
+TEST(BatchCommand, BeamRowsTakeTheirPatternFileAndHeadingAndAMissingFileIsThatRowsSentence) {
+    testing::ScratchFolder folder;
+    const fs::path beam = folder.path() / "beam.az";
+    writeText(beam, "0\n0 1\n180 0.1\n");
+    writeText(folder.path() / "broken.az", "0\n0 -1\n");
+    // A profile naming a pattern file that is gone by the time the batch runs.
+    const fs::path gone = folder.path() / "gone.az";
+    writeText(gone, "0\n0 1\n180 0.1\n");
+    const fs::path profile = folder.path() / "gone.json";
+    ASSERT_EQ(runBatch({"--lat", "36.45", "--lon", "-118.35", "--antenna", "custom", "--pattern-file", gone.string(),
+                        "--save-profile", profile.string(), "--quiet", "--radius-km", "2"},
+                       hills)
+                  .status,
+              0);
+    fs::remove(gone);
+
+    std::istringstream input("name,lat,lon,antenna,pattern_file,beam_heading,profile\n"
+                             "East,36.3,-118.5,custom," + beam.string() + ",90,\n"
+                             "West,36.3,-118.5,custom," + beam.string() + ",270,\n"
+                             "Broken,36.4,-118.5,custom," + (folder.path() / "broken.az").string() + ",,\n"
+                             "Gone,,,,,," + profile.string() + "\n"
+                             "Whip,36.5,-118.5,,,,\n");
+    const fs::path atlas = folder.path() / "atlas";
+    const BatchOutcome batch =
+        runBatch({"--batch", "-", "--out", atlas.string(), "--radius-km", "2", "--jobs", "2"}, hills, nullptr, &input);
+    EXPECT_EQ(batch.status, 1) << batch.err;
+    EXPECT_EQ(batch.out, "4 of 5 stations done, 1 failed, 0 not run: " + (atlas / "atlas.csv").string() + "\n");
+    EXPECT_EQ(batch.err,
+              "Line 4 \"Broken\": Pattern file broken.az: line 2: the field -1 is negative\n"
+              "Line 5 \"Gone\": Pattern file gone.az: not found, or not a file. The antenna is used without its "
+              "pattern, in every direction alike.\n");
+
+    // Each beam row as its single run prints it.
+    const BatchOutcome east = runBatch({"--lat", "36.3", "--lon", "-118.5", "--antenna", "custom", "--pattern-file",
+                                        beam.string(), "--beam-heading", "90", "--radius-km", "2", "--quiet"},
+                                       hills);
+    ASSERT_EQ(east.status, 0) << east.err;
+    EXPECT_EQ(contentsOf(atlas / "East.txt"), east.out);
+    EXPECT_THAT(east.out, HasSubstr("Beam heading: 90.0 degrees"));
+    EXPECT_NE(contentsOf(atlas / "West.txt"), east.out) << "the heading turns the beam";
+    EXPECT_THAT(contentsOf(atlas / "West.txt"), HasSubstr("Beam heading: 270.0 degrees"));
+    EXPECT_THAT(contentsOf(atlas / "Gone.txt"), ::testing::Not(HasSubstr("Beam heading")));
+    EXPECT_FALSE(fs::exists(atlas / "Broken.txt"));
+}
+
 TEST(BatchCommand, OneProgressBarCountsTheStations) {
     testing::ScratchFolder folder;
     std::string stations = "name,lat,lon\n";
@@ -323,7 +370,6 @@ public:
         if (--left_ == 0) stop_.request_stop();
         return {0x89, 'P', 'N', 'G'};
     }
-    std::vector<std::uint8_t> geoTiff(const HeatMapRaster&) override { throw std::runtime_error("not asked for"); }
     std::vector<std::uint8_t> layeredGeoTiff(const RasterLayers&) override { throw std::runtime_error("not asked for"); }
     std::vector<std::uint8_t> networkKmz(const BestServerMap&, std::span<const NetworkMapStation>,
                                          std::span<const CoverageBand>) override {

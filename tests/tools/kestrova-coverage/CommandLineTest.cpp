@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace kestrova {
@@ -206,6 +208,23 @@ TEST(CommandLine, ContactOptionsAskForAContactCheck) {
     EXPECT_EQ(options.station, CBStation{});
 }
 
+TEST(CommandLine, SignalReportsAndTheCalibration) {
+    const CoverageCommandOptions plain = parseCommandLine({});
+    EXPECT_EQ(plain.reportsFile, std::nullopt);
+    EXPECT_EQ(plain.adifSignalField, "RST_RCVD");
+    EXPECT_EQ(plain.station.calibrationDb, 0.0);
+
+    const CoverageCommandOptions options = parseCommandLine(
+        {"--reports", "log.adi", "--reports-csv=scored.csv", "--adif-signal", "APP_KST_DBM", "--calibration-db", "-4.5"});
+    EXPECT_EQ(options.reportsFile, std::filesystem::path("log.adi"));
+    EXPECT_EQ(options.reportsCSVFile, std::filesystem::path("scored.csv"));
+    EXPECT_EQ(options.adifSignalField, "APP_KST_DBM");
+    EXPECT_EQ(options.station.calibrationDb, -4.5);
+    EXPECT_EQ(options.station.calibrationReportCount, 0);
+    // The calibration goes with a contact check too.
+    EXPECT_EQ(parseCommandLine({"--to", "36.7, -118.1", "--calibration-db", "60"}).station.calibrationDb, 60.0);
+}
+
 TEST(CommandLine, TerrainFoldersAreKeptInTheOrderGivenForTheRunAndTheContactCheck) {
     EXPECT_TRUE(parseCommandLine({}).terrainFolders.empty());
     const std::vector<std::filesystem::path> folders{"copernicus", "lidar dem", "copernicus"};
@@ -275,6 +294,18 @@ TEST(CommandLine, UnusableCommandLinesNameTheProblem) {
         {{"--rx-power-mode", "PEP"}, "unknown value \"PEP\" for --rx-power-mode"},
         {{"--terrain-dir"}, "--terrain-dir needs a value"},
         {{"--terrain-dir="}, "--terrain-dir needs a folder"},
+        {{"--reports-csv", "scored.csv"}, "--reports-csv and --adif-signal go with --reports"},
+        {{"--adif-signal", "APP_X"}, "--reports-csv and --adif-signal go with --reports"},
+        {{"--reports", "log.adi", "--adif-signal="}, "--adif-signal needs an ADIF field name"},
+        {{"--to", "36.7, -118.1", "--reports", "drive.csv"}, "--reports goes with a coverage run"},
+        {{"--calibration-db", "five"}, "--calibration-db needs a number, not \"five\""},
+        {{"--calibration-db", "60.5"}, "--calibration-db needs a number from -60 to 60, not \"60.5\""},
+        {{"--calibration-db", "nan"}, "\"nan\""},
+        {{"--pattern-file", "beam.ant"}, "--pattern-file goes with --antenna custom"},
+        {{"--antenna", "custom", "--pattern-file", "no-such-beam.ant"},
+         "Pattern file no-such-beam.ant: not found, or not a file"},
+        {{"--antenna", "yagi4"}, "unknown antenna \"yagi4\" for --antenna"},
+        {{"--beam-heading", "nan"}, "--beam-heading needs a number, not \"nan\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mentions);
@@ -285,6 +316,37 @@ TEST(CommandLine, UnusableCommandLinesNameTheProblem) {
             EXPECT_THAT(error.what(), HasSubstr(c.mentions));
         }
     }
+}
+
+TEST(CommandLine, BeamsTakeTheirPatternAndHeading) {
+    const testing::ScratchFolder scratch;
+    const auto file = scratch.path() / "beam.az";
+    std::ofstream(file) << "30\n0 1\n180 0.1\n";
+    // The file's rotation, unless a heading is given; its gain unless one is typed.
+    const CBStation turned = parseCommandLine({"--antenna", "custom", "--pattern-file", file.string()}).station;
+    EXPECT_EQ(turned.beamHeadingDegrees, 30.0);
+    EXPECT_TRUE(turned.isDirectional());
+    const CBStation headed = parseCommandLine({"--antenna", "custom", "--pattern-file", file.string(),
+                                               "--beam-heading", "275", "--custom-gain-dbi", "9"})
+                                 .station;
+    EXPECT_EQ(headed.beamHeadingDegrees, 275.0);
+    EXPECT_EQ(headed.setup().gainDbi(), 9.0);
+    EXPECT_NEAR(headed.setup().gainOffsetDb(95.0), -20.0, 1e-9);
+
+    const CBStation yagi = parseCommandLine({"--category", "base", "--antenna", "yagi3", "--beam-heading", "10"}).station;
+    EXPECT_EQ(yagi.antenna().name, "3-element Yagi (pattern file)");
+    EXPECT_EQ(yagi.setup().beamHeadingDegrees, 10.0);
+
+    // A profile whose pattern file has gone: loaded whole, with a sentence for standard error.
+    CBStation saved = turned;
+    const auto profileFile = scratch.path() / "beam.json";
+    CBProfileDocument{*saved.profile("beam", {}, std::nullopt)}.write(profileFile);
+    std::filesystem::remove(file);
+    const CoverageCommandOptions options = parseCommandLine({"--profile", profileFile.string()});
+    ASSERT_EQ(options.notes.size(), 1u);
+    EXPECT_THAT(options.notes[0], HasSubstr("Pattern file beam.az: not found"));
+    EXPECT_EQ(options.station.patternFile, file.string());
+    EXPECT_FALSE(options.station.isDirectional());
 }
 
 }  // namespace

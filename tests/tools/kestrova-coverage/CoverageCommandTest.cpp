@@ -1,5 +1,6 @@
 #include "CoverageCommand.h"
 #include "LinkedCoverageFiles.h"
+#include "LinkedCoverageGeoTiff.h"
 
 #include "base/SanitizerBuild.h"
 #include "geodesy/GeoMath.h"
@@ -39,6 +40,7 @@ Outcome run(const std::vector<std::string>& arguments, std::shared_ptr<Elevation
     CoverageCommandEnvironment environment;
     environment.makeElevationProvider = [terrain](const auto&, const auto&, const auto&) { return terrain; };
     environment.files = std::make_shared<LinkedCoverageFiles>();
+    environment.geoTiff = std::make_shared<LinkedCoverageGeoTiff>();
     environment.now = [] { return std::chrono::sys_seconds{std::chrono::seconds{1797403856}}; };
     environment.errorIsTerminal = terminal;
     environment.workerCount = testing::workerCount();

@@ -164,10 +164,10 @@ TEST_F(KestrovaCoverageEndToEnd, FullRunPrintsTheSummaryOfTheSameCalculationInPr
     EXPECT_EQ(std::count(std::istreambuf_iterator<char>(std::ifstream(csv).rdbuf()), {}, '\n'), 73);
 }
 
-// The command loads its download, drawing and terrain modules on first need: beside
-// itself (the build tree) or in the library folder of an installed tree. Without
-// them, a download, a picture or a terrain folder fails with its line; a run that
-// needs none still works.
+// The command loads its download, GeoTIFF, drawing and terrain modules on first
+// need: beside itself (the build tree) or in the library folder of an installed
+// tree. Without them, a download, a GeoTIFF, a picture or a terrain folder fails
+// with its line; a run that needs none still works.
 TEST_F(KestrovaCoverageEndToEnd, ModulesLoadFromAnInstalledTreeAndTheirAbsenceIsAnError) {
     const fs::path built = fs::path(KESTROVA_COVERAGE_PROGRAM).parent_path();
     const fs::path bin = folder.path() / "prefix" / "bin";
@@ -177,6 +177,8 @@ TEST_F(KestrovaCoverageEndToEnd, ModulesLoadFromAnInstalledTreeAndTheirAbsenceIs
     server.script("N36/N36W119.hgt.gz", answer(200, *tile));
     const fs::path png = folder.path() / "relief.png";
     const std::vector<std::string> relief{"--relief", png.string()};
+    const fs::path tif = folder.path() / "heat.tif";
+    const std::vector<std::string> raster{"--raster", tif.string()};
     const fs::path models = folder.path() / "dem";
     fs::create_directories(models);
     const std::vector<std::string> terrainFolder{"--terrain-dir", models.string()};
@@ -193,6 +195,10 @@ TEST_F(KestrovaCoverageEndToEnd, ModulesLoadFromAnInstalledTreeAndTheirAbsenceIs
          "loaded: " + (bin / "kestrova-coverage-download.so").string()},
         {"installed: download and picture", true, relief, 0, ""},
         {"cached tile, no module needed", false, {}, 0, ""},
+        {"a GeoTIFF without the module", false, raster, 1,
+         "Couldn't write " + tif.string() + ": the GeoTIFF module could not be loaded: " +
+             (bin / "kestrova-coverage-geotiff.so").string()},
+        {"installed: a GeoTIFF", true, raster, 0, ""},
         {"a picture without the module", false, relief, 1,
          "Couldn't write " + png.string() + ": the drawing and GIS module could not be loaded: "},
         {"a terrain folder without the module", false, terrainFolder, 1,
@@ -206,8 +212,8 @@ TEST_F(KestrovaCoverageEndToEnd, ModulesLoadFromAnInstalledTreeAndTheirAbsenceIs
         fs::remove_all(modules);
         if (c.installed) {
             fs::create_directories(modules);
-            for (const char* module :
-                 {"kestrova-coverage-download.so", "kestrova-coverage-files.so", "kestrova-coverage-terrain.so"}) {
+            for (const char* module : {"kestrova-coverage-download.so", "kestrova-coverage-files.so",
+                                       "kestrova-coverage-geotiff.so", "kestrova-coverage-terrain.so"}) {
                 fs::copy_file(built / module, modules / module);
             }
         }
@@ -219,6 +225,7 @@ TEST_F(KestrovaCoverageEndToEnd, ModulesLoadFromAnInstalledTreeAndTheirAbsenceIs
         EXPECT_EQ(outcome.out.empty(), c.status != 0);
     }
     EXPECT_FALSE(QImage(QString::fromStdString(png.string()), "PNG").isNull());
+    EXPECT_TRUE(fs::exists(tif));
     EXPECT_EQ(server.totalRequestCount(), 1);
 }
 
