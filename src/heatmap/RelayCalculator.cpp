@@ -4,6 +4,7 @@
 #include "cb/ContactReportText.h"
 #include "base/TextFormat.h"
 #include "elevation/TerrainRecorder.h"
+#include "geodesy/GeoMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,6 +75,19 @@ RelayMap combine(const HeatMapResult& a, const HeatMapResult& b) {
         }
     }
     return map;
+}
+
+HeatMapRaster raster(const RelayMap& map) {
+    const HeatMapGrid& grid = map.grid;
+    const GeoCoordinate centre =
+        map.best ? map.best->location : grid.centre(grid.rows / 2, grid.columns / 2);
+    double radius = 0.0;
+    for (const GeoCoordinate& corner : {grid.centre(0, 0), grid.centre(0, grid.columns - 1),
+                                        grid.centre(grid.rows - 1, 0), grid.centre(grid.rows - 1, grid.columns - 1)}) {
+        radius = std::max(radius, GeoMath::distanceMeters(centre, corner));
+    }
+    // A pixel's width beyond the farthest corner, so that the disc test holds every pixel.
+    return HeatMapRaster{grid, centre, radius + 2.0 * grid.spacingMeters(), map.weakestDbm};
 }
 
 std::string spotLine(const RelaySpot& spot) {

@@ -7,6 +7,7 @@
 #include "heatmap/HeatMapCalculator.h"
 #include "heatmap/HeatMapGrid.h"
 #include "heatmap/HeatMapInputs.h"
+#include "heatmap/HeatMapRaster.h"
 
 #include <optional>
 #include <stop_token>
@@ -72,6 +73,11 @@ RelayEnd end(const CBSetup& station, SiteParameters own, const CBSetup& relay, d
 // and hears layers. Throws HeatMapError when the heat maps lie on different
 // posts or share none. Pure: thread-safe.
 RelayMap combine(const HeatMapResult& a, const HeatMapResult& b);
+
+// The relay map as a heat map for its files: the levels over its grid, the
+// best spot (else the grid's centre) as its station, a radius that covers every
+// pixel. Pure: thread-safe.
+HeatMapRaster raster(const RelayMap& map);
 
 // The best spot in words: "A → relay S6 (-90.2 dBm), relay → A S7 (-84.0 dBm),
 // B → relay …, relay → B …". Pure: thread-safe.

@@ -31,7 +31,7 @@ const std::set<std::string> valueOptions{
     "--dipole-axis-deg", "--pattern-file", "--beam-heading", "--units",
     "--callsign", "--notes", "--profile", "--model", "--ground", "--climate", "--band-plan",
     "--save-profile", "--geojson", "--kml", "--csv", "--tile-server", "--cache-dir", "--terrain-dir",
-    "--to", "--path-csv", "--relief", "--raster", "--raster-kmz",
+    "--to", "--path-csv", "--relay-between", "--relay-setup", "--relief", "--raster", "--raster-kmz",
     "--reports", "--reports-csv", "--adif-signal", "--calibration-db"};
 const std::set<std::string> flagOptions{"--quiet", "--help", "--version",
     "--coverage-sampling"};
@@ -159,6 +159,14 @@ std::string usageText() {
            "                                instead of a profile sampled about every 30 m\n"
            "  --path-csv FILE               the path profile: distance, ground, line of sight, Fresnel\n"
            "                                radius and clearance ratio, one row per sample\n"
+           "\n"
+           "Relay spot (prints the best spot instead of the coverage summary):\n"
+           "  --relay-between \"LAT, LON\"    the other station (the receiving height, gain and power): the\n"
+           "                                posts where a relay hears and is heard by both stations at marginal\n"
+           "                                or better, the weakest of the four directions; --raster and\n"
+           "                                --raster-kmz write that map\n"
+           "  --relay-setup FILE            the relay's station profile (default: a base station); its own\n"
+           "                                mast height counts above each post's ground\n"
            "\n"
            "Signal reports (scored after the coverage summary):\n"
            "  --reports FILE                the operator's reports of this station (.csv with lat, lon or\n"
@@ -330,6 +338,32 @@ CoverageCommandOptions parseCommandLine(const std::vector<std::string>& argument
         }
     }
     options.pathCSVFile = take("--path-csv");
+    if (const auto text = take("--relay-between")) {
+        options.relayOther = CoordinateParsing::parse(*text);
+        if (!options.relayOther) {
+            usageError("--relay-between needs \"LAT, LON\" with a latitude of -90 to 90 and a longitude of -180 to "
+                       "180, not \"" + *text + "\"");
+        }
+        CBStation relay;
+        relay.selectCategory(CBSetupCategory::base);
+        if (const auto file = take("--relay-setup")) {
+            try {
+                relay.apply(CBProfileDocument::read(*file).profile);
+                if (const auto note = CBPatternFileReading::readStationPattern(relay)) options.notes.push_back(*note);
+            } catch (const CBProfileError& error) {
+                throw CommandLineError(std::string("Couldn't load the relay's profile: ") + error.what());
+            }
+        }
+        options.relaySetup = relay.setup();
+    } else if (take("--relay-setup")) {
+        usageError("--relay-setup goes with --relay-between");
+    }
+    if (options.relayOther
+        && (options.contactTarget || options.saveProfileFile || options.geoJSONFile || options.kmlFile
+            || options.csvFile || options.reliefFile || options.reportsFile || options.rasterAllDirections)) {
+        usageError("--relay-between finds a relay spot; --to, --save-profile, --geojson, --kml, --csv, --relief, "
+                   "--reports and --raster-bands all go with other runs");
+    }
     options.reportsFile = take("--reports");
     options.reportsCSVFile = take("--reports-csv");
     if (const auto field = take("--adif-signal")) {

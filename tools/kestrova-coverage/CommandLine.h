@@ -39,6 +39,11 @@ struct CoverageCommandOptions {
     // --to: check one contact instead of running the coverage.
     std::optional<GeoCoordinate> contactTarget;
     bool coverageSampling = false;
+    // --relay-between: where a relay joins the station with the other station
+    // there (the receiver assumptions' height, gain and power); the relay's
+    // setup from --relay-setup, else a base station's.
+    std::optional<GeoCoordinate> relayOther;
+    std::optional<CBSetup> relaySetup;
     std::optional<std::filesystem::path> pathCSVFile;
     // Sentences about the loaded profile for standard error (a pattern file gone missing).
     std::vector<std::string> notes;

@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "ContactCommand.h"
 #include "NetworkCommand.h"
+#include "RelayCommand.h"
 #include "ProgressBar.h"
 #include "StationRun.h"
 
@@ -55,6 +56,7 @@ int runCoverageCommand(const std::vector<std::string>& arguments, std::ostream& 
     const SiteParameters parameters = *station.siteParameters();
     const CBSetup runSetup = station.setup();
     if (options.contactTarget) return runContactCommand(options, runSetup, parameters, out, err, environment);
+    if (options.relayOther) return runRelayCommand(options, runSetup, parameters, out, err, environment);
 
     ProgressBar bar(err);
     const bool showProgress = environment.errorIsTerminal && !options.quiet;
