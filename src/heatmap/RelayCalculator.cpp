@@ -1,6 +1,7 @@
 #include "heatmap/RelayCalculator.h"
 
 #include "cb/CBBands.h"
+#include "cb/CBPower.h"
 #include "cb/ContactReportText.h"
 #include "base/TextFormat.h"
 #include "elevation/TerrainRecorder.h"
@@ -34,6 +35,21 @@ RelayEnd end(const CBSetup& station, SiteParameters own, const CBSetup& relay, d
     own.receiverAntennaGainDbi = relay.gainDbi() - setup.polarizationLossDb();
     HeatMapInputs inputs = heatMapInputs(setup, own, postSpacingArcSeconds);
     return RelayEnd{std::move(setup), own, inputs};
+}
+
+std::pair<CBSetup, SiteParameters> otherStation(const CBSetup& setup, const SiteParameters& parameters,
+                                                const GeoCoordinate& location) {
+    CBSetup other = setup;
+    other.pattern.reset();
+    other.antenna.polarization = setup.receiverPolarization;
+    other.setPowerWatts(CBPower::clampedToAppLimit(setup.receiverPowerWatts));
+    SiteParameters site = parameters;
+    site.location = location;
+    site.antennaHeightAboveGroundMeters = parameters.receiverHeightAboveGroundMeters;
+    // The station's receiving gain carries the polarizations' mismatch; the other's own antenna does not.
+    site.antennaGainDbi = parameters.receiverAntennaGainDbi + setup.polarizationLossDb();
+    site.transmitPowerWatts = other.powerWatts();
+    return {other, site};
 }
 
 RelayMap combine(const HeatMapResult& a, const HeatMapResult& b) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrova {
@@ -67,6 +68,13 @@ namespace Relay {
 // polarizations' mismatch, the power talking back the relay's; the model and
 // ground are `station`'s. Pure: thread-safe.
 RelayEnd end(const CBSetup& station, SiteParameters own, const CBSetup& relay, double postSpacingArcSeconds);
+
+// The station a contact is checked with as `setup`'s receiver assumptions
+// describe it, at `location`: the receiving height, gain, polarization and
+// power of `parameters` and `setup`, without the station's own pattern file.
+// Pure: thread-safe.
+std::pair<CBSetup, SiteParameters> otherStation(const CBSetup& setup, const SiteParameters& parameters,
+                                                const GeoCoordinate& location);
 
 // The relay map of two heat maps on one lattice of posts, each computed with
 // the relay as its other end (RelayEnd): per post the weakest of their heard

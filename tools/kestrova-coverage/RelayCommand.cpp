@@ -2,7 +2,6 @@
 
 #include "CoverageHeatMap.h"
 #include "ProgressBar.h"
-#include "cb/CBPower.h"
 #include "cb/ContactReportText.h"
 #include "base/TextFormat.h"
 #include "elevation/TerrainAccount.h"
@@ -17,21 +16,6 @@
 #include <ostream>
 
 namespace kestrova {
-
-std::pair<CBSetup, SiteParameters> relayOtherStation(const CBSetup& setup, const SiteParameters& parameters,
-                                                     const GeoCoordinate& location) {
-    CBSetup other = setup;
-    other.pattern.reset();
-    other.antenna.polarization = setup.receiverPolarization;
-    other.setPowerWatts(CBPower::clampedToAppLimit(setup.receiverPowerWatts));
-    SiteParameters site = parameters;
-    site.location = location;
-    site.antennaHeightAboveGroundMeters = parameters.receiverHeightAboveGroundMeters;
-    // The station's receiving gain carries the polarizations' mismatch; the other's own antenna does not.
-    site.antennaGainDbi = parameters.receiverAntennaGainDbi + setup.polarizationLossDb();
-    site.transmitPowerWatts = other.powerWatts();
-    return {other, site};
-}
 
 int runRelayCommand(const CoverageCommandOptions& options, const CBSetup& setup, const SiteParameters& parameters,
                     std::ostream& out, std::ostream& err, const CoverageCommandEnvironment& environment) {
@@ -53,7 +37,7 @@ int runRelayCommand(const CoverageCommandOptions& options, const CBSetup& setup,
             environment.postSpacing ? environment.postSpacing(*source, parameters.location, environment.stop)
                                     : std::nullopt);
         if (!spacing.notice.empty()) notices.push_back(spacing.notice);
-        const auto [otherSetup, otherSite] = relayOtherStation(setup, parameters, *options.relayOther);
+        const auto [otherSetup, otherSite] = Relay::otherStation(setup, parameters, *options.relayOther);
         const HeatMapCalculator calculator(workers, helpers);
         const HeatMapCalculator::Progress progress = [&bar](double fraction) { bar.show(fraction); };
         relay = computeRelay(calculator, Relay::end(setup, parameters, *options.relaySetup, spacing.arcSeconds),

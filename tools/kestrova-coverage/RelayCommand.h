@@ -9,16 +9,10 @@
 
 namespace kestrova {
 
-// The other station of a relay search as the station's receiver assumptions
-// describe it, at `location`: the receiving height, gain, polarization and
-// power of the station's `parameters` and `setup`, without the station's own
-// pattern file. Pure: thread-safe.
-std::pair<CBSetup, SiteParameters> relayOtherStation(const CBSetup& setup, const SiteParameters& parameters,
-                                                     const GeoCoordinate& location);
-
 // kestrova-coverage --relay-between: where a relay of `options.relaySetup` joins
-// the station (A) with the other station (B) at `options.relayOther`, within the
-// station's analysis radius of both (computeRelay). Prints the best spot
+// the station (A) with the other station (B, as Relay::otherStation makes it) at
+// `options.relayOther`, within the station's analysis radius of both
+// (computeRelay). Prints the best spot
 // ("Best relay spot: LAT, LON, weakest S6 (-90.2 dBm): A → relay …") or the
 // sentence that no spot joins them, and writes --raster and --raster-kmz of the
 // relay map. Returns the exit status: 0 done (a spot found or not), 1 the

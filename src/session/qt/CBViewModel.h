@@ -257,6 +257,10 @@ public:
     // Where heat maps learn the terrain's post spacing; without a source they
     // take fallbackPostSpacingArcSeconds.
     void setPostSpacingSource(PostSpacingSource source);
+    // For other heat maps of this station (a relay search): the source above and
+    // the calculator on the jobs' fan-out pool.
+    const PostSpacingSource& postSpacingSource() const { return postSpacing_; }
+    const HeatMapCalculator& heatMapCalculator() const { return heatMapCalculator_; }
     void setIsPresentingSaveDialog(bool presenting);
     void setIsPresentingLoadDialog(bool presenting);
 
