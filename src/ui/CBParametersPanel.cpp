@@ -4,6 +4,8 @@
 #include "ui/ProfileDialogs.h"
 #include "ui/form/FormSection.h"
 #include "ui/form/FormSections.h"
+#include "ui/form/FormWidgets.h"
+#include "ui/form/RelaySearchRows.h"
 
 #include <QFrame>
 #include <QScrollArea>
@@ -47,6 +49,13 @@ CBParametersPanel::CBParametersPanel(CBViewModel& session, ContactCheckViewModel
     column->addWidget(scroll, 1);
 
     new ProfileDialogs(session, fileChooser, this);
+}
+
+void CBParametersPanel::addRelaySearch(RelaySearchViewModel& relay) {
+    auto* group = findChild<CollapsibleGroup*>(QStringLiteral("contactCheck"));
+    if (group == nullptr) return;
+    QWidget* content = group->contentLayout()->parentWidget();
+    group->contentLayout()->addWidget(relaySearchRows(relay, content));
 }
 
 }  // namespace kestrova

@@ -11,6 +11,7 @@ namespace kestrova {
 class CBViewModel;
 class ContactCheckViewModel;
 class FileChooser;
+class RelaySearchViewModel;
 class SignalReportsViewModel;
 class UrlOpener;
 
@@ -28,6 +29,10 @@ public:
     CBParametersPanel(CBViewModel& session, ContactCheckViewModel& contactCheck, SignalReportsViewModel& reports,
                       std::function<void()> importReports, UrlOpener& urlOpener, FileChooser& fileChooser,
                       QWidget* parent = nullptr);
+
+    // Adds the contact check's relay search ("Find a relay spot") under the check;
+    // `relay` must outlive the panel.
+    void addRelaySearch(RelaySearchViewModel& relay);
 
 private:
     FormBinder binder_;

@@ -1,10 +1,12 @@
 #include "ui/ContentView.h"
 
 #include "session/qt/CBViewModel.h"
+#include "session/qt/RelaySearchViewModel.h"
 #include "ui/CBParametersPanel.h"
 #include "ui/contact/ContactMapLink.h"
 #include "ui/contact/ContactProfileView.h"
 #include "ui/map/CoverageMapView.h"
+#include "ui/map/RelayLayerModel.h"
 #include "ui/map/SignalReportsMapLink.h"
 
 namespace kestrova {
@@ -67,6 +69,17 @@ ContentView::ContentView(CBViewModel& session, ContactCheckViewModel& contactChe
     map_->setHeatMapNotice(session.heatMapNotice());
     connect(&session, &CBViewModel::heatMapNoticeChanged, map_,
             [this, &session] { map_->setHeatMapNotice(session.heatMapNotice()); });
+}
+
+void ContentView::linkRelaySearch(RelaySearchViewModel& relay) {
+    panel_->addRelaySearch(relay);
+    const auto show = [this, &relay] {
+        const auto& map = relay.map();
+        map_->relayLayer()->setRelayMap(map ? std::make_shared<const HeatMapRaster>(Relay::raster(*map)) : nullptr,
+                                        map && map->best ? std::optional(map->best->location) : std::nullopt);
+    };
+    show();
+    connect(&relay, &RelaySearchViewModel::resultChanged, map_, show);
 }
 
 void ContentView::showEvent(QShowEvent* event) {

@@ -12,6 +12,7 @@ class ContactCheckViewModel;
 class ContactProfileView;
 class CoverageMapView;
 class FileChooser;
+class RelaySearchViewModel;
 class SignalReportsViewModel;
 class UrlOpener;
 struct MapPluginSettings;
@@ -34,6 +35,10 @@ public:
     ContentView(CBViewModel& session, ContactCheckViewModel& contactCheck, SignalReportsViewModel& reports,
                 std::function<void()> importReports, const MapPluginSettings& mapPlugin, UrlOpener& urlOpener,
                 FileChooser& fileChooser, QWidget* parent = nullptr);
+
+    // The contact check's relay search in the form and its layer on the map;
+    // `relay` must outlive the view.
+    void linkRelaySearch(RelaySearchViewModel& relay);
 
     CBParametersPanel* panel() const { return panel_; }
     CoverageMapView* map() const { return map_; }

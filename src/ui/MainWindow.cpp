@@ -2,6 +2,7 @@
 
 #include "session/qt/CBViewModel.h"
 #include "session/qt/ContactCheckViewModel.h"
+#include "session/qt/RelaySearchViewModel.h"
 #include "session/qt/SignalReportsViewModel.h"
 #include "ui/ContentView.h"
 #include "ui/HeatMapExportDialog.h"
@@ -21,12 +22,14 @@ MainWindow::MainWindow(std::shared_ptr<ElevationProviding> elevation, Background
       session_(std::make_unique<CBViewModel>(std::move(elevation), jobs, std::move(locationSource))),
       contactCheck_(std::make_unique<ContactCheckViewModel>(*session_, jobs)),
       signalReports_(std::make_unique<SignalReportsViewModel>(*session_, jobs)),
+      relaySearch_(std::make_unique<RelaySearchViewModel>(*session_, *contactCheck_, jobs)),
       content_(new ContentView(*session_, *contactCheck_, *signalReports_, [this] { importSignalReports(); },
                                mapPlugin, urlOpener_, fileChooser_)) {
     setWindowTitle(QStringLiteral("Kestrova"));
     setMinimumSize(minimumWidth, minimumHeight);
     setCentralWidget(content_);
     content_->map()->setHeatMapJobs(jobs);
+    content_->linkRelaySearch(*relaySearch_);
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     QAction* newWindow = file->addAction(QStringLiteral("New Window"));
     newWindow->setShortcut(QKeySequence::New);

@@ -20,6 +20,7 @@ namespace kestrova {
 
 class CBViewModel;
 class ContactCheckViewModel;
+class RelaySearchViewModel;
 class SignalReportsViewModel;
 class ContentView;
 class ElevationProviding;
@@ -62,6 +63,7 @@ public:
     CBViewModel& session() const { return *session_; }
     ContactCheckViewModel& contactCheck() const { return *contactCheck_; }
     SignalReportsViewModel& signalReports() const { return *signalReports_; }
+    RelaySearchViewModel& relaySearch() const { return *relaySearch_; }
     // File › Import Signal Reports…: asks for a file, then reads and scores it.
     void importSignalReports();
     ContentView* content() const { return content_; }
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<CBViewModel> session_;
     std::unique_ptr<ContactCheckViewModel> contactCheck_;  // after the session it reads
     std::unique_ptr<SignalReportsViewModel> signalReports_;  // after the session it reads
+    std::unique_ptr<RelaySearchViewModel> relaySearch_;      // after the session and the check it reads
     ContentView* content_;
     QAction* preferences_ = nullptr;
     std::function<void()> showPreferences_;

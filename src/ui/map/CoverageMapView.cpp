@@ -5,6 +5,7 @@
 #include "ui/map/ColorLegendView.h"
 #include "ui/map/CoverageMapModel.h"
 #include "ui/map/HeatMapLayerModel.h"
+#include "ui/map/RelayLayerModel.h"
 #include "ui/map/MapPictureProvider.h"
 #include "ui/map/ReliefLayerModel.h"
 
@@ -64,6 +65,7 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
       contactPath_(new ContactPathMapModel(this)),
       relief_(new ReliefLayerModel(this)),
       heatMap_(new HeatMapLayerModel(this)),
+      relay_(new RelayLayerModel(this)),
       signalReports_(new SignalReportsMapModel(this)),
       quick_(new QQuickWidget(this)),
       legend_(new ColorLegendView(this)),
@@ -82,11 +84,14 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
     quick_->rootContext()->setContextProperty(QStringLiteral("contactPath"), contactPath_);
     quick_->rootContext()->setContextProperty(QStringLiteral("reliefLayer"), relief_);
     quick_->rootContext()->setContextProperty(QStringLiteral("heatMapLayer"), heatMap_);
+    quick_->rootContext()->setContextProperty(QStringLiteral("relayLayer"), relay_);
     quick_->rootContext()->setContextProperty(QStringLiteral("signalReports"), signalReports_);
     quick_->engine()->addImageProvider(QLatin1String(ReliefLayerModel::imageProviderName),
                                        new MapPictureProvider(relief_->store()));
     quick_->engine()->addImageProvider(QLatin1String(HeatMapLayerModel::imageProviderName),
                                        new MapPictureProvider(heatMap_->store()));
+    quick_->engine()->addImageProvider(QLatin1String(RelayLayerModel::imageProviderName),
+                                       new MapPictureProvider(relay_->store()));
     quick_->setSource(QUrl(QStringLiteral("qrc:/kestrova/qml/CoverageMap.qml")));
     if (QQuickItem* map = mapItem()) {
         connect(map, SIGNAL(supportedMapTypesChanged()), this, SLOT(chooseLastMapType()));
@@ -186,7 +191,10 @@ void CoverageMapView::setTerrainNotice(const QString& notice) {
 
 void CoverageMapView::setHeatMap(HeatMapRasterPointer heatMap) { heatMap_->setHeatMap(std::move(heatMap)); }
 
-void CoverageMapView::setHeatMapJobs(BackgroundJobs& jobs) { heatMap_->setJobs(jobs); }
+void CoverageMapView::setHeatMapJobs(BackgroundJobs& jobs) {
+    heatMap_->setJobs(jobs);
+    relay_->setJobs(jobs);
+}
 
 void CoverageMapView::setHeatMapNotice(const QString& notice) {
     heatMapNoticeText_ = notice;

@@ -27,6 +27,7 @@ class ContactPathMapModel;
 class CoverageMapModel;
 class SignalReportsMapModel;
 class HeatMapLayerModel;
+class RelayLayerModel;
 class ReliefLayerModel;
 
 // What the map draws of a result: the wedges, the heat map, or both.
@@ -83,6 +84,8 @@ public:
     ReliefLayerModel* reliefLayer() const { return relief_; }
     QCheckBox* reliefToggle() const { return reliefToggle_; }
     HeatMapLayerModel* heatMapLayer() const { return heatMap_; }
+    // Where a relay would join the station with the contact check's other station.
+    RelayLayerModel* relayLayer() const { return relay_; }
     // The signal reports' points, set from outside (linkSignalReports).
     SignalReportsMapModel* signalReports() const { return signalReports_; }
     QWidget* layerSwitch() const { return layerSwitch_; }
@@ -114,6 +117,7 @@ private:
     ContactPathMapModel* contactPath_;
     ReliefLayerModel* relief_;
     HeatMapLayerModel* heatMap_;
+    RelayLayerModel* relay_;
     SignalReportsMapModel* signalReports_;
     QQuickWidget* quick_;
     ColorLegendView* legend_;

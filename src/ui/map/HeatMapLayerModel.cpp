@@ -10,7 +10,10 @@
 
 namespace kestrova {
 
-HeatMapLayerModel::HeatMapLayerModel(QObject* parent) : PictureLayerModel(imageProviderName, parent) {}
+HeatMapLayerModel::HeatMapLayerModel(QObject* parent) : HeatMapLayerModel(imageProviderName, parent) {}
+
+HeatMapLayerModel::HeatMapLayerModel(const char* providerName, QObject* parent)
+    : PictureLayerModel(providerName, parent) {}
 
 // drawing_ stops the job in hand and drops its picture.
 HeatMapLayerModel::~HeatMapLayerModel() = default;

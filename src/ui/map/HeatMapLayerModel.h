@@ -55,6 +55,10 @@ signals:
     // The reading or the cursor's point changed.
     void hoverChanged();
 
+protected:
+    // A layer of heat map levels whose pictures the QML asks `imageProviderName` for.
+    HeatMapLayerModel(const char* imageProviderName, QObject* parent);
+
 private:
     void draw();
     void pictureDrawn(const MapPicturePlacement& placement, const QImage& picture);

@@ -63,6 +63,41 @@ Map {
         }
     }
 
+    // Where a relay would join the contact's two stations, over the heat map.
+    MapQuickItem {
+        objectName: "relayLayer"
+        visible: relayLayer.shown
+        coordinate: relayLayer.topLeft
+        zoomLevel: relayLayer.zoomLevel
+        anchorPoint: Qt.point(0, 0)
+        sourceItem: Image {
+            objectName: "relayImage"
+            source: relayLayer.source
+            width: relayLayer.itemWidth
+            height: relayLayer.itemHeight
+            cache: false
+            asynchronous: true
+            smooth: true
+        }
+    }
+
+    // The best relay spot: a white disc ringed in purple.
+    MapQuickItem {
+        objectName: "relaySpot"
+        visible: relayLayer.shown && relayLayer.hasSpot
+        coordinate: relayLayer.spot
+        anchorPoint: Qt.point(9, 9)
+        z: 3
+        sourceItem: Rectangle {
+            width: 18
+            height: 18
+            radius: 9
+            color: "#ffffff"
+            border.color: "#6a1b9a"
+            border.width: 4
+        }
+    }
+
     MapItemView {
         objectName: "sectorView"
         model: coverageMap.sectors
