@@ -8,6 +8,12 @@
 
 namespace kestrova {
 
+// A station handed to a network by name, such as an open window's. Plain value.
+struct NamedStation {
+    std::string name;
+    CBStation station;
+};
+
 // One row of a network's stations file as the window maps it: its number (1 for
 // the first row), where it starts in the file, its name, and the station its
 // options make, or why it can't be mapped. Plain value.

@@ -4,7 +4,7 @@
 #include "engine/ElevationProviding.h"
 #include "heatmap/BestServer.h"
 #include "heatmap/HeatMapCalculator.h"
-#include "session/CBStation.h"
+#include "session/NetworkStations.h"
 #include "session/qt/JobSlot.h"
 
 #include <QObject>
@@ -20,12 +20,6 @@
 #include <vector>
 
 namespace kestrova {
-
-// A station handed to the network by name, such as an open window's. Plain value.
-struct NamedStation {
-    std::string name;
-    CBStation station;
-};
 
 // The network's best-server map of one window: the stations of a stations file
 // (read as the batch reads it) or of the open windows, every station's heat map
@@ -57,6 +51,8 @@ public:
     ~NetworkViewModel() override;
 
     void setPostSpacingSource(PostSpacingSource source) { postSpacing_ = std::move(source); }
+    // The terrain of the networks started from now on (the one in hand keeps its own).
+    void setTerrain(std::shared_ptr<ElevationProviding> terrain) { terrain_ = std::move(terrain); }
 
     bool hasNetwork() const { return map_ != nullptr; }
     bool isCalculating() const { return isCalculating_; }

@@ -6,6 +6,7 @@
 #include "ui/map/CoverageMapModel.h"
 #include "ui/map/HeatMapLayerModel.h"
 #include "ui/map/MapPictureProvider.h"
+#include "ui/map/NetworkLayerModel.h"
 #include "ui/map/ReliefLayerModel.h"
 
 #include <QButtonGroup>
@@ -64,6 +65,7 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
       contactPath_(new ContactPathMapModel(this)),
       relief_(new ReliefLayerModel(this)),
       heatMap_(new HeatMapLayerModel(this)),
+      network_(new NetworkLayerModel(this)),
       signalReports_(new SignalReportsMapModel(this)),
       quick_(new QQuickWidget(this)),
       legend_(new ColorLegendView(this)),
@@ -83,10 +85,13 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
     quick_->rootContext()->setContextProperty(QStringLiteral("reliefLayer"), relief_);
     quick_->rootContext()->setContextProperty(QStringLiteral("heatMapLayer"), heatMap_);
     quick_->rootContext()->setContextProperty(QStringLiteral("signalReports"), signalReports_);
+    quick_->rootContext()->setContextProperty(QStringLiteral("networkLayer"), network_);
     quick_->engine()->addImageProvider(QLatin1String(ReliefLayerModel::imageProviderName),
                                        new MapPictureProvider(relief_->store()));
     quick_->engine()->addImageProvider(QLatin1String(HeatMapLayerModel::imageProviderName),
                                        new MapPictureProvider(heatMap_->store()));
+    quick_->engine()->addImageProvider(QLatin1String(NetworkLayerModel::imageProviderName),
+                                       new MapPictureProvider(network_->store()));
     quick_->setSource(QUrl(QStringLiteral("qrc:/kestrova/qml/CoverageMap.qml")));
     if (QQuickItem* map = mapItem()) {
         connect(map, SIGNAL(supportedMapTypesChanged()), this, SLOT(chooseLastMapType()));

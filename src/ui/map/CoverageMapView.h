@@ -27,6 +27,7 @@ class ContactPathMapModel;
 class CoverageMapModel;
 class SignalReportsMapModel;
 class HeatMapLayerModel;
+class NetworkLayerModel;
 class ReliefLayerModel;
 
 // What the map draws of a result: the wedges, the heat map, or both.
@@ -83,6 +84,8 @@ public:
     ReliefLayerModel* reliefLayer() const { return relief_; }
     QCheckBox* reliefToggle() const { return reliefToggle_; }
     HeatMapLayerModel* heatMapLayer() const { return heatMap_; }
+    // The network's best-server layer, its legend and its reading.
+    NetworkLayerModel* networkLayer() const { return network_; }
     // The signal reports' points, set from outside (linkSignalReports).
     SignalReportsMapModel* signalReports() const { return signalReports_; }
     QWidget* layerSwitch() const { return layerSwitch_; }
@@ -114,6 +117,7 @@ private:
     ContactPathMapModel* contactPath_;
     ReliefLayerModel* relief_;
     HeatMapLayerModel* heatMap_;
+    NetworkLayerModel* network_;
     SignalReportsMapModel* signalReports_;
     QQuickWidget* quick_;
     ColorLegendView* legend_;
