@@ -263,8 +263,9 @@ Map {
     Text {
         objectName: "networkReading"
         visible: networkLayer.reading.length > 0
-        x: networkLayer.hoverPoint.x + 14
-        y: networkLayer.hoverPoint.y - 14 - height
+        // Kept whole inside the view near its edges.
+        x: Math.max(4, Math.min(networkLayer.hoverPoint.x + 14, map.width - width - 4))
+        y: Math.max(4, networkLayer.hoverPoint.y - 14 - height)
         text: networkLayer.reading
         font.bold: true
         style: Text.Outline
