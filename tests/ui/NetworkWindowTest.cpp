@@ -160,5 +160,20 @@ TEST_F(NetworkWindow, TheBestServerLayerShowsEachStationsSideInItsColourWithItsL
     EXPECT_TRUE(layer.reading().isEmpty());
 }
 
+TEST_F(NetworkWindow, TheOpenWindowsStationsAreMappedFromTheMenuOnceOffered) {
+    auto* openWindows = window->findChild<QAction*>(QStringLiteral("showOpenWindowsNetwork"));
+    ASSERT_NE(openWindows, nullptr);
+    EXPECT_FALSE(openWindows->isEnabled()) << "nothing offers the open windows yet";
+    window->session().setMaxRangeKm(5.0);
+    window->offerOpenWindowStations([this] { return std::vector<NamedStation>{*window->namedStation(1)}; });
+    ASSERT_TRUE(openWindows->isEnabled());
+    openWindows->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->network().isCalculating(); }, 120000));
+    ASSERT_TRUE(window->network().hasNetwork()) << window->network().errorMessage().toStdString();
+    ASSERT_EQ(window->network().stations().size(), 1u);
+    EXPECT_EQ(window->network().stations()[0].name, "Station 1");
+    EXPECT_TRUE(window->network().failureLine().isEmpty());
+}
+
 }  // namespace
 }  // namespace kestrova
