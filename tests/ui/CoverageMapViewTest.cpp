@@ -172,8 +172,8 @@ TEST_F(CoverageMapViewTest, AFinishedResultDrawsTheThreeBandsAroundTheMarkerAndT
 TEST_F(CoverageMapViewTest, AllWedgesReachTheMapAndClearingTheResultHidesThem) {
     // The items that are there without a result.
     const auto fixedItems = view->mapItem()->property("mapItems").value<QList<QObject*>>().size();
-    EXPECT_EQ(fixedItems, 9) << "the station marker, the relief and heat map layers, the heading's casing, line and "
-                                "title, the contact path and its target, the signal report's hover line";
+    EXPECT_EQ(fixedItems, 10) << "the station marker, the relief, heat map and network layers, the heading's casing, "
+                                 "line and title, the contact path and its target, the signal report's hover line";
     view->setCoverageResult(finishedResult());
     settle(view->quickWidget());
     const int sectors = view->mapModel()->sectors()->rowCount();
