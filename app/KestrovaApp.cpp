@@ -82,6 +82,16 @@ void KestrovaApp::openWindow() {
                                   [this] { openWindow(); });
     giveTerrain(*window, srtm);
     window->offerPreferences([this, window] { showPreferences(window); });
+    window->offerOpenWindowStations([this] {
+        std::vector<NamedStation> stations;
+        for (const Window& open : windows_) {
+            if (!open.window) continue;
+            if (auto station = open.window->namedStation(static_cast<int>(stations.size()) + 1)) {
+                stations.push_back(std::move(*station));
+            }
+        }
+        return stations;
+    });
     window->setAttribute(Qt::WA_DeleteOnClose);
     std::erase_if(windows_, [](const Window& open) { return open.window.isNull(); });
     windows_.push_back({window, srtm});

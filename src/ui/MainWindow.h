@@ -2,6 +2,7 @@
 
 #include "elevation/PostSpacing.h"
 #include "geodesy/GeoCoordinate.h"
+#include "session/NetworkStations.h"
 #include "ui/FileChooser.h"
 #include "ui/UrlOpener.h"
 #include "ui/map/MapPluginSettings.h"
@@ -15,6 +16,7 @@ class QAction;
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 namespace kestrova {
 
@@ -22,6 +24,7 @@ class CBViewModel;
 class ContactCheckViewModel;
 class RelaySearchViewModel;
 class SignalReportsViewModel;
+class NetworkViewModel;
 class ContentView;
 class ElevationProviding;
 class LocationSource;
@@ -29,8 +32,9 @@ class LocationSource;
 // One main window titled "Kestrova": its own session over its own elevation
 // source, the content view, and a File menu whose New Window asks the
 // application for another, independent window, whose Export Heat Map… (while
-// there is a heat map) saves the heat map, and whose Preferences… asks it for
-// its Preferences dialog. Closing it drops its session, which stops its run.
+// there is a heat map) saves the heat map, whose Show Network… and Show Network
+// of Open Windows map a network's best server beside the station (Clear Network
+// forgets it), and whose Preferences… asks it for its Preferences dialog. Closing it drops its session, which stops its run.
 // Threads: an object of the interface thread.
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -56,6 +60,13 @@ public:
     // over this window. Without it the menu item is disabled.
     void offerPreferences(std::function<void()> show);
 
+    // What File › Show Network of Open Windows maps: every open window's station,
+    // named. Without it the menu item is disabled.
+    void offerOpenWindowStations(std::function<std::vector<NamedStation>()> stations);
+    // This window's station as a network names it: its callsign, or "Station N"
+    // with `number`; none while it has no valid location.
+    std::optional<NamedStation> namedStation(int number) const;
+
     // New terrain for the runs and contact checks started from now on (the ones
     // in hand keep theirs) and for the relief, which is drawn again.
     void useTerrain(std::shared_ptr<ElevationProviding> elevation, ReliefTerrainSource relief);
@@ -66,6 +77,9 @@ public:
     RelaySearchViewModel& relaySearch() const { return *relaySearch_; }
     // File › Import Signal Reports…: asks for a file, then reads and scores it.
     void importSignalReports();
+    NetworkViewModel& network() const { return *network_; }
+    // File › Show Network…: asks for a stations file, then maps it.
+    void showNetwork();
     ContentView* content() const { return content_; }
 
 private:
@@ -76,8 +90,11 @@ private:
     std::unique_ptr<ContactCheckViewModel> contactCheck_;  // after the session it reads
     std::unique_ptr<SignalReportsViewModel> signalReports_;  // after the session it reads
     std::unique_ptr<RelaySearchViewModel> relaySearch_;      // after the session and the check it reads
+    std::unique_ptr<NetworkViewModel> network_;
     ContentView* content_;
     QAction* preferences_ = nullptr;
+    QAction* openWindowsNetwork_ = nullptr;
+    std::function<std::vector<NamedStation>()> openWindowStations_;
     std::function<void()> showPreferences_;
 };
 

@@ -172,9 +172,9 @@ TEST_F(CoverageMapViewTest, AFinishedResultDrawsTheThreeBandsAroundTheMarkerAndT
 TEST_F(CoverageMapViewTest, AllWedgesReachTheMapAndClearingTheResultHidesThem) {
     // The items that are there without a result.
     const auto fixedItems = view->mapItem()->property("mapItems").value<QList<QObject*>>().size();
-    EXPECT_EQ(fixedItems, 11) << "the station marker, the relief and heat map layers, the relay layer and its spot, "
-                                 "the heading's casing, line and title, the contact path and its target, the signal "
-                                 "report's hover line";
+    EXPECT_EQ(fixedItems, 12) << "the station marker, the relief, heat map and network layers, the relay layer and "
+                                 "its spot, the heading's casing, line and title, the contact path and its target, "
+                                 "the signal report's hover line";
     view->setCoverageResult(finishedResult());
     settle(view->quickWidget());
     const int sectors = view->mapModel()->sectors()->rowCount();

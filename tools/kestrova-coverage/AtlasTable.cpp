@@ -1,6 +1,6 @@
 #include "AtlasTable.h"
 
-#include "CsvText.h"
+#include "session/CsvText.h"
 #include "base/TextFormat.h"
 #include "cb/CBBands.h"
 #include "session/CBProfile.h"

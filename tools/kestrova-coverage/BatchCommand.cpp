@@ -2,8 +2,8 @@
 
 #include "AtlasTable.h"
 #include "BatchFiles.h"
-#include "BatchStations.h"
-#include "CsvText.h"
+#include "session/BatchStations.h"
+#include "session/CsvText.h"
 #include "ProgressBar.h"
 #include "StationFileNames.h"
 #include "StationRun.h"

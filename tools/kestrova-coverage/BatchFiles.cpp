@@ -1,6 +1,6 @@
 #include "BatchFiles.h"
 
-#include "BatchStations.h"
+#include "session/BatchStations.h"
 #include "StationFileNames.h"
 
 #include <unistd.h>

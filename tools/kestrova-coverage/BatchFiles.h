@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BatchCommandLine.h"
-#include "CommandLine.h"
+#include "session/CommandLine.h"
 
 #include <filesystem>
 #include <iosfwd>

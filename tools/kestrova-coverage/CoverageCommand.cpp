@@ -2,7 +2,7 @@
 
 #include "BatchCommand.h"
 #include "BatchCommandLine.h"
-#include "CommandLine.h"
+#include "session/CommandLine.h"
 #include "ContactCommand.h"
 #include "NetworkCommand.h"
 #include "RelayCommand.h"

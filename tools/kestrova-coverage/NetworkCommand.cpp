@@ -2,9 +2,9 @@
 
 #include "BatchCommand.h"
 #include "BatchFiles.h"
-#include "BatchStations.h"
-#include "CommandLine.h"
-#include "CsvText.h"
+#include "session/BatchStations.h"
+#include "session/CommandLine.h"
+#include "session/CsvText.h"
 #include "ProgressBar.h"
 #include "base/AtomicFile.h"
 #include "base/TextFormat.h"

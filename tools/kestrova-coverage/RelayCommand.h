@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandLine.h"
+#include "session/CommandLine.h"
 #include "CoverageCommand.h"
 #include "cb/CBSetup.h"
 #include "engine/SiteParameters.h"

@@ -1,6 +1,6 @@
 #include "ReportsCSV.h"
 
-#include "CsvText.h"
+#include "session/CsvText.h"
 #include "base/TextFormat.h"
 
 namespace kestrova {

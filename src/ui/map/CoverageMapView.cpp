@@ -7,6 +7,7 @@
 #include "ui/map/HeatMapLayerModel.h"
 #include "ui/map/RelayLayerModel.h"
 #include "ui/map/MapPictureProvider.h"
+#include "ui/map/NetworkLayerModel.h"
 #include "ui/map/ReliefLayerModel.h"
 
 #include <QButtonGroup>
@@ -66,6 +67,7 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
       relief_(new ReliefLayerModel(this)),
       heatMap_(new HeatMapLayerModel(this)),
       relay_(new RelayLayerModel(this)),
+      network_(new NetworkLayerModel(this)),
       signalReports_(new SignalReportsMapModel(this)),
       quick_(new QQuickWidget(this)),
       legend_(new ColorLegendView(this)),
@@ -86,12 +88,15 @@ CoverageMapView::CoverageMapView(const MapPluginSettings& plugin, std::optional<
     quick_->rootContext()->setContextProperty(QStringLiteral("heatMapLayer"), heatMap_);
     quick_->rootContext()->setContextProperty(QStringLiteral("relayLayer"), relay_);
     quick_->rootContext()->setContextProperty(QStringLiteral("signalReports"), signalReports_);
+    quick_->rootContext()->setContextProperty(QStringLiteral("networkLayer"), network_);
     quick_->engine()->addImageProvider(QLatin1String(ReliefLayerModel::imageProviderName),
                                        new MapPictureProvider(relief_->store()));
     quick_->engine()->addImageProvider(QLatin1String(HeatMapLayerModel::imageProviderName),
                                        new MapPictureProvider(heatMap_->store()));
     quick_->engine()->addImageProvider(QLatin1String(RelayLayerModel::imageProviderName),
                                        new MapPictureProvider(relay_->store()));
+    quick_->engine()->addImageProvider(QLatin1String(NetworkLayerModel::imageProviderName),
+                                       new MapPictureProvider(network_->store()));
     quick_->setSource(QUrl(QStringLiteral("qrc:/kestrova/qml/CoverageMap.qml")));
     if (QQuickItem* map = mapItem()) {
         connect(map, SIGNAL(supportedMapTypesChanged()), this, SLOT(chooseLastMapType()));

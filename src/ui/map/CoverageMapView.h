@@ -28,6 +28,7 @@ class CoverageMapModel;
 class SignalReportsMapModel;
 class HeatMapLayerModel;
 class RelayLayerModel;
+class NetworkLayerModel;
 class ReliefLayerModel;
 
 // What the map draws of a result: the wedges, the heat map, or both.
@@ -86,6 +87,8 @@ public:
     HeatMapLayerModel* heatMapLayer() const { return heatMap_; }
     // Where a relay would join the station with the contact check's other station.
     RelayLayerModel* relayLayer() const { return relay_; }
+    // The network's best-server layer, its legend and its reading.
+    NetworkLayerModel* networkLayer() const { return network_; }
     // The signal reports' points, set from outside (linkSignalReports).
     SignalReportsMapModel* signalReports() const { return signalReports_; }
     QWidget* layerSwitch() const { return layerSwitch_; }
@@ -118,6 +121,7 @@ private:
     ReliefLayerModel* relief_;
     HeatMapLayerModel* heatMap_;
     RelayLayerModel* relay_;
+    NetworkLayerModel* network_;
     SignalReportsMapModel* signalReports_;
     QQuickWidget* quick_;
     ColorLegendView* legend_;

@@ -34,13 +34,16 @@ std::optional<MapPicturePlacement> placement(const HeatMapGrid& grid) {
     return MapPicturePlacements::placeAcross(area(grid), grid.columns);
 }
 
-ArgbImage render(const HeatMapRaster& raster, std::span<const CoverageBand> bands, const MapPicturePlacement& placement,
-                 std::stop_token stop) {
-    const HeatMapGrid& grid = raster.grid;
+namespace {
+
+// The picture at `placement` of a grid's pixels, coloured by `colour(row, column)`.
+template <class Colour>
+ArgbImage renderGrid(const HeatMapGrid& grid, const MapPicturePlacement& placement, std::stop_token stop,
+                     const Colour& colour) {
     ArgbImage image{placement.widthPixels, placement.heightPixels,
                     std::vector<std::uint32_t>(static_cast<std::size_t>(placement.widthPixels) *
                                                static_cast<std::size_t>(placement.heightPixels))};
-    if (image.argb.empty() || raster.levelsDbm.size() != grid.pixelCount()) return image;
+    if (image.argb.empty()) return image;
     // Which grid column lies under each picture column, and which grid row under
     // each picture row.
     std::vector<int> columns;
@@ -65,13 +68,40 @@ ArgbImage render(const HeatMapRaster& raster, std::span<const CoverageBand> band
             continue;
         }
         previousRow = row;
-        const float* levels = raster.levelsDbm.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(grid.columns);
         for (int x = 0; x < placement.widthPixels; ++x) {
             const int column = columns[static_cast<std::size_t>(x)];
-            if (column >= 0) out[x] = argb(HeatMapColors::color(levels[column], bands));
+            if (column >= 0) out[x] = argb(colour(row, column));
         }
     }
     return image;
+}
+
+}  // namespace
+
+ArgbImage render(const HeatMapRaster& raster, std::span<const CoverageBand> bands, const MapPicturePlacement& placement,
+                 std::stop_token stop) {
+    if (raster.levelsDbm.size() != raster.grid.pixelCount()) {
+        return renderGrid(raster.grid, placement, stop, [](int, int) { return HeatMapRgba{}; });
+    }
+    return renderGrid(raster.grid, placement, stop,
+                      [&](int row, int column) { return HeatMapColors::color(raster.level(row, column), bands); });
+}
+
+ArgbImage render(const BestServerMap& map, std::span<const CoverageBand> bands, const MapPicturePlacement& placement,
+                 std::stop_token stop) {
+    const std::size_t pixels = map.grid.pixelCount();
+    if (map.levelsDbm.size() != pixels || map.stations.size() != pixels) {
+        return renderGrid(map.grid, placement, stop, [](int, int) { return HeatMapRgba{}; });
+    }
+    const auto columns = static_cast<std::size_t>(map.grid.columns);
+    return renderGrid(map.grid, placement, stop, [&](int row, int column) {
+        const std::size_t index = static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(column);
+        const HeatMapRgba level = HeatMapColors::color(map.levelsDbm[index], bands);
+        if (level.a == 0 || map.stations[index] == 0) return HeatMapRgba{};
+        HeatMapRgba station = HeatMapColors::stationColor(map.stations[index]);
+        station.a = level.a;
+        return station;
+    });
 }
 
 }  // namespace kestrova::HeatMapPicture

@@ -2,6 +2,7 @@
 
 #include "base/ArgbImage.h"
 #include "engine/CoverageBand.h"
+#include "heatmap/BestServer.h"
 #include "heatmap/HeatMapRaster.h"
 #include "ui/map/MapPicturePlacement.h"
 
@@ -28,6 +29,12 @@ std::optional<MapPicturePlacement> placement(const HeatMapGrid& grid);
 // latitudes are; transparent where nothing is drawn. An empty picture when
 // `stop` is requested first.
 ArgbImage render(const HeatMapRaster& raster, std::span<const CoverageBand> bands, const MapPicturePlacement& placement,
+                 std::stop_token stop = {});
+
+// A network's best-server map as a picture at `placement`: each pixel its best
+// station's colour (HeatMapColors::stationColor) as opaque as the heat map
+// would draw its level over `bands`; transparent where no station is heard.
+ArgbImage render(const BestServerMap& map, std::span<const CoverageBand> bands, const MapPicturePlacement& placement,
                  std::stop_token stop = {});
 
 }  // namespace HeatMapPicture

@@ -63,6 +63,24 @@ Map {
         }
     }
 
+    // The network's best-server map, over the heat map.
+    MapQuickItem {
+        objectName: "networkLayer"
+        visible: networkLayer.shown
+        coordinate: networkLayer.topLeft
+        zoomLevel: networkLayer.zoomLevel
+        anchorPoint: Qt.point(0, 0)
+        sourceItem: Image {
+            objectName: "networkImage"
+            source: networkLayer.source
+            width: networkLayer.itemWidth
+            height: networkLayer.itemHeight
+            cache: false
+            asynchronous: true
+            smooth: true
+        }
+    }
+
     // Where a relay would join the contact's two stations, over the heat map.
     MapQuickItem {
         objectName: "relayLayer"
@@ -128,12 +146,14 @@ Map {
         acceptedButtons: Qt.NoButton
         onPositionChanged: function(mouse) {
             heatMapLayer.hover(map.toCoordinate(Qt.point(mouse.x, mouse.y), false), Qt.point(mouse.x, mouse.y))
+            networkLayer.hover(map.toCoordinate(Qt.point(mouse.x, mouse.y), false), Qt.point(mouse.x, mouse.y))
             signalReports.hover(map.toCoordinate(Qt.point(mouse.x, mouse.y), false),
                                 map.toCoordinate(Qt.point(mouse.x + signalReports.markSize / 2, mouse.y), false),
                                 mouse.x, map.width)
         }
         onExited: {
             heatMapLayer.leave()
+            networkLayer.leave()
             signalReports.leave()
         }
     }
@@ -270,6 +290,96 @@ Map {
                 font.bold: true
                 style: Text.Outline
                 styleColor: "white"
+            }
+        }
+    }
+
+    // The network's reading, above the cursor so that it clears the heat map's below it.
+    Text {
+        objectName: "networkReading"
+        visible: networkLayer.reading.length > 0
+        // Kept whole inside the view near its edges.
+        x: Math.max(4, Math.min(networkLayer.hoverPoint.x + 14, map.width - width - 4))
+        y: Math.max(4, networkLayer.hoverPoint.y - 14 - height)
+        text: networkLayer.reading
+        font.bold: true
+        style: Text.Outline
+        styleColor: "white"
+    }
+
+    // The network's legend: a swatch and a name per mapped station, then the
+    // stations left out.
+    Rectangle {
+        objectName: "networkLegend"
+        visible: networkLayer.hasNetwork || networkLayer.isCalculating || networkLayer.errorMessage.length > 0
+        x: 12
+        y: 12
+        width: legendColumn.width + 16
+        height: legendColumn.height + 12
+        radius: 6
+        color: palette.window
+        border.color: palette.mid
+        SystemPalette { id: palette }
+        Column {
+            id: legendColumn
+            x: 8
+            y: 6
+            spacing: 3
+            Text {
+                text: "Best server"
+                font.bold: true
+                color: palette.windowText
+            }
+            Repeater {
+                model: networkLayer.legend
+                delegate: Row {
+                    spacing: 6
+                    Rectangle {
+                        width: 14
+                        height: 14
+                        radius: 2
+                        color: modelData.color
+                        border.color: Qt.darker(modelData.color, 1.4)
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    Text {
+                        text: modelData.name
+                        color: palette.windowText
+                        width: Math.min(implicitWidth, 260)
+                        elide: Text.ElideRight
+                    }
+                }
+            }
+            // The network's one progress bar while it is mapped.
+            Rectangle {
+                objectName: "networkProgress"
+                visible: networkLayer.isCalculating
+                width: 160
+                height: 6
+                radius: 3
+                color: palette.mid
+                Rectangle {
+                    width: parent.width * networkLayer.progress
+                    height: parent.height
+                    radius: 3
+                    color: palette.highlight
+                }
+            }
+            Text {
+                objectName: "networkError"
+                visible: text.length > 0
+                text: networkLayer.errorMessage
+                color: "#b00020"
+                width: Math.min(implicitWidth, 320)
+                wrapMode: Text.Wrap
+            }
+            Text {
+                objectName: "networkFailures"
+                visible: text.length > 0
+                text: networkLayer.failureLine
+                color: palette.windowText
+                width: Math.min(implicitWidth, 320)
+                wrapMode: Text.Wrap
             }
         }
     }

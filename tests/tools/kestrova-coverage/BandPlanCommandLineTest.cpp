@@ -1,5 +1,5 @@
-#include "BatchStations.h"
-#include "CommandLine.h"
+#include "session/BatchStations.h"
+#include "session/CommandLine.h"
 
 #include "cb/CBBandPlans.h"
 #include "session/CBProfileDocument.h"

@@ -1,4 +1,4 @@
-#include "BatchStations.h"
+#include "session/BatchStations.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

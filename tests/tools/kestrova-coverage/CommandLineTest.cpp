@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "session/CommandLine.h"
 
 #include "session/CBProfileDocument.h"
 #include "support/ScratchFolder.h"

@@ -1,5 +1,5 @@
 #include "CoverageCommand.h"
-#include "CsvText.h"
+#include "session/CsvText.h"
 #include "LinkedCoverageFiles.h"
 
 #include "base/RawValue.h"

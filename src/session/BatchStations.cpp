@@ -1,4 +1,4 @@
-#include "BatchStations.h"
+#include "session/BatchStations.h"
 
 #include "base/AsciiText.h"
 

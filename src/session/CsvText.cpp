@@ -1,4 +1,4 @@
-#include "CsvText.h"
+#include "session/CsvText.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CsvText.h"
+#include "session/CsvText.h"
 
 #include <cstddef>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "session/CommandLine.h"
 
 #include "cb/CBAntennaCatalog.h"
 #include "cb/CBBandPlans.h"
