@@ -5,7 +5,7 @@
 // parse to the same options, but for the terrain folders, which add up (given
 // twice, each is named twice, in the same order). Command lines naming --profile or --pattern-file are skipped: they
 // read a file, and the fuzzer must not wander the file system.
-#include "CommandLine.h"
+#include "session/CommandLine.h"
 
 #include <cstdint>
 #include <cstdlib>
