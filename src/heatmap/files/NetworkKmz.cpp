@@ -1,33 +1,16 @@
 #include "heatmap/files/NetworkKmz.h"
 
-#include "base/TextFormat.h"
 #include "base/XmlText.h"
-#include "gdal/GdalDataset.h"
 #include "heatmap/HeatMapColors.h"
-#include "heatmap/files/GdalMemoryFile.h"
+#include "heatmap/files/KmzParts.h"
 
-#include <cpl_conv.h>
-#include <gdal.h>
-
-#include <algorithm>
-#include <cmath>
 
 namespace kestrova::NetworkKmz {
 
+using KmzParts::degrees;
+using KmzParts::wrapped;
+
 namespace {
-
-double wrapped(double longitude) {
-    return longitude >= -180.0 && longitude <= 180.0 ? longitude : std::fmod(longitude + 540.0, 360.0) - 180.0;
-}
-
-std::string degrees(double value) { return TextFormat::fixed(value, 7); }
-
-void addToZip(void* zip, const char* name, const void* data, std::size_t size) {
-    if (CPLCreateFileInZip(zip, name, nullptr) != CE_None
-        || CPLWriteFileInZip(zip, data, static_cast<int>(size)) != CE_None || CPLCloseFileInZip(zip) != CE_None) {
-        GdalMemoryFile::fail(std::string("GDAL could not add ") + name + " to the KMZ");
-    }
-}
 
 // KML's colour order: alpha, blue, green, red.
 std::string kmlColor(const HeatMapRgba& c) {
@@ -57,26 +40,11 @@ std::vector<std::uint8_t> overlayPng(const BestServerMap& map, std::span<const C
         planes[2 * pixels + p] = station.b;
         planes[3 * pixels + p] = HeatMapColors::color(map.levelsDbm[p], bands).a;
     }
-    GdalMemoryFile file(".png");
-    {
-        const GdalDataset picture(
-            GDALCreate(GDALGetDriverByName("MEM"), "", grid.columns, grid.rows, 4, GDT_Byte, nullptr));
-        if (!picture
-            || GDALDatasetRasterIO(picture.get(), GF_Write, 0, 0, grid.columns, grid.rows, planes.data(), grid.columns,
-                                   grid.rows, GDT_Byte, 4, nullptr, 0, 0, static_cast<GSpacing>(pixels))
-                   != CE_None) {
-            GdalMemoryFile::fail("GDAL could not draw the network picture");
-        }
-        const GdalDataset png(GDALCreateCopy(GDALGetDriverByName("PNG"), file.path().c_str(), picture.get(), FALSE,
-                                             nullptr, nullptr, nullptr));
-        if (!png) GdalMemoryFile::fail("GDAL could not write the network picture");
-    }
-    return file.bytes();
+    return KmzParts::rgbaPng(grid.columns, grid.rows, planes, "network picture");
 }
 
 std::string kml(const BestServerMap& map, const Contents& contents) {
     const HeatMapGrid& grid = map.grid;
-    const double half = 0.5 * grid.spacingDegrees;
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n<name>"
@@ -86,17 +54,8 @@ std::string kml(const BestServerMap& map, const Contents& contents) {
                + kmlColor(HeatMapColors::stationColor(station.number)) + "</color></IconStyle></Style>\n";
     }
     out += "<GroundOverlay>\n<name>" + XmlText::escaped(contents.title)
-           + "</name>\n<Icon><href>network.png</href></Icon>\n<LatLonBox>\n<north>"
-           + degrees(std::min(90.0, grid.latitude(0) + half)) + "</north>\n<south>"
-           + degrees(std::max(-90.0, grid.latitude(grid.rows - 1) - half)) + "</south>\n<east>"
-           + degrees(grid.longitude(grid.columns - 1) + half) + "</east>\n<west>" + degrees(grid.longitude(0) - half)
-           + "</west>\n</LatLonBox>\n</GroundOverlay>\n";
-    if (!contents.legendPng.empty()) {
-        out += "<ScreenOverlay>\n<name>Legend</name>\n<Icon><href>legend.png</href></Icon>\n"
-               "<overlayXY x=\"0\" y=\"0\" xunits=\"fraction\" yunits=\"fraction\"/>\n"
-               "<screenXY x=\"10\" y=\"30\" xunits=\"pixels\" yunits=\"pixels\"/>\n"
-               "<size x=\"0\" y=\"0\" xunits=\"pixels\" yunits=\"pixels\"/>\n</ScreenOverlay>\n";
-    }
+           + "</name>\n<Icon><href>network.png</href></Icon>\n" + KmzParts::latLonBox(grid) + "</GroundOverlay>\n";
+    if (!contents.legendPng.empty()) out += KmzParts::legendOverlay();
     for (const NetworkMapStation& station : contents.stations) {
         out += "<Placemark>\n<name>" + XmlText::escaped(station.name) + "</name>\n<styleUrl>#station"
                + std::to_string(station.number) + "</styleUrl>\n<Point><coordinates>"
@@ -109,22 +68,7 @@ std::string kml(const BestServerMap& map, const Contents& contents) {
 std::vector<std::uint8_t> bytes(const BestServerMap& map, const Contents& contents) {
     const std::vector<std::uint8_t> overlay = overlayPng(map, contents.bands);
     const std::string document = kml(map, contents);
-    GdalMemoryFile file(".kmz");
-    void* zip = CPLCreateZip(file.path().c_str(), nullptr);
-    if (zip == nullptr) GdalMemoryFile::fail("GDAL could not start the KMZ");
-    try {
-        // doc.kml first: Google Earth opens the archive's first KML.
-        addToZip(zip, "doc.kml", document.data(), document.size());
-        addToZip(zip, "network.png", overlay.data(), overlay.size());
-        if (!contents.legendPng.empty()) {
-            addToZip(zip, "legend.png", contents.legendPng.data(), contents.legendPng.size());
-        }
-    } catch (...) {
-        CPLCloseZip(zip);
-        throw;
-    }
-    if (CPLCloseZip(zip) != CE_None) GdalMemoryFile::fail("GDAL could not finish the KMZ");
-    return file.bytes();
+    return KmzParts::archive(document, "network.png", overlay, contents.legendPng);
 }
 
 }  // namespace kestrova::NetworkKmz
